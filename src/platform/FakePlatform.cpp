@@ -1,0 +1,70 @@
+#include "platform/FakePlatform.h"
+
+#include "platform/LocalFile.h"
+
+#include <QBuffer>
+
+#include <stdexcept>
+
+quint64 FakePlatform::elapsedNow() {
+    // A test may move `now` by hand; count how far it moved since last seen.
+    elapsed += quint32(now - seen);
+    seen = now;
+    return elapsed;
+}
+
+void FakePlatform::at(quint32 tick, std::function<void()> action) {
+    const quint64 key = elapsedNow() + quint32(tick - now);
+    actions.emplace(key, std::move(action));
+}
+
+bool FakePlatform::runDueAction() {
+    if (actions.empty() || actions.begin()->first > elapsedNow())
+        return false;
+    // Taken out before it runs: an action that pumps again (a nested run)
+    // must not meet itself.
+    auto action = std::move(actions.begin()->second);
+    actions.erase(actions.begin());
+    action();
+    return true;
+}
+
+void FakePlatform::pumpEvents(qint64 maxWaitMs) {
+    if (++pumpCalls > pumpLimit)
+        throw std::logic_error("FakePlatform: pump limit reached");
+    now += pumpCost;
+    if (runDueAction()) {
+        while (runDueAction()) {
+        }
+        return;
+    }
+    const quint64 current = elapsedNow();
+    if (actions.empty() && maxWaitMs < 0)
+        throw std::logic_error("FakePlatform: the pump would block for ever");
+    quint64 target = maxWaitMs < 0 ? actions.begin()->first : current + quint64(maxWaitMs);
+    if (!actions.empty() && actions.begin()->first < target)
+        target = actions.begin()->first;
+    now += quint32(target - current);
+    while (runDueAction()) {
+    }
+}
+
+float FakePlatform::nextRandom() {
+    const int index = randomDraws++;
+    if (index < int(randomScript.size()))
+        return randomScript[std::size_t(index)];
+    generator = generator * 1664525u + 1013904223u;
+    return float(generator >> 8) / 16777216.0f;
+}
+
+void FakePlatform::endProgram() { throw ProgramEnded{}; }
+
+std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& reason) {
+    const auto found = files.constFind(name);
+    if (found == files.constEnd())
+        return OpenLocalFile(name, reason);
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(*found);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}

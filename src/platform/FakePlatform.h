@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QByteArray>
+#include <QMap>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+/// Thrown by FakePlatform::endProgram in place of ending the process, so a
+/// test sees that the program would have ended and that nothing ran after.
+struct ProgramEnded {};
+
+/// A Platform for tests: a clock that only the pump moves, a pump that runs
+/// scheduled actions (a click at 1500 ms, a pause at 500 ms), counters for
+/// beeps and pump calls, a scripted random sequence and in-memory files.
+///
+/// A pump call runs the actions that are due. When none is due it moves the
+/// clock to the next action or to the call's wait limit, whichever comes
+/// first, as the real pump blocks until an event or the deadline. So a drill
+/// of a hundred questions of four seconds each runs in milliseconds.
+class FakePlatform : public Platform {
+public:
+    /// The fake clock in milliseconds; a test may set it (near 2^32, say).
+    quint32 now = 0;
+    /// Counters of calls to the pump and to the beep.
+    int pumpCalls = 0;
+    int beeps = 0;
+    /// How far the clock moves at every pump call on top of the waiting, to
+    /// model the time that handling events takes; 0 by default.
+    quint32 pumpCost = 0;
+    /// A pump call that would block for ever with nothing scheduled throws
+    /// std::logic_error; so does the pump call after this many.
+    int pumpLimit = 10'000'000;
+
+    /// Numbers that nextRandom returns first, in order; after them a fixed
+    /// pseudo-random sequence follows.
+    std::vector<float> randomScript;
+    int randomDraws = 0;
+    int seedCalls = 0;
+
+    /// Files that openFile finds by name before it looks in the current folder.
+    QMap<QString, QByteArray> files;
+
+    /// Runs `action` from the first pump call at or after tick `tick`.
+    void at(quint32 tick, std::function<void()> action);
+    /// Runs `action` `ms` milliseconds from now.
+    void after(quint32 ms, std::function<void()> action) { at(now + ms, std::move(action)); }
+    /// True while actions remain scheduled.
+    bool pending() const { return !actions.empty(); }
+
+    quint32 tickCount() override { return now; }
+    void pumpEvents(qint64 maxWaitMs) override;
+    void beep() override { ++beeps; }
+    void seedRandom() override { ++seedCalls; }
+    float nextRandom() override;
+    [[noreturn]] void endProgram() override;
+    std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+
+private:
+    // Keyed by the elapsed time from `origin`, so that a clock set near 2^32
+    // keeps its actions in order across the wrap.
+    std::multimap<quint64, std::function<void()>> actions;
+    quint64 elapsed = 0;
+    quint32 seen = 0;
+    quint32 generator = 12345;
+
+    quint64 elapsedNow();
+    bool runDueAction();
+};

@@ -1,0 +1,39 @@
+#include "platform/LocalFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::unique_ptr<QIODevice> OpenLocalFile(const QString& name, QString& reason) {
+    if (name.isEmpty()) {
+        reason = QStringLiteral("ファイルが選ばれていません");
+        return nullptr;
+    }
+    // The name is taken as it stands, from the folder that the file list
+    // shows; a name with a path in it is not one that the list offers.
+    if (name.contains(u'/')) {
+        reason = QStringLiteral("ファイル名が正しくありません");
+        return nullptr;
+    }
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        reason = info.isSymLink() ? QStringLiteral("リンク先のファイルがありません")
+                                  : QStringLiteral("ファイルが見つかりません");
+        return nullptr;
+    }
+    if (info.isDir()) {
+        reason = QStringLiteral("フォルダーなので読み込めません");
+        return nullptr;
+    }
+    if (!info.isFile()) {
+        reason = QStringLiteral("普通のファイルではないので読み込めません");
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>(name);
+    if (!file->open(QIODevice::ReadOnly)) {
+        reason = file->error() == QFileDevice::PermissionsError
+                     ? QStringLiteral("読み取りの権限がありません")
+                     : QStringLiteral("ファイルを開けません");
+        return nullptr;
+    }
+    return file;
+}

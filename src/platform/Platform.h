@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class QIODevice;
+
+/// The program's one door to the outside world: the millisecond clock, the
+/// window's event pump, the beep, the random generator, opening a question
+/// file and ending the process.
+///
+/// The window, the bank and the drill reach the machine only through this
+/// class, so a test can put a fake in its place whose clock and pump it
+/// drives (see FakePlatform). It holds no program state of its own.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    /// Milliseconds of a monotonic clock as an unsigned 32-bit count that
+    /// wraps to 0 after 2^32 ms.
+    virtual quint32 tickCount() = 0;
+
+    /// Handles every pending window event. When none is pending it blocks
+    /// until the next one arrives, but for at most `maxWaitMs` milliseconds;
+    /// a negative `maxWaitMs` sets no limit, and 0 never blocks.
+    virtual void pumpEvents(qint64 maxWaitMs) = 0;
+
+    /// Sounds the beep without blocking; never fails.
+    virtual void beep() = 0;
+
+    /// Seeds the random generator from the local time of day, taken to the
+    /// whole second.
+    virtual void seedRandom() = 0;
+
+    /// The next number of the generator's sequence, 0 <= u < 1 strictly.
+    virtual float nextRandom() = 0;
+
+    /// Ends the process at once with status 0, also from inside a nested
+    /// event loop; nothing of the caller runs after it.
+    [[noreturn]] virtual void endProgram() = 0;
+
+    /// Opens the file of bare name `name` in the current folder for reading.
+    /// On failure returns null and sets `reason` to a short Japanese text
+    /// that tells the user why ("ファイルが見つかりません").
+    virtual std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <random>
+
+/// The Platform of the running program, on Qt and the C++ library: a
+/// monotonic millisecond clock, Qt's event dispatcher as the pump, the
+/// desktop's beep, a Mersenne twister and files of the current folder.
+class QtPlatform : public Platform {
+public:
+    quint32 tickCount() override;
+    void pumpEvents(qint64 maxWaitMs) override;
+    void beep() override;
+    void seedRandom() override;
+    float nextRandom() override;
+    [[noreturn]] void endProgram() override;
+    std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+
+private:
+    std::mt19937 generator;
+};

@@ -1,0 +1,124 @@
+#include "text/TextHelpers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Full-width forms of the half-width katakana U+FF61 to U+FF9F, in order.
+// The sound marks map to the spacing marks U+309B and U+309C, so "ｶﾞ" becomes
+// two characters as it was: the length of a line never changes.
+constexpr std::array<char16_t, 63> kKatakana = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+QChar wideChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == 0x20)
+        return QChar(0x3000);
+    if (u >= 0x21 && u <= 0x7E)
+        return QChar(char16_t(u + 0xFEE0));
+    if (u >= 0xFF61 && u <= 0xFF9F)
+        return QChar(kKatakana[u - 0xFF61]);
+    return c;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == QChar(0x3000); }
+
+} // namespace
+
+QString WideForm(QStringView text) {
+    QString wide;
+    wide.reserve(text.size());
+    for (QChar c : text)
+        wide.append(wideChar(c));
+    return wide;
+}
+
+bool IsHalfWidth(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+QString NumberText(double value) {
+    const QString sign = std::signbit(value) && value != 0 ? QStringLiteral("-") : QStringLiteral(" ");
+    const double magnitude = std::fabs(value);
+    if (std::isinf(magnitude))
+        return sign + QStringLiteral("∞");
+    if (std::isnan(magnitude))
+        return sign + QStringLiteral("0");
+    // Whole numbers up to 2^53 print exactly without a point; others with up
+    // to 15 significant digits, which is what a double holds reliably
+    // (7.5 prints as 7.5, 0.1 as 0.1, not 0.1000000000000000055).
+    if (magnitude == std::floor(magnitude) && magnitude < 9007199254740992.0)
+        return sign + QString::number(qint64(magnitude));
+    return sign + QString::number(magnitude, 'g', 15);
+}
+
+QString Trim(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+double NumberEntry(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::string digits;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    bool nonZeroWhole = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            digits.push_back(char(c.unicode()));
+            seenDigit = true;
+            if (!seenPoint && c != u'0')
+                nonZeroWhole = true;
+            continue;
+        }
+        if (c == u'.' && !seenPoint) {
+            digits.push_back('.');
+            seenPoint = true;
+            continue;
+        }
+        break;
+    }
+    if (!seenDigit)
+        return 0.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                              std::chars_format::fixed);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        value = nonZeroWhole ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -value : value;
+}
+
+qint32 DurationMs(double speed) {
+    const double ms = std::nearbyint(speed * 4000.0);
+    if (std::isnan(ms))
+        return 0;
+    if (ms >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (ms <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(ms);
+}

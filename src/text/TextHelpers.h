@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+/// The text helpers that the bank, the layout, the drill and the window
+/// share. Pure functions on texts and numbers; no state, no widgets.
+
+/// The text with every half-width character replaced by its full-width form:
+/// "!" to "~" by U+FF01 to U+FF5E, the ASCII blank by U+3000 and half-width
+/// katakana by full-width katakana, one character for one, so the length
+/// never changes. A text holds no half-width character exactly when it equals
+/// its WideForm.
+QString WideForm(QStringView text);
+
+/// True for the characters that count half a full-width column: ASCII and
+/// half-width katakana.
+bool IsHalfWidth(QChar c);
+
+/// A number as a run shows it: a blank before a number that is not negative
+/// (a minus sign for a negative one), then its decimal digits without
+/// grouping; a whole number has no point, so 7 gives " 7" and 7.5 " 7.5".
+QString NumberText(double value);
+
+/// The text without half-width blanks (U+0020) and ideographic spaces
+/// (U+3000) at its start and end, so a line indented with a full-width blank
+/// lays out as the same line without it.
+QString Trim(QStringView text);
+
+/// The decimal number with which a box's text begins: leading blanks are
+/// skipped, then an optional sign, digits and at most one decimal point.
+/// "1e9" reads as 1, "abc" and "" as 0; a digit string too long for a double
+/// reads as infinity. Never reads past the text.
+double NumberEntry(QStringView text);
+
+/// A speed read from the speed box as the milliseconds of one wait: speed
+/// times 4000, rounded to the nearest whole number with halves to even
+/// (0.015625 gives 62, 0.046875 gives 188), limited to the range of a signed
+/// 32-bit integer.
+qint32 DurationMs(double speed);

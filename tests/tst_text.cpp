@@ -1,0 +1,120 @@
+#include "text/TextHelpers.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+class TestText : public QObject {
+    Q_OBJECT
+private slots:
+    void wideForm_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wide");
+        QTest::newRow("digits and plus") << "1+2" << "１＋２";
+        QTest::newRow("blank") << "a b" << "ａ\u3000ｂ";
+        QTest::newRow("ends of ascii") << "!~" << "！～";
+        QTest::newRow("half-width katakana") << "ｶﾀｶﾅﾞ" << "カタカナ゛";
+        QTest::newRow("already wide") << "かな漢字　１" << "かな漢字　１";
+        QTest::newRow("empty") << "" << "";
+    }
+    void wideForm() {
+        QFETCH(QString, text);
+        QFETCH(QString, wide);
+        QCOMPARE(WideForm(text), wide);
+    }
+
+    void numberText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << " 0";
+        QTest::newRow("whole") << 7.0 << " 7";
+        QTest::newRow("fraction") << 7.5 << " 7.5";
+        QTest::newRow("negative") << -1.0 << "-1";
+        QTest::newRow("negative zero") << -0.0 << " 0";
+        QTest::newRow("tenth") << 0.1 << " 0.1";
+        QTest::newRow("large whole") << 1e9 << " 1000000000";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << " ∞";
+    }
+    void numberText() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(value), text);
+    }
+
+    void trim_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("half-width blanks") << "  ab  " << "ab";
+        QTest::newRow("ideographic spaces") << "\u3000ab\u3000" << "ab";
+        QTest::newRow("inner blanks kept") << " a b\u3000c " << "a b\u3000c";
+        QTest::newRow("only blanks") << " \u3000 " << "";
+        QTest::newRow("tab is no blank") << "\tab" << "\tab";
+    }
+    void trim() {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(Trim(text), trimmed);
+    }
+
+    void numberEntry_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "10" << 10.0;
+        QTest::newRow("leading blank") << " 1" << 1.0;
+        QTest::newRow("decimal") << "0.2" << 0.2;
+        QTest::newRow("fraction count") << "7.5" << 7.5;
+        QTest::newRow("no leading digit") << ".5" << 0.5;
+        QTest::newRow("sign") << "-5" << -5.0;
+        QTest::newRow("plus sign") << "+3" << 3.0;
+        QTest::newRow("exponent not read") << "1e9" << 1.0;
+        QTest::newRow("second point ends") << "1.2.3" << 1.2;
+        QTest::newRow("trailing text") << "25問" << 25.0;
+        QTest::newRow("word") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("all") << "すべて" << 0.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("point alone") << "." << 0.0;
+        QTest::newRow("full-width digits") << "１０" << 0.0;
+        QTest::newRow("tiny") << "0.0000001" << 0.0000001;
+        QTest::newRow("ten digits") << "9999999999999" << 9999999999999.0;
+    }
+    void numberEntry() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(NumberEntry(text), value);
+    }
+
+    void numberEntryHugeDigitStrings() {
+        QVERIFY(std::isinf(NumberEntry(QString(400, u'9'))));
+        QVERIFY(NumberEntry(QString(400, u'9')) > 0);
+        QVERIFY(std::isinf(NumberEntry(QStringLiteral("-") + QString(400, u'9'))));
+        QCOMPARE(NumberEntry(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0.0);
+    }
+
+    void durationMs_data() {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0.2") << 0.2 << 800;
+        QTest::newRow("0.5") << 0.5 << 2000;
+        QTest::newRow("1") << 1.0 << 4000;
+        QTest::newRow("1.5") << 1.5 << 6000;
+        QTest::newRow("5") << 5.0 << 20000;
+        QTest::newRow("half to even, down") << 0.015625 << 62;
+        QTest::newRow("half to even, up") << 0.046875 << 188;
+        QTest::newRow("zero") << 0.0 << 0;
+        QTest::newRow("negative") << -1.0 << -4000;
+        QTest::newRow("too large") << 1e9 << std::numeric_limits<qint32>::max();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity()
+                                  << std::numeric_limits<qint32>::max();
+        QTest::newRow("too small") << -1e9 << std::numeric_limits<qint32>::min();
+    }
+    void durationMs() {
+        QFETCH(double, speed);
+        QFETCH(int, ms);
+        QCOMPARE(DurationMs(speed), ms);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestText)
+#include "tst_text.moc"
