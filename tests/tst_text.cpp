@@ -11,12 +11,18 @@ private slots:
     void wideForm_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("wide");
-        QTest::newRow("digits and plus") << "1+2" << "１＋２";
-        QTest::newRow("blank") << "a b" << "ａ\u3000ｂ";
-        QTest::newRow("ends of ascii") << "!~" << "！～";
-        QTest::newRow("half-width katakana") << "ｶﾀｶﾅﾞ" << "カタカナ゛";
-        QTest::newRow("already wide") << "かな漢字　１" << "かな漢字　１";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("digits and plus") << "1+2"
+                                         << "１＋２";
+        QTest::newRow("blank") << "a b"
+                               << "ａ\u3000ｂ";
+        QTest::newRow("ends of ascii") << "!~"
+                                       << "！～";
+        QTest::newRow("half-width katakana") << "ｶﾀｶﾅﾞ"
+                                             << "カタカナ゛";
+        QTest::newRow("already wide") << "かな漢字　１"
+                                      << "かな漢字　１";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void wideForm() {
         QFETCH(QString, text);
@@ -45,11 +51,16 @@ private slots:
     void trim_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("half-width blanks") << "  ab  " << "ab";
-        QTest::newRow("ideographic spaces") << "\u3000ab\u3000" << "ab";
-        QTest::newRow("inner blanks kept") << " a b\u3000c " << "a b\u3000c";
-        QTest::newRow("only blanks") << " \u3000 " << "";
-        QTest::newRow("tab is no blank") << "\tab" << "\tab";
+        QTest::newRow("half-width blanks") << "  ab  "
+                                           << "ab";
+        QTest::newRow("ideographic spaces") << "\u3000ab\u3000"
+                                            << "ab";
+        QTest::newRow("inner blanks kept") << " a b\u3000c "
+                                           << "a b\u3000c";
+        QTest::newRow("only blanks") << " \u3000 "
+                                     << "";
+        QTest::newRow("tab is no blank") << "\tab"
+                                         << "\tab";
     }
     void trim() {
         QFETCH(QString, text);

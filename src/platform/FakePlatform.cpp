@@ -57,7 +57,9 @@ float FakePlatform::nextRandom() {
     return float(generator >> 8) / 16777216.0f;
 }
 
-void FakePlatform::endProgram() { throw ProgramEnded{}; }
+void FakePlatform::endProgram() {
+    throw ProgramEnded{};
+}
 
 std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& reason) {
     const auto found = files.constFind(name);

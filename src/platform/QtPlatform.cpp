@@ -21,7 +21,9 @@ void QtPlatform::pumpEvents(qint64 maxWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep() {
+    QApplication::beep();
+}
 
 void QtPlatform::seedRandom() {
     generator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay() / 1000));

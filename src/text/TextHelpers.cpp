@@ -30,7 +30,9 @@ QChar wideChar(QChar c) {
     return c;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == QChar(0x3000); }
+bool isBlank(QChar c) {
+    return c == u' ' || c == QChar(0x3000);
+}
 
 } // namespace
 
@@ -48,7 +50,8 @@ bool IsHalfWidth(QChar c) {
 }
 
 QString NumberText(double value) {
-    const QString sign = std::signbit(value) && value != 0 ? QStringLiteral("-") : QStringLiteral(" ");
+    const QString sign =
+        std::signbit(value) && value != 0 ? QStringLiteral("-") : QStringLiteral(" ");
     const double magnitude = std::fabs(value);
     if (std::isinf(magnitude))
         return sign + QStringLiteral("∞");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+/// The display area: a light-yellow box on which the rows and banners lie and
+/// into which a run draws its header as lines of text. It keeps the lines it
+/// was given, so that the header comes back when the window is uncovered;
+/// clearing forgets them.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    struct Line {
+        int pointSize = 0;
+        int x = 0;
+        int y = 0;
+        QString text;
+        bool operator==(const Line&) const = default;
+    };
+
+    explicit PictureBox(QWidget* parent);
+
+    /// Forgets every line drawn so far.
+    void clear();
+    /// Draws one line of text with its top left at (x, y) pixels.
+    void drawLine(int pointSize, int x, int y, const QString& text);
+    /// The lines drawn since the last clear, in order.
+    const QVector<Line>& lines() const { return drawn; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<Line> drawn;
+};

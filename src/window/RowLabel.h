@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLabel>
+
+/// A label that draws its caption on the grid of the width rule: every
+/// full-width character centred in a cell one em wide (64 px at 48 pt), every
+/// half-width character in a cell half as wide. So the columns of the four
+/// rows of a set stay in line whatever face draws them, even one that is not
+/// monospaced or that draws "√" or "×" narrow.
+///
+/// A row that fits its text takes the size of its caption on that grid; a
+/// fixed row wraps on the grid and cuts off what does not fit. Vertically the
+/// caption stands where a top-aligned label would put it. The caption is set
+/// with setCaption, which keeps the size right; the label does no layout of
+/// its own.
+class RowLabel : public QLabel {
+    Q_OBJECT
+public:
+    RowLabel(bool fitsText, QWidget* parent);
+
+    /// Sets the caption and, for a row that fits its text, its size.
+    void setCaption(const QString& caption);
+
+    /// The width of one full-width cell in pixels: the em of the row's font.
+    qreal cellWidth() const;
+    /// The x position, in pixels from the row's left edge, at which the cell
+    /// of character `index` of the caption begins.
+    qreal cellX(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool fitsText;
+    void fit();
+};

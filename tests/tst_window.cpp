@@ -1,0 +1,275 @@
+#include "platform/FakePlatform.h"
+#include "window/Form1.h"
+#include "window/PictureBox.h"
+#include "window/RowLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString W = QStringLiteral("\u3000");
+
+QByteArray shiftJis(const QString& text) {
+    QStringEncoder encoder("Shift_JIS");
+    return encoder(text);
+}
+
+void writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Lines "title", "subtitle", then n question and answer pairs "Qk", "Ak" in
+// wide text, CR LF ended as an editor on Windows writes them.
+QByteArray drill(const QString& title, int pairs) {
+    QString text = title + QStringLiteral("\r\nサブタイトル\r\n");
+    for (int k = 1; k <= pairs; ++k)
+        text += QStringLiteral("もんだい%1\r\nこたえ%1\r\n").arg(k);
+    return shiftJis(text);
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString startFolder;
+    FakePlatform platform;
+    std::unique_ptr<Form1> window;
+
+    template <typename T> T* control(const QString& name) {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString row(const QString& set, int index) {
+        return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
+    }
+    bool shown(const QString& name) { return control<QWidget>(name)->isVisible(); }
+    bool enabled(const QString& name) { return control<QWidget>(name)->isEnabled(); }
+    void load(const QString& name) {
+        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(name));
+        items.first()->setSelected(true);
+        control<QPushButton>("Command6")->click();
+    }
+    void verifyResetState() {
+        QVERIFY(shown("Label2(0)"));
+        QVERIFY(shown("Label2(1)"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!shown(QStringLiteral("mon(%1)").arg(i)));
+            QVERIFY(!shown(QStringLiteral("kota(%1)").arg(i)));
+        }
+        QVERIFY(!enabled("Command1"));
+        QVERIFY(!enabled("Command3"));
+        QVERIFY(!enabled("Command4"));
+        QVERIFY(enabled("Command6"));
+        QVERIFY(enabled("Command2"));
+        for (const char* name : {"Label6", "Label7", "Command5(0)", "Command5(1)"})
+            QVERIFY2(!shown(name), name);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        writeFile("b-ten.txt", drill("十問ドリル", 10));
+        writeFile("a-one-line.txt", shiftJis("ひとつだけ"));
+        writeFile("empty.txt", {});
+        writeFile("c-text-lines.txt",
+                  shiftJis("漢字の読み" + W + "一年生\r\n" +
+                           QStringLiteral("あいうえおかきくけこさしすせそ") + "\r\n"));
+        writeFile("notes.md", "not a question file");
+        writeFile("removed.txt", drill("消える", 1));
+        QVERIFY(QDir().mkdir("folder"));
+    }
+    void cleanupTestCase() { QDir::setCurrent(startFolder); }
+
+    void init() {
+        window = std::make_unique<Form1>(platform);
+        window->show();
+    }
+    void cleanup() { window.reset(); }
+
+    void startUpState() {
+        verifyResetState();
+        QCOMPARE(control<QComboBox>("Combo1")->currentText(), QString("1"));
+        QCOMPARE(control<QComboBox>("Combo2")->currentText(), QString("すべて"));
+        QVERIFY(!control<QCheckBox>("Check1")->isChecked());
+        QVERIFY(!control<QCheckBox>("Check2")->isChecked());
+        QVERIFY(platform.seedCalls > 0);
+        QCOMPARE(window->windowTitle(), QString("【 カリナム 】  by q.Vellor"));
+        QCOMPARE(window->size(), QSize(1008, 700));
+    }
+
+    void fileListShowsOnlyTextFilesOnce() {
+        const QListWidget* list = control<QListWidget>("File1");
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        QCOMPARE(names, QStringList({"a-one-line.txt", "b-ten.txt", "c-text-lines.txt", "empty.txt",
+                                     "removed.txt"}));
+        writeFile("late.txt", drill("後から", 1));
+        QCOMPARE(list->count(), 5);
+        QFile::remove("late.txt");
+    }
+
+    void placesAndCaptions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Command1") << "Command1" << QRect(24, 592, 161, 65) << "スタート";
+        QTest::newRow("Command2") << "Command2" << QRect(888, 24, 105, 41) << "終了";
+        QTest::newRow("Command3") << "Command3" << QRect(376, 648, 113, 41) << "停止／再開";
+        QTest::newRow("Command4") << "Command4" << QRect(200, 592, 161, 65) << " ランダム";
+        QTest::newRow("Command5(0)") << "Command5(0)" << QRect(496, 656, 57, 33) << "１問戻る";
+        QTest::newRow("Command5(1)") << "Command5(1)" << QRect(560, 656, 57, 33) << "１問進む";
+        QTest::newRow("Command6") << "Command6" << QRect(896, 648, 89, 41) << "問題読込";
+        QTest::newRow("Picture1") << "Picture1" << QRect(16, 72, 977, 505) << "";
+        QTest::newRow("File1") << "File1" << QRect(632, 588, 257, 102) << "";
+        QTest::newRow("Label4") << "Label4" << QRect(896, 590, 97, 46)
+                                << "　問題ファイルを選んで，読み込みましょう。";
+        QTest::newRow("Label6") << "Label6" << QRect(384, 608, 105, 25) << "停止中";
+        QTest::newRow("mon(1)") << "mon(1)" << QRect(15, 116, 961, 89) << "";
+        QTest::newRow("mon(3)") << "mon(3)" << QRect(12, 136, 961, 41) << "";
+        QTest::newRow("kota(3)") << "kota(3)" << QRect(12, 336, 959, 41) << "";
+        QTest::newRow("Label2(0)")
+            << "Label2(0)" << QRect(8, 160, 961, 113) << "さあ! 学習を始めよう!";
+    }
+    void placesAndCaptions() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        QWidget* widget = control<QWidget>(name);
+        QCOMPARE(widget->geometry(), place);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+    }
+
+    void rowsAreInFrontOfTheirMainRow() {
+        const QObjectList children = control<QWidget>("Picture1")->children();
+        QStringList backToFront;
+        for (QObject* child : children)
+            if (!child->objectName().isEmpty())
+                backToFront << child->objectName();
+        QCOMPARE(backToFront, QStringList({"Label2(1)", "Label2(0)", "mon(0)", "mon(1)", "mon(3)",
+                                           "kota(0)", "kota(1)", "kota(2)", "kota(3)", "mon(2)"}));
+    }
+
+    void tabOrderFromStart() {
+        window->activateWindow();
+        QWidget* start = control<QWidget>("Command1");
+        QStringList order;
+        for (QWidget* w = start->nextInFocusChain(); w != start && order.size() < 40;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+                !w->objectName().isEmpty())
+                order << w->objectName();
+        QCOMPARE(order.mid(0, 6),
+                 QStringList({"Command2", "Combo1", "Check1", "Check2", "File1", "Command6"}));
+    }
+
+    void loadShowsTitleAndSubtitle() {
+        load("b-ten.txt");
+        QCOMPARE(window->bank.lineCount, 22);
+        QVERIFY(!shown("Label2(0)"));
+        QVERIFY(!shown("Label2(1)"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(shown(QStringLiteral("mon(%1)").arg(i)));
+            QVERIFY(shown(QStringLiteral("kota(%1)").arg(i)));
+            const QColor text = control<QWidget>(QStringLiteral("kota(%1)").arg(i))
+                                    ->palette()
+                                    .color(QPalette::WindowText);
+            QCOMPARE(text, QColor(0, 0, 0));
+        }
+        QCOMPARE(row("mon", 0), QString("十問ドリル"));
+        QCOMPARE(row("kota", 0), QString("サブタイトル"));
+        QCOMPARE(row("kota", 1), W);
+        QCOMPARE(row("kota", 3), W + W);
+        QVERIFY(enabled("Command1"));
+        QVERIFY(enabled("Command4"));
+        QVERIFY(!enabled("Command3"));
+        QCOMPARE(control<QWidget>("mon(0)")->font().family(), QString("HG行書体"));
+    }
+
+    void loadLaysOutTextLines() {
+        load("c-text-lines.txt");
+        QCOMPARE(row("mon", 1), QString("漢字の読み"));
+        QCOMPARE(row("mon", 2), W + "一年生");
+        QCOMPARE(row("kota", 1), QString("あいうえおかきくけこさしすせ"));
+        QCOMPARE(row("kota", 2), QString(" そ"));
+    }
+
+    void shortFileKeepsEarlierLines() {
+        load("b-ten.txt");
+        load("a-one-line.txt");
+        QCOMPARE(window->bank.lineCount, 1);
+        QCOMPARE(row("mon", 0), QString("ひとつだけ"));
+        QCOMPARE(row("kota", 0), QString("サブタイトル"));
+        QCOMPARE(window->bank.lineText[21], QString("こたえ10"));
+        load("empty.txt");
+        QCOMPARE(window->bank.lineCount, 0);
+        QVERIFY(enabled("Command1"));
+        QCOMPARE(row("mon", 0), QString("ひとつだけ"));
+    }
+
+    void failedLoadKeepsBankAndSaysWhy() {
+        load("b-ten.txt");
+        const QuestionBank before = window->bank;
+
+        control<QListWidget>("File1")->clearSelection();
+        control<QPushButton>("Command6")->click();
+        verifyResetState();
+        QVERIFY(control<QLabel>("Label2(1)")->text().contains("選んで"));
+
+        writeFile("removed.txt", drill("消える", 1));
+        QFile::remove("removed.txt");
+        load("removed.txt");
+        verifyResetState();
+        QVERIFY(control<QLabel>("Label2(1)")->text().contains("removed.txt"));
+        QVERIFY(control<QLabel>("Label2(1)")->text().contains("見つかりません"));
+        QCOMPARE(window->bank.lineText, before.lineText);
+        QCOMPARE(window->bank.lineCount, before.lineCount);
+
+        load("b-ten.txt");
+        QCOMPARE(row("mon", 0), QString("十問ドリル"));
+    }
+
+    void exitEndsTheProgram() {
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, control<QPushButton>("Command2")->click());
+    }
+
+    void rowsDrawOnTheWidthGrid() {
+        RowLabel* main = control<RowLabel>("mon(0)");
+        main->setCaption(QStringLiteral("１(２)＋√a"));
+        QCOMPARE(main->cellWidth(), 64.0);
+        const int quarters[] = {0, 4, 6, 10, 12, 16, 20, 22};
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(main->cellX(k), quarters[k] * 16.0);
+        QCOMPARE(main->width(), 22 * 16);
+
+        RowLabel* exponent = control<RowLabel>("mon(3)");
+        exponent->setCaption(W + W + QStringLiteral("２ "));
+        QCOMPARE(exponent->cellWidth(), 32.0);
+        QCOMPARE(exponent->cellX(3), 3 * 32.0);
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
