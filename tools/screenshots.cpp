@@ -1,0 +1,62 @@
+// Takes the screenshots of the documentation: the window after start-up and
+// after loading a sample, drawn on Qt's offscreen platform with the fake
+// platform's clock, so that every picture is the same on every machine.
+//
+//   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
+
+#include "platform/FakePlatform.h"
+#include "window/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget& window, const QString& folder, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString path = QDir(folder).filePath(name);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void load(Form1& window, const QString& file) {
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("File1"));
+    const auto items = list->findItems(file, Qt::MatchExactly);
+    if (items.isEmpty())
+        qFatal("sample %s not found", qPrintable(file));
+    items.first()->setSelected(true);
+    window.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SAMPLES_FOLDER OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString output = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(output);
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+
+    FakePlatform platform;
+    Form1 window(platform);
+    window.show();
+    bool ok = save(window, output, QStringLiteral("startup.png"));
+    load(window, QStringLiteral("01_tashizan.txt"));
+    ok = save(window, output, QStringLiteral("window.png")) && ok;
+    return ok ? 0 : 1;
+}
