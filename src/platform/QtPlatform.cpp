@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/Beep.h"
 #include "platform/LocalFile.h"
 
 #include <QApplication>
@@ -11,6 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+QtPlatform::QtPlatform() {
+    WarmUpDesktopBeep();
+}
+
 quint32 QtPlatform::tickCount() {
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return quint32(std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
@@ -21,7 +26,9 @@ void QtPlatform::pumpEvents(qint64 maxWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep() {
+    DesktopBeep();
+}
 
 void QtPlatform::seedRandom() {
     generator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay() / 1000));
