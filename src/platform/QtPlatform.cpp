@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/Beep.h"
 #include "platform/LocalFile.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+QtPlatform::QtPlatform() {
+    WarmUpDesktopBeep();
+}
 
 quint32 QtPlatform::tickCount() {
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
@@ -22,7 +27,7 @@ void QtPlatform::pumpEvents(qint64 maxWaitMs) {
 }
 
 void QtPlatform::beep() {
-    QApplication::beep();
+    DesktopBeep();
 }
 
 void QtPlatform::seedRandom() {

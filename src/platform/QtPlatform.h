@@ -9,6 +9,10 @@
 /// desktop's beep, a Mersenne twister and files of the current folder.
 class QtPlatform : public Platform {
 public:
+    /// Opens the sound of the beep, so that the first question's beep does
+    /// not wait for the sound server's connection.
+    QtPlatform();
+
     quint32 tickCount() override;
     void pumpEvents(qint64 maxWaitMs) override;
     void beep() override;

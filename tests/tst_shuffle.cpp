@@ -1,0 +1,289 @@
+#include "bank/Shuffle.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The largest float below 1, the highest number the generator may yield.
+constexpr float kAlmostOne = 0.99999994f;
+
+// A bank in which every slot of both copies tells where it came from:
+// question k reads "Qk" with class k % 3, its answer "Ak" with class
+// (k + 1) % 3, so a pair torn apart or a class left behind shows at once.
+// Slots from `lineCount` on are filled the same way, as an earlier load
+// may have left them, so that a swap reaching them would show too.
+QuestionBank MakeBank(int lineCount) {
+    QuestionBank bank;
+    bank.lineCount = lineCount;
+    bank.lineText[0] = QStringLiteral("title");
+    bank.lineText[1] = QStringLiteral("subtitle");
+    for (int k = 1; k < kSlots / 2; ++k) {
+        bank.lineText[2 * k] = QStringLiteral("Q%1").arg(k);
+        bank.lineText[2 * k + 1] = QStringLiteral("A%1").arg(k);
+        bank.lineClass[2 * k] = qint16(k % 3);
+        bank.lineClass[2 * k + 1] = qint16((k + 1) % 3);
+    }
+    bank.mixText = bank.lineText;
+    bank.mixClass = bank.lineClass;
+    return bank;
+}
+
+// order[p] is the question asked at place p (order[0] is the title's place).
+using Order = std::vector<int>;
+
+Order FileOrder() {
+    Order order(kSlots / 2);
+    for (int p = 0; p < int(order.size()); ++p)
+        order[p] = p;
+    return order;
+}
+
+// Applies the swaps of the drawn question numbers r1, r2, r1, r2, ...
+void ApplySwaps(Order& order, const QList<int>& drawn) {
+    for (int i = 0; i + 1 < drawn.size(); i += 2)
+        std::swap(order[drawn[i]], order[drawn[i + 1]]);
+}
+
+// Reads the order of the random-order copy, failing the test on any slot
+// that does not hold the pair, the classes and the title the order says.
+Order MixOrder(const QuestionBank& bank) {
+    Order order(kSlots / 2, -1);
+    if (bank.mixText[0] != QStringLiteral("title") || bank.mixText[1] != QStringLiteral("subtitle"))
+        return order;
+    order[0] = 0;
+    for (int p = 1; p < kSlots / 2; ++p) {
+        const int k = bank.mixText[2 * p].mid(1).toInt();
+        if (bank.mixText[2 * p] != QStringLiteral("Q%1").arg(k) ||
+            bank.mixText[2 * p + 1] != QStringLiteral("A%1").arg(k) ||
+            bank.mixClass[2 * p] != k % 3 || bank.mixClass[2 * p + 1] != (k + 1) % 3)
+            continue;
+        order[p] = k;
+    }
+    return order;
+}
+
+bool FileOrderUntouched(const QuestionBank& bank) {
+    const QuestionBank fresh = MakeBank(bank.lineCount);
+    return bank.lineText == fresh.lineText && bank.lineClass == fresh.lineClass;
+}
+
+// A generator that yields `script` and then 0 (which draws question 1, so
+// that a pass of two zeros swaps question 1 with itself), counting draws.
+struct ScriptedRandom {
+    QList<float> script;
+    int draws = 0;
+    float operator()() {
+        const int index = draws++;
+        return index < script.size() ? script[index] : 0.0f;
+    }
+};
+
+// The platform's generator: 24 random bits over 2^24, with a fixed seed.
+struct TwisterRandom {
+    std::mt19937 twister{20240601};
+    int draws = 0;
+    float operator()() {
+        ++draws;
+        return float(twister() >> 8) / 16777216.0f;
+    }
+};
+
+} // namespace
+
+class TestShuffle : public QObject {
+    Q_OBJECT
+private slots:
+    void drawQuestionNumber_data() {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<float>("u");
+        QTest::addColumn<int>("r");
+        // 10 pairs: the factor is 9, question 10 is never drawn.
+        QTest::newRow("22 lines, 0") << 22 << 0.0f << 1;
+        QTest::newRow("22 lines, 0.1") << 22 << 0.1f << 1;
+        QTest::newRow("22 lines, 0.25") << 22 << 0.25f << 3;
+        QTest::newRow("22 lines, 0.5") << 22 << 0.5f << 5;
+        QTest::newRow("22 lines, almost 1") << 22 << kAlmostOne << 9;
+        // 2 pairs and a lone question: the factor is 1.5, question 2 has
+        // only u from 2/3 on, half the chance of question 1.
+        QTest::newRow("7 lines, 0.6") << 7 << 0.6f << 1;
+        QTest::newRow("7 lines, 0.66") << 7 << 0.66f << 1;
+        QTest::newRow("7 lines, 0.6667") << 7 << 0.6667f << 2;
+        QTest::newRow("7 lines, 0.7") << 7 << 0.7f << 2;
+        QTest::newRow("7 lines, almost 1") << 7 << kAlmostOne << 2;
+        // 10 pairs and a lone question: question 10 can be drawn.
+        QTest::newRow("23 lines, 0.947") << 23 << 0.947f << 9;
+        QTest::newRow("23 lines, 0.95") << 23 << 0.95f << 10;
+        QTest::newRow("23 lines, almost 1") << 23 << kAlmostOne << 10;
+        QTest::newRow("4 lines, almost 1") << 4 << kAlmostOne << 1;
+        QTest::newRow("5 lines, almost 1") << 5 << kAlmostOne << 1;
+        QTest::newRow("6 lines, almost 1") << 6 << kAlmostOne << 1;
+        QTest::newRow("8 lines, 0.49") << 8 << 0.49f << 1;
+        QTest::newRow("8 lines, 0.5") << 8 << 0.5f << 2;
+        QTest::newRow("201 lines, almost 1") << 201 << kAlmostOne << 99;
+        QTest::newRow("200 lines, almost 1") << 200 << kAlmostOne << 98;
+        // A generator that misbehaves is held to the numbers a good one draws.
+        QTest::newRow("22 lines, 1") << 22 << 1.0f << 9;
+        QTest::newRow("22 lines, 1.5") << 22 << 1.5f << 9;
+        QTest::newRow("22 lines, infinite") << 22 << std::numeric_limits<float>::infinity() << 9;
+        QTest::newRow("22 lines, negative") << 22 << -0.5f << 1;
+        QTest::newRow("22 lines, NaN") << 22 << std::numeric_limits<float>::quiet_NaN() << 1;
+        QTest::newRow("200 lines, 1") << 200 << 1.0f << 98;
+        QTest::newRow("4 lines, 1") << 4 << 1.0f << 1;
+        // A line count beyond the tables keeps every slot inside them.
+        QTest::newRow("1000 lines, almost 1") << 1000 << kAlmostOne << 101;
+    }
+    void drawQuestionNumber() {
+        QFETCH(int, lineCount);
+        QFETCH(float, u);
+        QFETCH(int, r);
+        QCOMPARE(DrawQuestionNumber(lineCount, u), r);
+    }
+
+    void drawNeverPassesTheLastMovableQuestion() {
+        // For every line count a file can have, the largest u draws the
+        // formula's own number: N - 1 for N pairs, N with a lone question.
+        for (int lineCount = 4; lineCount <= kMaxLines; ++lineCount) {
+            const int pairs = (lineCount - 2) / 2;
+            const int highest = std::max(1, lineCount % 2 == 0 ? pairs - 1 : pairs);
+            const int formula = int(std::floor((lineCount / 2.0 - 2) * double(kAlmostOne))) + 1;
+            QCOMPARE(formula, highest);
+            QCOMPARE(DrawQuestionNumber(lineCount, kAlmostOne), highest);
+        }
+    }
+
+    void shuffleMix_data() {
+        // `u` is the start of the 42 numbers, the rest being 0; `r` the
+        // question numbers they draw, in the order r1, r2 of each pass.
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QList<float>>("u");
+        QTest::addColumn<QList<int>>("r");
+        QTest::newRow("10 pairs") << 22 << QList<float>{0.5f, 0.25f, 0.75f, 0.0f, kAlmostOne, 0.45f}
+                                  << QList<int>{5, 3, 7, 1, 9, 5};
+        QTest::newRow("10 pairs, a pair with itself")
+            << 22 << QList<float>{0.5f, 0.5f, 0.1f, 0.2f} << QList<int>{5, 5, 1, 2};
+        QTest::newRow("2 pairs and a lone question")
+            << 7 << QList<float>{0.6f, 0.7f, 0.7f, 0.7f, 0.66f, 0.6667f}
+            << QList<int>{1, 2, 2, 2, 1, 2};
+        QTest::newRow("10 pairs and a lone question")
+            << 23 << QList<float>{kAlmostOne, 0.0f, 0.947f, 0.95f} << QList<int>{10, 1, 9, 10};
+        QTest::newRow("3 pairs") << 8 << QList<float>{0.5f, 0.49f, kAlmostOne, 0.0f, 0.5f, 0.0f}
+                                 << QList<int>{2, 1, 2, 1, 2, 1};
+        QTest::newRow("1 pair") << 4 << QList<float>{kAlmostOne, 0.5f} << QList<int>{1, 1};
+        QTest::newRow("generator yielding 1 and NaN")
+            << 22 << QList<float>{1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f}
+            << QList<int>{9, 1, 1, 5};
+        QList<float> full;
+        QList<int> drawn;
+        for (int i = 0; i < 2 * kShufflePasses; ++i) {
+            // (j + 0.5) / 9 draws question j + 1 of the 9 movable ones.
+            full << float((i % 9 + 0.5) / 9);
+            drawn << i % 9 + 1;
+        }
+        QTest::newRow("10 pairs, all 42 numbers") << 22 << full << drawn;
+    }
+    void shuffleMix() {
+        QFETCH(int, lineCount);
+        QFETCH(QList<float>, u);
+        QFETCH(QList<int>, r);
+        QuestionBank bank = MakeBank(lineCount);
+        ScriptedRandom random{u};
+
+        ShuffleMix(bank, std::ref(random));
+
+        QCOMPARE(random.draws, 2 * kShufflePasses);
+        Order expected = FileOrder();
+        ApplySwaps(expected, r);
+        QCOMPARE(MixOrder(bank), expected);
+        QVERIFY(FileOrderUntouched(bank));
+    }
+
+    void shufflesCompound() {
+        // The second shuffle swaps the questions at places 2 and 3, which
+        // after the first one are 1 and 3; from file order it would have
+        // swapped 2 and 3.
+        QuestionBank bank = MakeBank(22);
+        ScriptedRandom first{{0.0f, 0.15f}};
+        ShuffleMix(bank, std::ref(first));
+        ScriptedRandom second{{0.15f, 0.25f}};
+        ShuffleMix(bank, std::ref(second));
+
+        Order expected = FileOrder();
+        expected[1] = 2;
+        expected[2] = 3;
+        expected[3] = 1;
+        QCOMPARE(MixOrder(bank), expected);
+        QVERIFY(FileOrderUntouched(bank));
+    }
+
+    void fewerThanFourLinesSwapNothing_data() {
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("0 lines") << 0;
+        QTest::newRow("1 line") << 1;
+        QTest::newRow("2 lines") << 2;
+        QTest::newRow("3 lines") << 3;
+    }
+    void fewerThanFourLinesSwapNothing() {
+        QFETCH(int, lineCount);
+        QuestionBank bank = MakeBank(lineCount);
+        // With 0 lines these would draw -1, 0 and 1; with 2 lines 0 and 1.
+        ScriptedRandom random{{kAlmostOne, 0.0f, 0.5f, 0.0f}};
+
+        ShuffleMix(bank, std::ref(random));
+
+        QCOMPARE(random.draws, 0);
+        QCOMPARE(MixOrder(bank), FileOrder());
+        QVERIFY(FileOrderUntouched(bank));
+    }
+
+    void manyShuffles_data() {
+        // Places 1 to `fixedFrom` - 1 each hold another question at some
+        // point; from `fixedFrom` on every place keeps its own question.
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("fixedFrom");
+        QTest::newRow("1 pair") << 4 << 1;
+        QTest::newRow("1 pair and a lone question") << 5 << 1;
+        QTest::newRow("2 pairs") << 6 << 1;
+        QTest::newRow("2 pairs and a lone question") << 7 << 3;
+        QTest::newRow("3 pairs") << 8 << 3;
+        QTest::newRow("50 pairs") << 102 << 50;
+        QTest::newRow("50 pairs and a lone question") << 103 << 51;
+        QTest::newRow("99 pairs") << 200 << 99;
+        QTest::newRow("99 pairs and question 100") << 201 << 100;
+    }
+    void manyShuffles() {
+        QFETCH(int, lineCount);
+        QFETCH(int, fixedFrom);
+        QuestionBank bank = MakeBank(lineCount);
+        TwisterRandom random;
+        std::vector<bool> moved(kSlots / 2, false);
+        Order before = FileOrder();
+
+        for (int shuffle = 1; shuffle <= 300; ++shuffle) {
+            ShuffleMix(bank, std::ref(random));
+            QCOMPARE(random.draws, 2 * kShufflePasses * shuffle);
+            const Order order = MixOrder(bank);
+            int changed = 0;
+            for (int p = 0; p < kSlots / 2; ++p) {
+                QVERIFY2(order[p] >= 0, qPrintable(QStringLiteral("place %1 torn").arg(p)));
+                if (p == 0 || p >= fixedFrom)
+                    QCOMPARE(order[p], p);
+                moved[p] = moved[p] || order[p] != p;
+                changed += order[p] != before[p];
+            }
+            // 21 swaps move at most 42 pairs.
+            QVERIFY(changed <= 2 * kShufflePasses);
+            before = order;
+        }
+        for (int p = 1; p < fixedFrom; ++p)
+            QVERIFY2(moved[p], qPrintable(QStringLiteral("place %1 never moved").arg(p)));
+        QVERIFY(FileOrderUntouched(bank));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestShuffle)
+#include "tst_shuffle.moc"
