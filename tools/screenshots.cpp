@@ -58,5 +58,30 @@ int main(int argc, char* argv[]) {
     bool ok = save(window, output, QStringLiteral("startup.png"));
     load(window, QStringLiteral("01_tashizan.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
+
+    // One picture of the question rows for each construct of the markup.
+    const struct {
+        const char* file;
+        const char* line;
+    } constructs[] = {
+        {"markup-operators.png", "12+34-5*6/7"},  {"markup-fraction.png", "[1/2]+[3/4]"},
+        {"markup-exponent.png", "x^2+2x+1"},      {"markup-root.png", "r12*r3"},
+        {"markup-brackets.png", "(1.5+2.5)*3"},   {"markup-mixed.png", "[12/345]-[1/6]"},
+        {"expressions.png", "[1/2]+x^2-r3"},
+    };
+    for (const auto& construct : constructs) {
+        window.curText = QString::fromUtf8(construct.line);
+        window.curClass = 0;
+        window.LayoutQuestion();
+        QCoreApplication::processEvents();
+        auto* picture = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+        const QString path = QDir(output).filePath(QString::fromUtf8(construct.file));
+        if (!picture->grab(QRect(0, 100, picture->width(), 130)).save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ok = false;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
     return ok ? 0 : 1;
 }
