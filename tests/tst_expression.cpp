@@ -76,6 +76,12 @@ FractionCensus censusOf(const QString& line) {
     return census;
 }
 
+// One row of the layout table: a line and the four rows it lays out.
+void addRow(const char* name, const QString& line, const QString& main, const QString& upper,
+            const QString& lower, const QString& exponent) {
+    QTest::newRow(name) << line << main << upper << lower << exponent;
+}
+
 QString randomLine(std::mt19937& random, QStringView alphabet, int length) {
     std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
     QString line;
@@ -97,182 +103,108 @@ private slots:
         QTest::addColumn<QString>("exponent");
 
         // The special characters, one by one.
-        QTest::newRow("caret appends nothing") << "^"
-                                               << ""
-                                               << ""
-                                               << ""
-                                               << "";
-        QTest::newRow("fraction") << "[1/2]" << Bar() << "１"
-                                  << "２" << W(2);
-        QTest::newRow("root sign") << "r"
-                                   << "√" << W() << W() << W(2);
-        QTest::newRow("slash is division") << "6/3"
-                                           << "６÷３" << W(3) << W(3) << W(6);
-        QTest::newRow("close bracket appends nothing") << "1]2"
-                                                       << "１２" << W(2) << W(2) << W(4);
-        QTest::newRow("plus") << "1+2"
-                              << "１＋２" << W(3) << W(3) << W(6);
-        QTest::newRow("minus") << "5-4"
-                               << "５－４" << W(3) << W(3) << W(6);
-        QTest::newRow("times") << "2*3"
-                               << "２×３" << W(3) << W(3) << W(6);
-        QTest::newRow("brackets and point stay half-width")
-            << "(1.5)"
-            << "(１.５)" << H() + W() + H() + W() + H() << H() + W() + H() + W() + H()
-            << H(2) + W(2) + H(2) + W(2) + H(2);
+        addRow("caret appends nothing", "^", "", "", "", "");
+        addRow("fraction", "[1/2]", Bar(), "１", "２", W(2));
+        addRow("root sign", "r", "√", W(), W(), W(2));
+        addRow("slash is division", "6/3", "６÷３", W(3), W(3), W(6));
+        addRow("close bracket appends nothing", "1]2", "１２", W(2), W(2), W(4));
+        addRow("plus", "1+2", "１＋２", W(3), W(3), W(6));
+        addRow("minus", "5-4", "５－４", W(3), W(3), W(6));
+        addRow("times", "2*3", "２×３", W(3), W(3), W(6));
+        addRow("brackets and point stay half-width", "(1.5)", "(１.５)",
+               H() + W() + H() + W() + H(), H() + W() + H() + W() + H(),
+               H(2) + W(2) + H(2) + W(2) + H(2));
 
         // Ordinary characters in each mode.
-        QTest::newRow("plain letter") << "a"
-                                      << "ａ" << W() << W() << W(2);
-        QTest::newRow("blank is ordinary") << "1 2"
-                                           << "１" + W() + "２" << W(3) << W(3) << W(6);
-        QTest::newRow("half-width katakana") << "ｶ"
-                                             << "カ" << W() << W() << W(2);
-        QTest::newRow("empty line") << ""
-                                    << ""
-                                    << ""
-                                    << ""
-                                    << "";
-        QTest::newRow("exponent") << "x^2"
-                                  << "ｘ" + H() << W() + H() << W() + H() << W(2) + "２";
-        QTest::newRow("root") << "r2"
-                              << "√２" << W() + Bar() << W(2) << W(4);
+        addRow("plain letter", "a", "ａ", W(), W(), W(2));
+        addRow("blank is ordinary", "1 2", "１" + W() + "２", W(3), W(3), W(6));
+        addRow("half-width katakana", "ｶ", "カ", W(), W(), W(2));
+        addRow("empty line", "", "", "", "", "");
+        addRow("exponent", "x^2", "ｘ" + H(), W() + H(), W() + H(), W(2) + "２");
+        addRow("root", "r2", "√２", W() + Bar(), W(2), W(4));
 
         // How the modes begin and end.
-        QTest::newRow("raised digits end before plus") << "x^12+1"
-                                                       << "ｘ" + H(2) + "＋１" << W() + H(2) + W(2)
-                                                       << W() + H(2) + W(2) << W(2) + "１２" + W(4);
-        QTest::newRow("raised letter and its digit")
-            << "^a2b" << H(2) + "ｂ" << H(2) + W() << H(2) + W() << "ａ２" + W(2);
-        QTest::newRow("raised single letter")
-            << "^ab" << H() + "ｂ" << H() + W() << H() + W() << "ａ" + W(2);
-        QTest::newRow("slash ends superscript") << "^/2"
-                                                << "÷２" << W(2) << W(2) << W(4);
-        QTest::newRow("plus ends superscript") << "^+2"
-                                               << "＋２" << W(2) << W(2) << W(4);
-        QTest::newRow("minus ends superscript") << "^-2"
-                                                << "－２" << W(2) << W(2) << W(4);
-        QTest::newRow("times ends superscript") << "^*2"
-                                                << "×２" << W(2) << W(2) << W(4);
-        QTest::newRow("open bracket keeps superscript")
-            << "x^(2)"
-            << "ｘ(" + H() + ")" << W() + H(3) << W() + H(3) << W(2) + H(2) + "２" + H(2);
-        QTest::newRow("close bracket keeps superscript")
-            << "^)2"
-            << ")" + H() << H(2) << H(2) << H(2) + "２";
-        QTest::newRow("point keeps superscript") << "^.2"
-                                                 << "." + H() << H(2) << H(2) << H(2) + "２";
-        QTest::newRow("close square bracket keeps superscript")
-            << "^]2" << H() << H() << H() << "２";
-        QTest::newRow("fraction keeps superscript")
-            << "^[1/2]3" << Bar() + H() << "１" + H() << "２" + H() << W(2) + "３";
-        QTest::newRow("root sign keeps superscript, root outlasts it")
-            << "^r2xy"
-            << "√" + H() + "ｘｙ" << W() + H() + Bar() + W() << W() + H() + W(2)
-            << W(2) + "２" + W(4);
-        QTest::newRow("both modes, root first")
-            << "r^2x"
-            << "√" + H() + "ｘ" << W() + H() + Bar() << W() + H() + W() << W(2) + "２" + W(2);
-        QTest::newRow("root over digit run") << "r12"
-                                             << "√１２" << W() + Bar(2) << W(3) << W(6);
-        QTest::newRow("root ends before letter") << "r2a"
-                                                 << "√２ａ" << W() + Bar() + W() << W(3) << W(6);
-        QTest::newRow("root over letter and its digit")
-            << "ra2b"
-            << "√ａ２ｂ" << W() + Bar(2) + W() << W(4) << W(8);
-        QTest::newRow("root ends at next operator")
-            << "r2+3"
-            << "√２＋３" << W() + Bar() + W(2) << W(4) << W(8);
-        QTest::newRow("operator keeps root") << "r+2"
-                                             << "√＋２" << W(2) + Bar() << W(3) << W(6);
-        QTest::newRow("brackets keep root") << "r(2)"
-                                            << "√(２)" << W() + H() + Bar() + H()
-                                            << W() + H() + W() + H() << W(2) + H(2) + W(2) + H(2);
-        QTest::newRow("fraction keeps root")
-            << "r[1/2]3"
-            << "√" + Bar() + "３" << W() + "１" + Bar() << W() + "２" + W() << W(6);
-        QTest::newRow("root sign inside a word") << "ar2"
-                                                 << "ａ√２" << W(2) + Bar() << W(3) << W(6);
-        QTest::newRow("uppercase R is ordinary") << "R2"
-                                                 << "Ｒ２" << W(2) << W(2) << W(4);
-        QTest::newRow("wide plus is ordinary") << "1＋2"
-                                               << "１＋２" << W(3) << W(3) << W(6);
-        QTest::newRow("wide plus under root") << "r＋2"
-                                              << "√＋２" << W() + Bar(2) << W(3) << W(6);
-        QTest::newRow("wide plus raised") << "^＋2" << H(2) << H(2) << H(2) << "＋２";
+        addRow("raised digits end before plus", "x^12+1", "ｘ" + H(2) + "＋１", W() + H(2) + W(2),
+               W() + H(2) + W(2), W(2) + "１２" + W(4));
+        addRow("raised letter and its digit", "^a2b", H(2) + "ｂ", H(2) + W(), H(2) + W(),
+               "ａ２" + W(2));
+        addRow("raised single letter", "^ab", H() + "ｂ", H() + W(), H() + W(), "ａ" + W(2));
+        addRow("slash ends superscript", "^/2", "÷２", W(2), W(2), W(4));
+        addRow("plus ends superscript", "^+2", "＋２", W(2), W(2), W(4));
+        addRow("minus ends superscript", "^-2", "－２", W(2), W(2), W(4));
+        addRow("times ends superscript", "^*2", "×２", W(2), W(2), W(4));
+        addRow("open bracket keeps superscript", "x^(2)", "ｘ(" + H() + ")", W() + H(3), W() + H(3),
+               W(2) + H(2) + "２" + H(2));
+        addRow("close bracket keeps superscript", "^)2", ")" + H(), H(2), H(2), H(2) + "２");
+        addRow("point keeps superscript", "^.2", "." + H(), H(2), H(2), H(2) + "２");
+        addRow("close square bracket keeps superscript", "^]2", H(), H(), H(), "２");
+        addRow("fraction keeps superscript", "^[1/2]3", Bar() + H(), "１" + H(), "２" + H(),
+               W(2) + "３");
+        addRow("root sign keeps superscript, root outlasts it", "^r2xy", "√" + H() + "ｘｙ",
+               W() + H() + Bar() + W(), W() + H() + W(2), W(2) + "２" + W(4));
+        addRow("both modes, root first", "r^2x", "√" + H() + "ｘ", W() + H() + Bar(),
+               W() + H() + W(), W(2) + "２" + W(2));
+        addRow("root over digit run", "r12", "√１２", W() + Bar(2), W(3), W(6));
+        addRow("root ends before letter", "r2a", "√２ａ", W() + Bar() + W(), W(3), W(6));
+        addRow("root over letter and its digit", "ra2b", "√ａ２ｂ", W() + Bar(2) + W(), W(4), W(8));
+        addRow("root ends at next operator", "r2+3", "√２＋３", W() + Bar() + W(2), W(4), W(8));
+        addRow("operator keeps root", "r+2", "√＋２", W(2) + Bar(), W(3), W(6));
+        addRow("brackets keep root", "r(2)", "√(２)", W() + H() + Bar() + H(),
+               W() + H() + W() + H(), W(2) + H(2) + W(2) + H(2));
+        addRow("fraction keeps root", "r[1/2]3", "√" + Bar() + "３", W() + "１" + Bar(),
+               W() + "２" + W(), W(6));
+        addRow("root sign inside a word", "ar2", "ａ√２", W(2) + Bar(), W(3), W(6));
+        addRow("uppercase R is ordinary", "R2", "Ｒ２", W(2), W(2), W(4));
+        addRow("wide plus is ordinary", "1＋2", "１＋２", W(3), W(3), W(6));
+        addRow("wide plus under root", "r＋2", "√＋２", W() + Bar(2), W(3), W(6));
+        addRow("wide plus raised", "^＋2", H(2), H(2), H(2), "＋２");
 
         // The digit test knows the ASCII digits only.
-        QTest::newRow("wide digit is no digit")
-            << "^2３" << H() + "３" << H() + W() << H() + W() << "２" + W(2);
+        addRow("wide digit is no digit", "^2３", H() + "３", H() + W(), H() + W(), "２" + W(2));
 
         // Fractions: bar widths, centring and the shortfall of a short part.
-        QTest::newRow("equal parts") << "[12/34]" << Bar(2) << "１２"
-                                     << "３４" << W(4);
-        QTest::newRow("numerator one shorter")
-            << "[1/23]" << Bar(2) << H() + "１" + H() << "２３" << W(4);
-        QTest::newRow("numerator two shorter")
-            << "[1/234]" << Bar(3) << H(2) + "１" + H(2) << "２３４" << W(6);
-        QTest::newRow("denominator three shorter")
-            << "[1234/5]" << Bar(4) << "１２３４" << H(3) + "５" + H(3) << W(8);
-        QTest::newRow("four shorter ends one blank short")
-            << "[1/23456]+1" << Bar(5) + "＋１" << H(4) + "１" + H(3) + W(2) << "２３４５６" + W(2)
-            << W(14);
-        QTest::newRow("five shorter ends two blanks short")
-            << "[1/234567]" << Bar(6) << H(5) + "１" + H(3) << "２３４５６７" << W(12);
-        QTest::newRow("seven shorter ends five blanks short")
-            << "[12345678/9]" << Bar(8) << "１２３４５６７８" << H(6) + "９" + H(3) << W(16);
-        QTest::newRow("empty parts") << "[/]"
-                                     << ""
-                                     << ""
-                                     << ""
-                                     << "";
-        QTest::newRow("empty parts then digit") << "[/]1"
-                                                << "１" << W() << W() << W(2);
-        QTest::newRow("empty numerator") << "[/12]" << Bar(2) << H(4) << "１２" << W(4);
-        QTest::newRow("empty denominator") << "[12/]" << Bar(2) << "１２" << H(4) << W(4);
-        QTest::newRow("empty numerator under four columns")
-            << "[/1234]" << Bar(4) << H(7) << "１２３４" << W(8);
-        QTest::newRow("fractions joined by slash")
-            << "[1/2]/[3/4]" << Bar() + "÷" + Bar() << "１" + W() + "３"
-            << "２" + W() + "４" << W(6);
-        QTest::newRow("slash before any fraction")
-            << "1/[2/3]"
-            << "１÷" + Bar() << W(2) + "２" << W(2) + "３" << W(6);
-        QTest::newRow("operators inside are widened") << "[1+2/3*4]" << Bar(3) << "１＋２"
-                                                      << "３＊４" << W(6);
-        QTest::newRow("second slash belongs to denominator") << "[1-2/3/4]" << Bar(3) << "１－２"
-                                                             << "３／４" << W(6);
-        QTest::newRow("markup inside is plain text") << "[(a)/r^2]" << Bar(3) << "（ａ）"
-                                                     << "ｒ＾２" << W(6);
-        QTest::newRow("open bracket inside numerator")
-            << "[[1/2]" << Bar(2) << "［１" << H() + "２" + H() << W(4);
-        QTest::newRow("fraction ends at its first close bracket")
-            << "[[1/2]/3]" << Bar(2) + "÷３"
-            << "［１" + W(2) << H() + "２" + H() + W(2) << W(8);
+        addRow("equal parts", "[12/34]", Bar(2), "１２", "３４", W(4));
+        addRow("numerator one shorter", "[1/23]", Bar(2), H() + "１" + H(), "２３", W(4));
+        addRow("numerator two shorter", "[1/234]", Bar(3), H(2) + "１" + H(2), "２３４", W(6));
+        addRow("denominator three shorter", "[1234/5]", Bar(4), "１２３４", H(3) + "５" + H(3),
+               W(8));
+        addRow("four shorter ends one blank short", "[1/23456]+1", Bar(5) + "＋１",
+               H(4) + "１" + H(3) + W(2), "２３４５６" + W(2), W(14));
+        addRow("five shorter ends two blanks short", "[1/234567]", Bar(6), H(5) + "１" + H(3),
+               "２３４５６７", W(12));
+        addRow("seven shorter ends five blanks short", "[12345678/9]", Bar(8), "１２３４５６７８",
+               H(6) + "９" + H(3), W(16));
+        addRow("empty parts", "[/]", "", "", "", "");
+        addRow("empty parts then digit", "[/]1", "１", W(), W(), W(2));
+        addRow("empty numerator", "[/12]", Bar(2), H(4), "１２", W(4));
+        addRow("empty denominator", "[12/]", Bar(2), "１２", H(4), W(4));
+        addRow("empty numerator under four columns", "[/1234]", Bar(4), H(7), "１２３４", W(8));
+        addRow("fractions joined by slash", "[1/2]/[3/4]", Bar() + "÷" + Bar(), "１" + W() + "３",
+               "２" + W() + "４", W(6));
+        addRow("slash before any fraction", "1/[2/3]", "１÷" + Bar(), W(2) + "２", W(2) + "３",
+               W(6));
+        addRow("operators inside are widened", "[1+2/3*4]", Bar(3), "１＋２", "３＊４", W(6));
+        addRow("second slash belongs to denominator", "[1-2/3/4]", Bar(3), "１－２", "３／４",
+               W(6));
+        addRow("markup inside is plain text", "[(a)/r^2]", Bar(3), "（ａ）", "ｒ＾２", W(6));
+        addRow("open bracket inside numerator", "[[1/2]", Bar(2), "［１", H() + "２" + H(), W(4));
+        addRow("fraction ends at its first close bracket", "[[1/2]/3]", Bar(2) + "÷３",
+               "［１" + W(2), H() + "２" + H() + W(2), W(8));
 
         // A "[" without a "/" and after it a "]" is an ordinary character.
-        QTest::newRow("lone open bracket") << "["
-                                           << "［" << W() << W() << W(2);
-        QTest::newRow("open bracket without slash") << "[1"
-                                                    << "［１" << W(2) << W(2) << W(4);
-        QTest::newRow("open bracket without close") << "[1/2"
-                                                    << "［１÷２" << W(4) << W(4) << W(8);
-        QTest::newRow("close before slash") << "[1]/2"
-                                            << "［１÷２" << W(4) << W(4) << W(8);
-        QTest::newRow("close before slash, another close after")
-            << "[1]2/3]"
-            << "［１２÷３" << W(5) << W(5) << W(10);
-        QTest::newRow("run of open brackets") << "[[["
-                                              << "［［［" << W(3) << W(3) << W(6);
-        QTest::newRow("stray bracket then fraction")
-            << "[1][2/3]"
-            << "［１" + Bar() << W(2) + "２" << W(2) + "３" << W(6);
-        QTest::newRow("stray bracket raised, digit follows")
-            << "^[2" << H(2) << H(2) << H(2) << "［２";
-        QTest::newRow("stray bracket raised, letter follows")
-            << "^[a" << H() + "ａ" << H() + W() << H() + W() << "［" + W(2);
-        QTest::newRow("stray bracket under root") << "r[2"
-                                                  << "√［２" << W() + Bar(2) << W(3) << W(6);
+        addRow("lone open bracket", "[", "［", W(), W(), W(2));
+        addRow("open bracket without slash", "[1", "［１", W(2), W(2), W(4));
+        addRow("open bracket without close", "[1/2", "［１÷２", W(4), W(4), W(8));
+        addRow("close before slash", "[1]/2", "［１÷２", W(4), W(4), W(8));
+        addRow("close before slash, another close after", "[1]2/3]", "［１２÷３", W(5), W(5),
+               W(10));
+        addRow("run of open brackets", "[[[", "［［［", W(3), W(3), W(6));
+        addRow("stray bracket then fraction", "[1][2/3]", "［１" + Bar(), W(2) + "２", W(2) + "３",
+               W(6));
+        addRow("stray bracket raised, digit follows", "^[2", H(2), H(2), H(2), "［２");
+        addRow("stray bracket raised, letter follows", "^[a", H() + "ａ", H() + W(), H() + W(),
+               "［" + W(2));
+        addRow("stray bracket under root", "r[2", "√［２", W() + Bar(2), W(3), W(6));
     }
     void layout() {
         QFETCH(QString, line);
