@@ -1,7 +1,241 @@
 #include "layout/ExpressionLayout.h"
 
-// Placeholder until the markup lands: expression lines lay out nothing yet.
+#include "text/TextHelpers.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr QChar kHalfBlank = u' ';
+constexpr QChar kWideBlank = u'\u3000';
+// The fraction bar and the bar over a root's argument: a horizontal bar that
+// the rows show full-width.
+constexpr QChar kBar = u'\u2015';
+
+// One full-width column of blanks: one ideographic space in rows 0 to 2, two
+// of them at half size in the exponent row. One half-width column: one
+// half-width blank, and two at half size in the exponent row.
+constexpr QStringView kWideColumn = u"\u3000";
+constexpr QStringView kWideExponentColumn = u"\u3000\u3000";
+constexpr QStringView kHalfColumn = u" ";
+constexpr QStringView kHalfExponentColumn = u"  ";
+constexpr QStringView kBarColumn = u"\u2015";
+
+// The blanks that pad the shorter part of a fraction: at most six before it
+// and at most three after it. A part short of the bar by more than three
+// columns therefore ends short of the bar (one half-width blank for "[1/23456]").
+constexpr qsizetype kMaxPadBefore = 6;
+constexpr qsizetype kMaxPadAfter = 3;
+
+// The last characters of NumberText(0) to NumberText(9), "0" to "9", against
+// which the digit test compares. Built once, since the test runs after every
+// raised or barred character.
+const std::array<QChar, 10>& digitEnds() {
+    static const std::array<QChar, 10> ends = [] {
+        std::array<QChar, 10> built{};
+        for (int k = 0; k < 10; ++k) {
+            const QString number = NumberText(k);
+            Q_ASSERT_X(!number.isEmpty(), "digitEnds", "NumberText gave an empty text");
+            built[std::size_t(k)] = number.back();
+        }
+        return built;
+    }();
+    return ends;
+}
+
+// One scan over one line. Everything here lives for one call only: both
+// modes start off for every line, and digitMiss, the counter of the digit
+// test, means nothing between two tests, so it is kept here and not beyond.
+// Indices are 0-based positions in the line.
+class ExpressionScan {
+public:
+    ExpressionScan(RowSet& rows, QStringView text)
+        : rows(rows), text(text), wideText(WideForm(text)), wide(wideText) {
+        Q_ASSERT_X(wide.size() == text.size(), "ExpressionScan",
+                   "WideForm changed the length of the line");
+    }
+
+    void run() {
+        // Every character appends at most one unit to rows 0 to 2 and two to
+        // the exponent row: a fraction's upper and lower rows get at most its
+        // width plus three blanks, which its "[", "/" and "]" cover.
+        for (int r = RowSet::Main; r < RowSet::Exponent; ++r)
+            rows[r].reserve(rows[r].size() + text.size());
+        rows[RowSet::Exponent].reserve(rows[RowSet::Exponent].size() + 2 * text.size());
+
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!layoutSpecial(i))
+                layoutOrdinary(i);
+        }
+    }
+
+private:
+    void append(QStringView main, QStringView upper, QStringView lower, QStringView exponent) {
+        rows[RowSet::Main].append(main);
+        rows[RowSet::Upper].append(upper);
+        rows[RowSet::Lower].append(lower);
+        rows[RowSet::Exponent].append(exponent);
+    }
+
+    // Lays out the special character at `i`, if it is one, and says whether
+    // it was. The cases stand in the order in which the characters are
+    // tested; the comparison is exact, so "R" and "＋" are ordinary. A "["
+    // that opens no fraction counts as ordinary too.
+    bool layoutSpecial(qsizetype& i) {
+        switch (text[i].unicode()) {
+        case u'^':
+            superscript = true;
+            return true;
+        case u'[':
+            return layoutFraction(i);
+        case u'r':
+            root = true;
+            append(u"\u221A", kWideColumn, kWideColumn, kWideExponentColumn);
+            return true;
+        case u'/':
+            superscript = false;
+            append(u"\u00F7", kWideColumn, kWideColumn, kWideExponentColumn);
+            return true;
+        case u']':
+            return true;
+        case u'+':
+            superscript = false;
+            append(u"\uFF0B", kWideColumn, kWideColumn, kWideExponentColumn);
+            return true;
+        case u'-':
+            superscript = false;
+            append(u"\uFF0D", kWideColumn, kWideColumn, kWideExponentColumn);
+            return true;
+        case u'*':
+            superscript = false;
+            append(u"\u00D7", kWideColumn, kWideColumn, kWideExponentColumn);
+            return true;
+        case u'(':
+        case u')':
+        case u'.':
+            // Half-width in the main row, and so one half-width column.
+            append(text.sliced(i, 1), kHalfColumn, kHalfColumn, kHalfExponentColumn);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // An ordinary character: raised while superscript mode is on (also when
+    // root mode is on too), else under a bar while root mode is on, else
+    // plain. A mode ends after the first raised or barred character that no
+    // ASCII digit follows, so "x^12+1" raises "12" and "r2a" bars only "2".
+    void layoutOrdinary(qsizetype i) {
+        const QStringView wideChar = wide.sliced(i, 1);
+        if (superscript) {
+            append(kHalfColumn, kHalfColumn, kHalfColumn, wideChar);
+            if (!digitFollows(i))
+                superscript = false;
+            return;
+        }
+        if (root) {
+            append(wideChar, kBarColumn, kWideColumn, kWideExponentColumn);
+            if (!digitFollows(i))
+                root = false;
+            return;
+        }
+        append(wideChar, kWideColumn, kWideColumn, kWideExponentColumn);
+    }
+
+    // The digit test after the character at `i`: whether the next character
+    // of the line is one of the ten digits as NumberText writes them. It
+    // counts the digits that the next character is not; past the end of the
+    // line there is no character, which misses all ten.
+    bool digitFollows(qsizetype i) {
+        const qsizetype next = i + 1;
+        const std::array<QChar, 10>& digits = digitEnds();
+        digitMiss = 0;
+        for (const QChar digit : digits) {
+            if (next >= text.size() || text[next] != digit)
+                ++digitMiss;
+        }
+        return digitMiss < 10;
+    }
+
+    // The fraction that the "[" at `open` begins, if that "[" is followed by
+    // a "/" and after that a "]": numerator over bar over denominator, taken
+    // whole, so `i` moves on to the "]". The parts are plain text, widened
+    // character by character: "[1*2/3]" shows "１＊２" over "３". Lays out
+    // nothing and says false for any other "[" ("[1", "[1/2", "[1]/2").
+    bool layoutFraction(qsizetype& i) {
+        const qsizetype open = i;
+        const qsizetype slash = nextFrom(nextSlash, u'/', open);
+        const qsizetype close = nextFrom(nextClose, u']', open);
+        if (slash >= text.size() || close >= text.size() || close < slash)
+            return false;
+
+        const qsizetype numeratorLength = slash - open - 1;
+        const qsizetype denominatorLength = close - slash - 1;
+        Q_ASSERT_X(numeratorLength >= 0 && denominatorLength >= 0, "layoutFraction",
+                   "a fraction part of negative length");
+        const QStringView numerator = wide.sliced(open + 1, numeratorLength);
+        const QStringView denominator = wide.sliced(slash + 1, denominatorLength);
+        const qsizetype width = std::max(numeratorLength, denominatorLength);
+
+        QString& main = rows[RowSet::Main];
+        main.resize(main.size() + width, kBar);
+        QString& exponent = rows[RowSet::Exponent];
+        exponent.resize(exponent.size() + 2 * width, kWideBlank);
+        appendPart(rows[RowSet::Upper], numerator, width);
+        appendPart(rows[RowSet::Lower], denominator, width);
+
+        i = close;
+        return true;
+    }
+
+    // Appends a fraction part under or over a bar of `width` columns. The
+    // longer part fills the bar; the shorter one, `shortfall` columns
+    // narrower, gets that many half-width blanks on each side, up to six
+    // before and three after: "[1/234]" centres "··１··" over "２３４", while
+    // "[1/23456]" gives "····１···", one half-width blank short of the bar.
+    static void appendPart(QString& row, QStringView part, qsizetype width) {
+        const qsizetype shortfall = width - part.size();
+        Q_ASSERT_X(shortfall >= 0, "appendPart", "a fraction part wider than its bar");
+        row.resize(row.size() + std::min(shortfall, kMaxPadBefore), kHalfBlank);
+        row.append(part);
+        row.resize(row.size() + std::min(shortfall, kMaxPadAfter), kHalfBlank);
+    }
+
+    // The index of the first `c` at or after `from`, or the length of the
+    // line when there is none. `cursor` keeps the last answer and only moves
+    // forward, so every character is looked at once over the whole line: a
+    // line of ten thousand "[" without a "/" costs one search, not ten
+    // thousand. The answer for an earlier `from` still holds for a later one
+    // as long as it does not lie before it.
+    qsizetype nextFrom(qsizetype& cursor, QChar c, qsizetype from) const {
+        if (cursor >= from)
+            return cursor;
+        cursor = from;
+        while (cursor < text.size() && text[cursor] != c)
+            ++cursor;
+        return cursor;
+    }
+
+    RowSet& rows;
+    const QStringView text;
+    // The line widened once, character for character: the ordinary steps and
+    // the fraction parts take their wide forms from here.
+    const QString wideText;
+    const QStringView wide;
+    bool superscript = false;
+    bool root = false;
+    int digitMiss = 0;
+    qsizetype nextSlash = -1;
+    qsizetype nextClose = -1;
+};
+
+} // namespace
+
 void LayoutExpression(RowSet& rows, QStringView text) {
-    (void)rows;
-    (void)text;
+    ExpressionScan scan(rows, text);
+    scan.run();
 }

@@ -9,7 +9,27 @@
 /// their columns stay in line. Fractions "[a/b]" stand as numerator over bar
 /// over denominator, "^" raises into the exponent row, "r" is a root with a
 /// bar over its argument, and "+", "-", "*", "/" become "＋", "－", "×", "÷".
+/// "(", ")" and "." stay half-width; every other character is widened.
 ///
-/// Appends only; never clears. Any text of any length is laid out without
-/// failure: a "[" that opens no well-formed fraction is an ordinary character.
+/// Each call starts with superscript and root mode off, so nothing carries
+/// over from one line to the next. The scan is linear in the length of the
+/// line, also for lines such as ten thousand "[" without a "]".
+///
+/// Appends only; never clears, never touches fonts or visibility. Any text of
+/// any length is laid out without failure: a "[" that is not followed by a
+/// "/" and after that a "]" opens no fraction and is laid out as an ordinary
+/// character ("［", raised or under a root bar as the modes say).
+///
+/// The columns of the four rows stay in line after the line as long as every
+/// fraction's numerator and denominator differ by at most 3 characters and
+/// the line holds no control character (U+0000 to U+001F, U+007F), which has
+/// no full-width form and so stays half-width where a full column is due.
 void LayoutExpression(RowSet& rows, QStringView text);
+
+/// The four pieces that LayoutExpression appends for `text`, laid into an
+/// empty row set: what the question rows hold after the line.
+inline RowSet ExpressionPieces(QStringView text) {
+    RowSet rows;
+    LayoutExpression(rows, text);
+    return rows;
+}
