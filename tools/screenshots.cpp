@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
         auto* picture = window.findChild<QWidget*>(QStringLiteral("Picture1"));
         const QString path = QDir(output).filePath(QString::fromUtf8(construct.file));
-        if (!picture->grab(QRect(0, 100, picture->width(), 130)).save(path)) {
+        if (!picture->grab(QRect(0, 100, picture->width(), 160)).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ok = false;
             continue;
