@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds カリナム and runs the whole test suite headless, then builds it again
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite
-# once more; exits non-zero on any failure or sanitizer finding.
+# once more, and last builds the fuzz targets with clang and runs each for
+# 20 seconds after reproducing its kept inputs; exits non-zero on any
+# failure, sanitizer finding or fuzz crash.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh"
@@ -22,3 +24,8 @@ ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE package
+
+echo "== Fuzz targets: kept inputs, then 20 seconds each"
+for target in question_file layout number; do
+    "$here/scripts/fuzz.sh" "$target" 20
+done

@@ -1,0 +1,117 @@
+// Fuzz target: one line laid out as the window lays it out, by the
+// expression markup and by the text-line layout, into the question rows and
+// the answer rows.
+//
+// Checks the column rule of the expression markup: the four rows end at the
+// same width in quarters for every line whose fractions' parts differ by at
+// most 3 characters, that holds no "[" opening a malformed fraction, and no
+// control character (which has no full-width form and so stays half-width
+// where a full column is due). Checks too that the text-line layout keeps
+// every character of the trimmed line, and that an answer comes out as the
+// same pieces behind the answer rows' blanking.
+
+#include "FuzzCheck.h"
+
+#include "bank/QuestionBank.h"
+#include "layout/ExpressionLayout.h"
+#include "layout/Layout.h"
+#include "layout/RowSet.h"
+#include "text/TextHelpers.h"
+
+#include <QString>
+
+#include <cstdlib>
+
+namespace {
+
+// Whether the column rule covers `line`. Scans as the markup does: a "[" the
+// scan reaches opens a fraction up to the first "/" and the first "]" after
+// that "[", and the scan goes on after the "]"; every other character is one
+// step.
+bool columnRuleApplies(QStringView line) {
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u'[')
+            continue;
+        const qsizetype slash = line.indexOf(u'/', i);
+        const qsizetype close = line.indexOf(u']', i);
+        if (slash < 0 || close < 0 || close < slash)
+            return false;
+        const qsizetype numerator = slash - i - 1;
+        const qsizetype denominator = close - slash - 1;
+        if (std::abs(numerator - denominator) > 3)
+            return false;
+        i = close;
+    }
+    return true;
+}
+
+void checkColumns(const RowSet& rows, const char* what) {
+    // Counted at full size for all four rows and then the exponent row
+    // halved by hand, so that an odd count in it is not rounded away.
+    const int main = Quarters(rows[RowSet::Main], false);
+    FUZZ_CHECK(Quarters(rows[RowSet::Upper], false) == main, what);
+    FUZZ_CHECK(Quarters(rows[RowSet::Lower], false) == main, what);
+    FUZZ_CHECK(Quarters(rows[RowSet::Exponent], false) == 2 * main, what);
+}
+
+// The text-line layout of `line` as class `lineClass` into the question rows.
+void checkTextLine(const QString& line, qint16 lineClass) {
+    RowSet mon;
+    RowSet kota;
+    QString curText = line;
+    LayoutQuestion(mon, kota, curText, lineClass);
+    FUZZ_CHECK(curText == Trim(line), "the text-line layout writes the trimmed line back");
+    FUZZ_CHECK(mon[RowSet::Exponent].isEmpty(), "the text-line layout never writes row 3");
+    const QString& upper = mon[RowSet::Upper];
+    const QString& lower = mon[RowSet::Lower];
+    if (curText.contains(u'\u3000')) {
+        FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper + lower == curText,
+                   "a line with an ideographic space is split there, whole");
+        return;
+    }
+    if (curText.size() < 15 * lineClass) {
+        FUZZ_CHECK(mon[RowSet::Main] == curText && upper.isEmpty() && lower.isEmpty(),
+                   "a short text line stands in the main row");
+        return;
+    }
+    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == 15 * lineClass - 1 &&
+                   lower.startsWith(u' ') && upper + lower.mid(1) == curText,
+               "a long text line wraps after 15 * class - 1 characters, whole");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString line = FuzzText(data, size);
+
+    const RowSet pieces = ExpressionPieces(line);
+    if (columnRuleApplies(line))
+        checkColumns(pieces, "the four rows of an expression end at the same width");
+
+    // The expression as the question and then as the answer: the answer
+    // rows get the same pieces behind their one column of blanks.
+    RowSet mon;
+    RowSet kota;
+    QString curText = line;
+    LayoutQuestion(mon, kota, curText, 0);
+    FUZZ_CHECK(mon == pieces, "LayoutQuestion lays an expression out as ExpressionPieces");
+    LayoutAnswer(kota, curText, 0);
+    const QString blank = QStringLiteral("\u3000");
+    FUZZ_CHECK(kota[RowSet::Main] == blank + pieces[RowSet::Main] &&
+                   kota[RowSet::Upper] == blank + pieces[RowSet::Upper] &&
+                   kota[RowSet::Lower] == blank + pieces[RowSet::Lower] &&
+                   kota[RowSet::Exponent] == blank + blank + pieces[RowSet::Exponent],
+               "an answer is the same pieces behind the answer rows' blanking");
+
+    checkTextLine(line, 1);
+    checkTextLine(line, 2);
+    // And as the bank would class the line read from a file.
+    const ClassifiedLine stored = Classify(line);
+    if (stored.lineClass != 0)
+        checkTextLine(stored.text, stored.lineClass);
+    return 0;
+}
