@@ -171,7 +171,7 @@ public:
         Q_ASSERT_X(shiftJisDecoder_.isValid(), "LineSplitter", "Qt has no Shift_JIS codec");
     }
 
-    /// Takes the next bytes of the file; true once `maxLines` lines are read.
+    // Takes the next bytes of the file; true once `maxLines` lines are read.
     bool feed(QByteArrayView chunk) {
         const char* data = chunk.data();
         const qsizetype size = chunk.size();
@@ -209,7 +209,7 @@ public:
         return false;
     }
 
-    /// Ends the file: a last line without a line end is kept.
+    // Ends the file: a last line without a line end is kept.
     void finish() {
         if (lineOpen_)
             endLine();
@@ -271,8 +271,8 @@ public:
         return text.toUtf8();
     }
 
-    /// What is left at the end of the file: half a pair and a last odd byte
-    /// are each a bad character.
+    // What is left at the end of the file: half a pair and a last odd byte
+    // are each a bad character.
     QByteArray finish() const {
         const QByteArray replacement = "\xEF\xBF\xBD";
         return (heldBack_.isEmpty() ? QByteArray() : replacement) +
