@@ -5,10 +5,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,11 +31,9 @@ public:
     qint64 bytesAvailable() const override {
         return data_.size() - pos_ + QIODevice::bytesAvailable();
     }
-    int reads = 0;
 
 protected:
     qint64 readData(char* out, qint64 maxSize) override {
-        ++reads;
         if (failAt_ >= 0 && pos_ >= failAt_)
             return -1;
         qint64 count = std::min({maxSize, step_, qint64(data_.size()) - pos_});
@@ -57,11 +57,6 @@ QuestionFileText readBuffer(const QByteArray& bytes, int maxLines = kMaxLines) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return ReadQuestionFile(buffer, maxLines);
-}
-
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
 }
 
 QByteArray utf16(const QString& text, QStringConverter::Encoding encoding) {
