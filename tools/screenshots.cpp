@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     Form1 window(platform);
     window.show();
     bool ok = save(window, output, QStringLiteral("startup.png"));
-    load(window, QStringLiteral("01_tashizan.txt"));
+    load(window, QStringLiteral("たし算とひき算.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
 
     // One picture of the question rows for each construct of the markup.

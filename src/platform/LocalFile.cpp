@@ -28,11 +28,15 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& name, QString& reason) {
         reason = QStringLiteral("普通のファイルではないので読み込めません");
         return nullptr;
     }
+    // QFile reports a refused open as a plain OpenError, so the permission
+    // is asked first to tell the user what is wrong.
+    if (!info.isReadable()) {
+        reason = QStringLiteral("読み取りの権限がありません");
+        return nullptr;
+    }
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadOnly)) {
-        reason = file->error() == QFileDevice::PermissionsError
-                     ? QStringLiteral("読み取りの権限がありません")
-                     : QStringLiteral("ファイルを開けません");
+        reason = QStringLiteral("ファイルを開けません");
         return nullptr;
     }
     return file;
