@@ -4,7 +4,9 @@
 //
 // Checks what the rest of the program relies on: no more than 201 lines,
 // none longer than 4,096 characters, classes 0 to 2 that agree with the
-// text stored, both copies alike, and nothing written beyond lineCount.
+// text stored, both copies alike, and nothing written beyond lineCount. The
+// file is read a second time in small chunks, which must give the same lines:
+// a line end or a character cut by a chunk boundary changes nothing.
 
 #include "FuzzCheck.h"
 
@@ -17,13 +19,23 @@
 
 #include <algorithm>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+QuestionFileText readFile(const std::uint8_t* data, std::size_t size, qsizetype chunkSize) {
     QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer device(&bytes);
     FUZZ_CHECK(device.open(QIODevice::ReadOnly), "the buffer opens");
+    return ReadQuestionFile(device, kMaxLines, chunkSize);
+}
 
-    const QuestionFileText read = ReadQuestionFile(device, kMaxLines);
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QuestionFileText read = readFile(data, size, kReadChunkSize);
+    const QuestionFileText chunked = readFile(data, size, qsizetype(1 + size % 61));
+    FUZZ_CHECK(chunked.lines == read.lines && chunked.error == read.error,
+               "small chunks read the same lines");
     if (!read.error.isEmpty())
         return 0;
     FUZZ_CHECK(read.lines.size() <= kMaxLines, "at most 201 lines are read");

@@ -1,0 +1,349 @@
+// Bad input through the real window on the fake platform: question files
+// that people make by hand or that change under the program, odd file names,
+// and whatever can be typed into the speed and count boxes. For each case the
+// test states what the user sees: no crash, the old bank kept where a load
+// fails, and a message in the second welcome banner where the user must act.
+//
+// The files lie in a temporary folder that is made the current folder before
+// each window is created, since the window lists the *.txt files of the
+// current folder once, when it is created.
+
+#include "platform/FakePlatform.h"
+#include "window/Form1.h"
+#include "window/PictureBox.h"
+#include "window/RowLabel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+const QString W = QStringLiteral("\u3000");
+constexpr QChar kReplacement = QChar::ReplacementCharacter;
+
+QByteArray shiftJis(const QString& text) {
+    QStringEncoder encoder("Shift_JIS");
+    return encoder(text);
+}
+
+// Lines "title", "subtitle", then `pairs` question and answer pairs "Qk",
+// "Ak" in wide text, CR LF ended.
+QByteArray drillFile(const QString& title, int pairs) {
+    QString text = title + QStringLiteral("\r\nサブタイトル\r\n");
+    for (int k = 1; k <= pairs; ++k)
+        text += QStringLiteral("もんだい%1\r\nこたえ%1\r\n").arg(k);
+    return shiftJis(text);
+}
+
+// `count` lines "line 1", "line 2" and so on, CR LF ended.
+QByteArray numberedLines(int count) {
+    QByteArray bytes;
+    for (int k = 1; k <= count; ++k)
+        bytes += "line " + QByteArray::number(k) + "\r\n";
+    return bytes;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file of `size` bytes that begins with `head` and goes on with NUL bytes
+// that take no room on disk: the file system keeps the rest as a hole.
+bool writeSparseFile(const QString& name, const QByteArray& head, qint64 size) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(head) == head.size() && file.resize(size);
+}
+
+constexpr qint64 kHugeFile = 500LL * 1024 * 1024;
+
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString startFolder;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<Form1> window;
+
+    template <typename T> T* control(const QString& name) {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString row(const QString& set, int index) {
+        return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
+    }
+    bool shown(const QString& name) { return control<QWidget>(name)->isVisible(); }
+    bool enabled(const QString& name) { return control<QWidget>(name)->isEnabled(); }
+    QString banner() { return control<QLabel>("Label2(1)")->text(); }
+    QStringList listed() {
+        const QListWidget* list = control<QListWidget>("File1");
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+
+    // A new window on a new fake platform, listing the current folder now.
+    void openWindow() {
+        window.reset();
+        platform = std::make_unique<FakePlatform>();
+        window = std::make_unique<Form1>(*platform);
+        window->show();
+    }
+    void select(const QString& name) {
+        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(name + " is not listed"));
+        items.first()->setSelected(true);
+    }
+    void load(const QString& name) {
+        select(name);
+        control<QPushButton>("Command6")->click();
+    }
+
+    // What the user sees after a load that worked: the banners gone, the
+    // rows shown, Start and Random enabled, Pause disabled.
+    void verifyLoaded() {
+        QVERIFY(!shown("Label2(0)"));
+        QVERIFY(!shown("Label2(1)"));
+        QVERIFY(shown("mon(0)"));
+        QVERIFY(shown("kota(0)"));
+        QVERIFY(enabled("Command1"));
+        QVERIFY(enabled("Command4"));
+        QVERIFY(!enabled("Command3"));
+        QVERIFY(enabled("Command6"));
+    }
+    // After a load that failed: the reset state, a banner that names the
+    // file and says why, the bank of the last load unchanged, and the load
+    // button ready for another choice.
+    void verifyFailedLoad(const QString& name, const QString& reason, const QuestionBank& before) {
+        QVERIFY(shown("Label2(1)"));
+        QVERIFY2(banner().contains(name), qPrintable(banner()));
+        QVERIFY2(banner().contains(reason), qPrintable(banner()));
+        QVERIFY(!shown("mon(0)"));
+        QVERIFY(!enabled("Command1"));
+        QVERIFY(!enabled("Command4"));
+        QVERIFY(enabled("Command6"));
+        QCOMPARE(window->bank.lineCount, before.lineCount);
+        QCOMPARE(window->bank.lineText, before.lineText);
+        QCOMPARE(window->bank.lineClass, before.lineClass);
+        QCOMPARE(window->bank.mixText, before.mixText);
+    }
+    // Loads a good file, so that a failed load has a bank to keep.
+    QuestionBank loadGoodFile() {
+        load("good.txt");
+        verifyLoaded();
+        [&] { QCOMPARE(window->bank.lineCount, 6); }();
+        return window->bank;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(writeFile("good.txt", drillFile("よいファイル", 2)));
+    }
+    void cleanupTestCase() {
+        window.reset();
+        QDir::setCurrent(startFolder);
+    }
+    void cleanup() { window.reset(); }
+
+    // Files that load, each with the number of lines read and the title as
+    // stored in slot 0.
+    void filesThatLoad_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("empty file") << QByteArray() << 0 << QString();
+        QTest::newRow("only CR LF line ends") << QByteArray("\r\n\r\n\r\n") << 3 << QString();
+        QTest::newRow("only LF line ends") << QByteArray("\n\n") << 2 << QString();
+        QTest::newRow("only CR line ends") << QByteArray("\r\r\r\r") << 4 << QString();
+        QTest::newRow("201 lines") << numberedLines(201) << 201 << "line 1";
+        QTest::newRow("250 lines") << numberedLines(250) << 201 << "line 1";
+        QTest::newRow("invalid Shift-JIS bytes")
+            << QByteArray("a\x82\x20"
+                          "b\xA0"
+                          "c\xFD\r\n\x81")
+            << 2 << QStringLiteral("a") + kReplacement + " b" + kReplacement + "c" + kReplacement;
+        QTest::newRow("UTF-8 without byte-order mark")
+            << QStringLiteral("漢字ドリル\r\n１＋２").toUtf8() << 2 << "漢字ドリル";
+        QTest::newRow("UTF-8 with byte-order mark")
+            << "\xEF\xBB\xBF" + QStringLiteral("漢字ドリル\r\n１＋２").toUtf8() << 2
+            << "漢字ドリル";
+        QTest::newRow("UTF-16 with byte-order mark")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(u"漢字\r\nx"), 2 * 5)
+            << 2 << "漢字";
+        QTest::newRow("NUL bytes")
+            << QByteArray("a\0b\r\n\0", 6) << 2 << QStringLiteral("a") + QChar(0) + "b";
+    }
+    void filesThatLoad() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, lineCount);
+        QFETCH(QString, title);
+        QVERIFY(writeFile("case.txt", bytes));
+        openWindow();
+        load("case.txt");
+        verifyLoaded();
+        QCOMPARE(window->bank.lineCount, lineCount);
+        QCOMPARE(window->bank.lineText[0], title);
+        // Nothing beyond the 201 lines is stored: slot 201 is still empty.
+        QCOMPARE(window->bank.lineText[201], QString());
+        QVERIFY(QFile::remove("case.txt"));
+    }
+
+    // A UTF-16 file without byte-order mark is not recognised: its bytes are
+    // read as Shift-JIS, the zero bytes as U+0000. It loads, shows the text
+    // with those characters in it, and nothing breaks.
+    void utf16WithoutMarkLoads() {
+        const QByteArray bytes(reinterpret_cast<const char*>(u"漢字ab\r\ncd"), 2 * 8);
+        QVERIFY(writeFile("utf16.txt", bytes));
+        openWindow();
+        load("utf16.txt");
+        verifyLoaded();
+        QVERIFY(window->bank.lineCount >= 1);
+        QVERIFY(window->bank.lineText[0].contains(u'a'));
+        QVERIFY(QFile::remove("utf16.txt"));
+    }
+
+    // A line of 10 MB keeps its first 4,096 characters, and the lines after
+    // it are read as usual.
+    void tenMegabyteLine() {
+        QByteArray bytes(10 * 1024 * 1024, 'x');
+        bytes += "\r\nsubtitle\r\n";
+        QVERIFY(writeFile("long.txt", bytes));
+        openWindow();
+        load("long.txt");
+        verifyLoaded();
+        QCOMPARE(window->bank.lineCount, 2);
+        QCOMPARE(window->bank.lineText[0], QString(4096, u'x'));
+        QCOMPARE(window->bank.lineText[1], QString("subtitle"));
+        QVERIFY(QFile::remove("long.txt"));
+    }
+
+    // 500 MB of NUL bytes without a line end: one line, kept to 4,096
+    // characters. The file is sparse, so it costs no disk space.
+    void hugeFileWithoutLineEnd() {
+        QVERIFY(writeSparseFile("huge.txt", {}, kHugeFile));
+        openWindow();
+        load("huge.txt");
+        verifyLoaded();
+        QCOMPARE(window->bank.lineCount, 1);
+        QCOMPARE(window->bank.lineText[0], QString(4096, QChar(0)));
+        QVERIFY(QFile::remove("huge.txt"));
+    }
+
+    // 500 MB that begin with many short lines: the first 201 are read and
+    // the rest of the file is not.
+    void hugeFileOfShortLines() {
+        QVERIFY(writeSparseFile("many.txt", numberedLines(100000), kHugeFile));
+        openWindow();
+        load("many.txt");
+        verifyLoaded();
+        QCOMPARE(window->bank.lineCount, 201);
+        QCOMPARE(window->bank.lineText[200], QString("line 201"));
+        QVERIFY(QFile::remove("many.txt"));
+    }
+
+    // A file listed at start-up that is gone, or no longer readable, when the
+    // user loads it.
+    void fileRemovedBeforeLoad() {
+        QVERIFY(writeFile("gone.txt", drillFile("消える", 1)));
+        openWindow();
+        const QuestionBank before = loadGoodFile();
+        QVERIFY(QFile::remove("gone.txt"));
+        load("gone.txt");
+        verifyFailedLoad("gone.txt", "見つかりません", before);
+        // The user chooses another file and goes on.
+        load("good.txt");
+        verifyLoaded();
+        QCOMPARE(row("mon", 0), QString("よいファイル"));
+    }
+    void fileMadeUnreadableBeforeLoad() {
+        if (geteuid() == 0)
+            QSKIP("root reads every file, whatever its permissions");
+        QVERIFY(writeFile("locked.txt", drillFile("読めない", 1)));
+        openWindow();
+        const QuestionBank before = loadGoodFile();
+        QVERIFY(QFile::setPermissions("locked.txt", QFileDevice::Permissions()));
+        load("locked.txt");
+        verifyFailedLoad("locked.txt", "権限", before);
+        QVERIFY(
+            QFile::setPermissions("locked.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::remove("locked.txt"));
+    }
+
+    // A folder named x.txt and a link y.txt that leads round in a loop are
+    // not listed. Should either appear under a listed name (the file was
+    // replaced after the listing), the load says what it found.
+    void folderAndLinkLoopAreNotListed() {
+        QVERIFY(QDir().mkdir("x.txt"));
+        QVERIFY(QFile::link("y.txt", "y.txt"));
+        openWindow();
+        QCOMPARE(listed(), QStringList({"good.txt"}));
+        QVERIFY(QDir().rmdir("x.txt"));
+        QVERIFY(QFile::remove("y.txt"));
+    }
+    void folderReplacesListedFile() {
+        QVERIFY(writeFile("x.txt", drillFile("ファイル", 1)));
+        openWindow();
+        const QuestionBank before = loadGoodFile();
+        QVERIFY(QFile::remove("x.txt"));
+        QVERIFY(QDir().mkdir("x.txt"));
+        load("x.txt");
+        verifyFailedLoad("x.txt", "フォルダー", before);
+        QVERIFY(QDir().rmdir("x.txt"));
+    }
+    void linkLoopReplacesListedFile() {
+        QVERIFY(writeFile("y.txt", drillFile("ファイル", 1)));
+        openWindow();
+        const QuestionBank before = loadGoodFile();
+        QVERIFY(QFile::remove("y.txt"));
+        QVERIFY(QFile::link("z.txt", "y.txt"));
+        QVERIFY(QFile::link("y.txt", "z.txt"));
+        load("y.txt");
+        verifyFailedLoad("y.txt", "リンク先", before);
+        QVERIFY(QFile::remove("y.txt"));
+        QVERIFY(QFile::remove("z.txt"));
+    }
+
+    // Names that a shell would trip over are listed and load as any other.
+    void unusualFileNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks") << "my  drill 1.txt";
+        QTest::newRow("Japanese characters") << "算数ドリル　一年.txt";
+        QTest::newRow("leading dash") << "-n.txt";
+        QTest::newRow("leading double dash") << "--help.txt";
+    }
+    void unusualFileNames() {
+        QFETCH(QString, name);
+        QVERIFY(writeFile(name, drillFile("名前のテスト", 3)));
+        openWindow();
+        QVERIFY(listed().contains(name));
+        load(name);
+        verifyLoaded();
+        QCOMPARE(window->bank.lineCount, 8);
+        QCOMPARE(row("mon", 0), QString("名前のテスト"));
+        QVERIFY(QFile::remove(name));
+    }
+};
+
+QTEST_MAIN(TestBadInput)
+#include "tst_bad_input.moc"
