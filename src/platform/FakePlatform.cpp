@@ -32,6 +32,8 @@ bool FakePlatform::runDueAction() {
 void FakePlatform::pumpEvents(qint64 maxWaitMs) {
     if (++pumpCalls > pumpLimit)
         throw std::logic_error("FakePlatform: pump limit reached");
+    if (onPump)
+        onPump(maxWaitMs);
     now += pumpCost;
     if (runDueAction()) {
         while (runDueAction()) {
@@ -49,6 +51,12 @@ void FakePlatform::pumpEvents(qint64 maxWaitMs) {
     }
 }
 
+void FakePlatform::beep() {
+    ++beeps;
+    if (onBeep)
+        onBeep();
+}
+
 float FakePlatform::nextRandom() {
     const int index = randomDraws++;
     if (index < int(randomScript.size()))
@@ -57,7 +65,9 @@ float FakePlatform::nextRandom() {
     return float(generator >> 8) / 16777216.0f;
 }
 
-void FakePlatform::endProgram() { throw ProgramEnded{}; }
+void FakePlatform::endProgram() {
+    throw ProgramEnded{};
+}
 
 std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& reason) {
     const auto found = files.constFind(name);
