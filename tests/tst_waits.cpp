@@ -197,6 +197,9 @@ private slots:
         QTest::newRow("4000 resumed after it ran out")
             << 4000 << 6000u << 6000u << QList<qint64>{-1, 0};
         QTest::newRow("4000 resumed early") << 4000 << 1500u << 4000u << QList<qint64>{-1, 2500, 0};
+        // Elapsed times of 2^31 ms and more are unsigned too.
+        QTest::newRow("4000 resumed after 2^31 ms")
+            << 4000 << 0x90000000u << 0x90000000u << QList<qint64>{-1, 0};
     }
     void pauseBeforeCall() {
         QFETCH(int, ms);
