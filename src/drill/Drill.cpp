@@ -1,5 +1,6 @@
 #include "drill/Drill.h"
 
+#include "bank/Shuffle.h"
 #include "drill/DrillHost.h"
 #include "platform/Platform.h"
 #include "text/TextHelpers.h"
@@ -120,6 +121,13 @@ void Drill::StartCommand(QuestionBank& bank) {
     if (!PrepareRun())
         return;
     RunDrill(bank.lineText, bank.lineClass, bank.lineCount);
+}
+
+void Drill::RandomCommand(QuestionBank& bank) {
+    if (!PrepareRun())
+        return;
+    ShuffleMix(bank, [this] { return platform.nextRandom(); });
+    RunDrill(bank.mixText, bank.mixClass, bank.lineCount);
 }
 
 void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {

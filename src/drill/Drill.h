@@ -53,6 +53,10 @@ public:
     /// The Start command: the run preparation, then a run over the
     /// file-order copy. Does nothing at the nesting limit.
     void StartCommand(QuestionBank& bank);
+    /// The Random command: the run preparation, a shuffle of the random-order
+    /// copy with the platform's generator, then a run over that copy. Does
+    /// nothing at the nesting limit.
+    void RandomCommand(QuestionBank& bank);
     /// The run preparation shared by the Start and Random commands: enables
     /// Command3, disables Command6 and hides the answer rows. Returns false,
     /// having done nothing, when kMaxDepth runs are already in progress; the
