@@ -1,5 +1,6 @@
-// Takes the screenshots of the documentation: the window after start-up and
-// after loading a sample, drawn on Qt's offscreen platform with the fake
+// Takes the screenshots of the documentation: the window after start-up,
+// after loading a sample, during a run and one picture of the question rows
+// for each construct of the markup, drawn on Qt's offscreen platform with the fake
 // platform's clock, so that every picture is the same on every machine.
 //
 //   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
@@ -8,6 +9,8 @@
 #include "window/Form1.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +61,20 @@ int main(int argc, char* argv[]) {
     bool ok = save(window, output, QStringLiteral("startup.png"));
     load(window, QStringLiteral("たし算とひき算.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
+
+    // A run of the fraction drill with answers, at one second a wait: the
+    // pictures are taken by actions that the fake pump runs at chosen times.
+    load(window, QStringLiteral("分数の計算.txt"));
+    window.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("0.25"));
+    window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("3"));
+    window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+    auto* pause = window.findChild<QPushButton*>(QStringLiteral("Command3"));
+    platform.at(2500, [&] { ok = save(window, output, QStringLiteral("question.png")) && ok; });
+    platform.at(3500, [&] { ok = save(window, output, QStringLiteral("answer.png")) && ok; });
+    platform.at(3600, [&] { pause->click(); });
+    platform.at(4000, [&] { ok = save(window, output, QStringLiteral("paused.png")) && ok; });
+    platform.at(4500, [&] { pause->click(); });
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
     // One picture of the question rows for each construct of the markup.
     const struct {

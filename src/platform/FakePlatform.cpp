@@ -32,6 +32,8 @@ bool FakePlatform::runDueAction() {
 void FakePlatform::pumpEvents(qint64 maxWaitMs) {
     if (++pumpCalls > pumpLimit)
         throw std::logic_error("FakePlatform: pump limit reached");
+    if (onPump)
+        onPump(maxWaitMs);
     now += pumpCost;
     if (runDueAction()) {
         while (runDueAction()) {
@@ -47,6 +49,12 @@ void FakePlatform::pumpEvents(qint64 maxWaitMs) {
     now += quint32(target - current);
     while (runDueAction()) {
     }
+}
+
+void FakePlatform::beep() {
+    ++beeps;
+    if (onBeep)
+        onBeep();
 }
 
 float FakePlatform::nextRandom() {

@@ -34,6 +34,10 @@ public:
     /// A pump call that would block for ever with nothing scheduled throws
     /// std::logic_error; so does the pump call after this many.
     int pumpLimit = 10'000'000;
+    /// Called at the start of every pump call with its wait limit, and at
+    /// every beep, so a test can see them in order among other calls.
+    std::function<void(qint64 maxWaitMs)> onPump;
+    std::function<void()> onBeep;
 
     /// Numbers that nextRandom returns first, in order; after them a fixed
     /// pseudo-random sequence follows.
@@ -53,7 +57,7 @@ public:
 
     quint32 tickCount() override { return now; }
     void pumpEvents(qint64 maxWaitMs) override;
-    void beep() override { ++beeps; }
+    void beep() override;
     void seedRandom() override { ++seedCalls; }
     float nextRandom() override;
     [[noreturn]] void endProgram() override;

@@ -6,24 +6,131 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIODevice>
+#include <QSocketNotifier>
 #include <QTime>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Wakes the event dispatcher when the tick counter reaches `ms` ticks past
+// its present reading, so a pump blocked in the dispatcher returns at the
+// deadline of the wait that called it.
+//
+// On Linux a timerfd on the monotonic clock, which the tick counter reads,
+// armed for the exact start of the deadline's millisecond. A timer of the
+// dispatcher's own is due `ms` whole milliseconds after the call, which is
+// anywhere up to a millisecond past the tick at which the wait may end, so
+// waits would overshoot by half a millisecond on average. Elsewhere, or
+// when no timerfd can be had, a precise single-shot QTimer does.
+//
+// One per pump call: a click handled inside the pump may start a nested
+// wait, whose pump arms its own wake and leaves this one armed.
+class DeadlineWake {
+public:
+    explicit DeadlineWake(qint64 ms) {
+        ms = std::min<qint64>(ms, std::numeric_limits<int>::max());
+#ifdef Q_OS_LINUX
+        if (armTimerFd(ms))
+            return;
+#endif
+        timer.emplace();
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->start(int(ms));
+    }
+    ~DeadlineWake() {
+#ifdef Q_OS_LINUX
+        notifier.reset();
+        if (fd >= 0)
+            ::close(fd);
+#endif
+    }
+    DeadlineWake(const DeadlineWake&) = delete;
+    DeadlineWake& operator=(const DeadlineWake&) = delete;
+
+private:
+    std::optional<QTimer> timer;
+#ifdef Q_OS_LINUX
+    int fd = -1;
+    std::optional<QSocketNotifier> notifier;
+
+    bool armTimerFd(qint64 ms) {
+        fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0)
+            return false;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const qint64 deadlineMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + ms;
+        itimerspec spec{};
+        spec.it_value.tv_sec = time_t(deadlineMs / 1000);
+        spec.it_value.tv_nsec = long(deadlineMs % 1000) * 1'000'000;
+        if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) {
+            ::close(fd);
+            fd = -1;
+            return false;
+        }
+        notifier.emplace(fd, QSocketNotifier::Read);
+        // Read the expiry off at once: a descriptor left readable would wake
+        // every pump nested below this one over and over.
+        QObject::connect(&*notifier, &QSocketNotifier::activated, &*notifier, [this] {
+            quint64 expirations = 0;
+            [[maybe_unused]] const auto got = ::read(fd, &expirations, sizeof expirations);
+        });
+        return true;
+    }
+#endif
+};
+
+} // namespace
 
 QtPlatform::QtPlatform() {
     WarmUpDesktopBeep();
 }
 
 quint32 QtPlatform::tickCount() {
+#ifdef Q_OS_LINUX
+    // The monotonic clock, on which DeadlineWake arms its deadlines.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return quint32(quint64(now.tv_sec) * 1000u + quint64(now.tv_nsec) / 1'000'000u);
+#else
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return quint32(std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
+#endif
 }
 
 void QtPlatform::pumpEvents(qint64 maxWaitMs) {
-    (void)maxWaitMs;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance()) {
+        // No window, so no event can come: only the time limit is left.
+        if (maxWaitMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+        return;
+    }
+    if (maxWaitMs == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // With WaitForMoreEvents the dispatcher handles what is pending and
+    // blocks only when nothing was: until a window event, a posted event or
+    // a timer arrives. The wake ends the block at the deadline.
+    std::optional<DeadlineWake> wake;
+    if (maxWaitMs > 0)
+        wake.emplace(maxWaitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtPlatform::beep() {

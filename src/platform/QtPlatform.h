@@ -7,6 +7,12 @@
 /// The Platform of the running program, on Qt and the C++ library: a
 /// monotonic millisecond clock, Qt's event dispatcher as the pump, the
 /// desktop's beep, a Mersenne twister and files of the current folder.
+///
+/// The pump blocks in the dispatcher while no event is pending, woken by the
+/// next event or at the tick of its deadline, so a drill's waits use no
+/// processor time between clicks and still end within about a millisecond
+/// of their deadline. It needs a QCoreApplication for events; without one it
+/// only sleeps out its limit.
 class QtPlatform : public Platform {
 public:
     /// Opens the sound of the beep, so that the first question's beep does

@@ -373,7 +373,9 @@ void Form1::Command3Click() {
     drill.PauseCommand();
 }
 
-void Form1::Command4Click() {}
+void Form1::Command4Click() {
+    drill.RandomCommand(bank);
+}
 
 void Form1::Command5Click(int index) {
     drill.StepCommand(index);
