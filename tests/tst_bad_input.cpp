@@ -13,8 +13,10 @@
 #include "window/PictureBox.h"
 #include "window/RowLabel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -143,6 +146,24 @@ class TestBadInput : public QObject {
         QCOMPARE(window->bank.lineClass, before.lineClass);
         QCOMPARE(window->bank.mixText, before.mixText);
     }
+    QStringList header() {
+        QStringList lines;
+        for (const PictureBox::Line& line : control<PictureBox>("Picture1")->lines())
+            lines << line.text;
+        return lines;
+    }
+    // Sets the boxes (answers off, sound on, so one beep a question), then
+    // clicks Start and returns when the run has ended.
+    void run(const QString& speed, const QString& count, bool answers = false) {
+        control<QComboBox>("Combo1")->setEditText(speed);
+        control<QComboBox>("Combo2")->setEditText(count);
+        control<QCheckBox>("Check1")->setChecked(answers);
+        control<QCheckBox>("Check2")->setChecked(false);
+        control<QPushButton>("Command1")->click();
+        QCOMPARE(window->drill.RunDepth(), 0);
+        QVERIFY(enabled("Command6"));
+    }
+
     // Loads a good file, so that a failed load has a bank to keep.
     QuestionBank loadGoodFile() {
         load("good.txt");
@@ -342,6 +363,92 @@ private slots:
         QCOMPARE(window->bank.lineCount, 8);
         QCOMPARE(row("mon", 0), QString("名前のテスト"));
         QVERIFY(QFile::remove(name));
+    }
+
+    // Speeds typed into the speed box: every run ends, with waits of the
+    // speed times 4000 ms, none for a speed that reads as 0 or less, and at
+    // most 2^31 - 1 ms (24.8 days) for a speed too large for that.
+    void speeds_data() {
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<qint64>("waitMs");
+        const qint64 longest = std::numeric_limits<qint32>::max();
+        QTest::newRow("-1: no wait") << "-1" << qint64(0);
+        QTest::newRow("1e9 reads as 1") << "1e9" << qint64(4000);
+        QTest::newRow("9999999999999: the longest wait") << "9999999999999" << longest;
+        QTest::newRow("abc: no wait") << "abc" << qint64(0);
+        QTest::newRow("empty: no wait") << "" << qint64(0);
+        QTest::newRow("0.0000001: no wait") << "0.0000001" << qint64(0);
+    }
+    void speeds() {
+        QFETCH(QString, speed);
+        QFETCH(qint64, waitMs);
+        openWindow();
+        load("good.txt");
+        run(speed, "2", true);
+        // Two questions with answers: four waits.
+        QCOMPARE(platform->beeps, 4);
+        QCOMPARE(platform->now, quint32(4 * waitMs));
+        if (waitMs == 0)
+            QCOMPARE(platform->pumpCalls, 0);
+        QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
+    }
+
+    // Counts typed into the count box, run at speed 0 so that no wait
+    // holds: the number of questions asked, the header of the last one, and
+    // whether the pause button was disabled by a last question.
+    void counts_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QStringList>("lastHeader");
+        QTest::addColumn<bool>("pauseEnabledAfter");
+        QTest::newRow("-5: no question") << "-5" << 0 << QStringList() << true;
+        QTest::newRow("101: the last one empty")
+            << "101" << 101 << QStringList({"No. 101 ", "全 101 問"}) << false;
+        QTest::newRow("150: beyond the tables, empty")
+            << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false;
+        QTest::newRow("7.5: seven, and no last question")
+            << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true;
+        // A trailing blank makes the text differ from "すべて", so it reads
+        // as a number, 0: no question is asked.
+        QTest::newRow("すべて with a trailing blank: no question")
+            << "すべて " << 0 << QStringList() << true;
+    }
+    void counts() {
+        QFETCH(QString, count);
+        QFETCH(int, asked);
+        QFETCH(QStringList, lastHeader);
+        QFETCH(bool, pauseEnabledAfter);
+        QVERIFY(writeFile("ten.txt", drillFile("十問", 10)));
+        openWindow();
+        load("ten.txt");
+        run("0", count);
+        QCOMPARE(platform->beeps, asked);
+        QCOMPARE(header(), lastHeader);
+        QCOMPARE(enabled("Command3"), pauseEnabledAfter);
+        if (asked == 0) {
+            // The rows keep the title that the load laid out.
+            QCOMPARE(row("mon", 0), QString("十問"));
+        }
+        if (asked >= 101) {
+            // Question 101 and later lie beyond the file's slots and the
+            // fill: an empty question.
+            QCOMPARE(row("mon", 0), QString());
+        }
+        QVERIFY(QFile::remove("ten.txt"));
+    }
+
+    // A count of 100000 at speed 0 asks every question inside the click
+    // and ends; the figure shows how long that takes.
+    void hundredThousandQuestions() {
+        openWindow();
+        load("good.txt");
+        QElapsedTimer clock;
+        clock.start();
+        run("0", "100000");
+        qInfo("100000 questions at speed 0 in %lld ms", clock.elapsed());
+        QCOMPARE(platform->beeps, 100000);
+        QCOMPARE(header(), QStringList({"No. 100000 ", "全 100000 問"}));
+        QVERIFY(!enabled("Command3"));
     }
 };
 
