@@ -6,7 +6,7 @@
 #
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 #   scripts/fuzz.sh layout 3600            # an hour
-#   scripts/fuzz.sh question_file 0 -jobs=4 -workers=4
+#   scripts/fuzz.sh question_file 0 -fork=4   # four processes, until Ctrl-C
 #
 # TARGET is question_file, layout or number. New inputs that widen coverage
 # go to build-fuzz/corpus/TARGET; a crash is written to
@@ -52,13 +52,25 @@ mkdir -p "$corpus" "$artifacts"
 seeds=("$here/fuzz/corpus/$target")
 [ -d "$regressions" ] && seeds+=("$regressions")
 echo "== fuzz_$target: fuzzing for ${seconds}s (0: until stopped)"
-if ! "$binary" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}" \
-    2>"$build/fuzz-$target.log"; then
-    tail -n 60 "$build/fuzz-$target.log" >&2
+log="$build/fuzz-$target.log"
+fuzz() {
+    "$binary" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+        -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"
+}
+# At a terminal the progress shows as it comes; otherwise only at the end.
+if [ -t 2 ]; then
+    set +e
+    fuzz "$@" 2>&1 | tee "$log" >&2
+    status=${PIPESTATUS[0]}
+    set -e
+else
+    status=0
+    fuzz "$@" 2>"$log" || status=$?
+fi
+if [ "$status" -ne 0 ]; then
+    [ -t 2 ] || tail -n 60 "$log" >&2
     echo "fuzz_$target found a crash; its input is in $artifacts/." >&2
     echo "Fix it, then keep the input in fuzz/regressions/$target/." >&2
     exit 1
 fi
-grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' \
-    "$build/fuzz-$target.log" || true
+[ -t 2 ] || grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' "$log" || true
