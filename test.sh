@@ -20,18 +20,10 @@ sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-rec
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build "$here/build-asan" -j "$jobs"
-asan="detect_leaks=1:halt_on_error=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# tst_window_run ends the program from inside a mouse click, and what Qt
-# allocated for that click can only be told apart from a real leak with full
-# stacks (Qt is built without frame pointers). Full stacks make the sanitized
-# suite ten times slower, so only that test gets them.
-ASAN_OPTIONS="$asan" \
-    ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE package \
-    -E '^tst_window_run$'
-ASAN_OPTIONS="$asan:fast_unwind_on_malloc=0" \
-    ctest --test-dir "$here/build-asan" --output-on-failure -R '^tst_window_run$'
+ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE package
 
 echo "== Fuzz targets: kept inputs, then 20 seconds each"
 for target in question_file layout number; do

@@ -166,7 +166,9 @@ private slots:
     }
 
     void exitDuringAWaitEndsAtOnce() {
-        clickAt(1500, "Command2");
+        // A plain click, not a mouse event: the fake's end of the program
+        // unwinds through Qt, which would strand the mouse event it made.
+        platform->at(1500, [this] { button("Command2")->click(); });
         bool after = false;
         platform->at(3000, [&after] { after = true; });
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, button("Command1")->click());
