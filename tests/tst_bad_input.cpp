@@ -408,10 +408,11 @@ private slots:
             << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false;
         QTest::newRow("7.5: seven, and no last question")
             << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true;
-        // A trailing blank makes the text differ from "すべて", so it reads
-        // as a number, 0: no question is asked.
-        QTest::newRow("すべて with a trailing blank: no question")
-            << "すべて " << 0 << QStringList() << true;
+        // Blanks around the word are an input slip, not a number: all ten.
+        QTest::newRow("すべて with a trailing blank: all")
+            << "すべて " << 10 << QStringList({"No. 10 ", "全 10 問"}) << false;
+        QTest::newRow("すべて with a trailing ideographic space: all")
+            << "すべて\u3000" << 10 << QStringList({"No. 10 ", "全 10 問"}) << false;
     }
     void counts() {
         QFETCH(QString, count);

@@ -180,7 +180,7 @@ class TestModel : public QObject {
 
     double expectedTotal() {
         const QString count = Combo2->currentText();
-        if (count == QStringLiteral("すべて"))
+        if (Trim(count) == QStringLiteral("すべて"))
             return std::floor(window->bank.lineCount / 2.0) - 1;
         return NumberEntry(count);
     }

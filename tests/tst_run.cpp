@@ -286,6 +286,21 @@ private slots:
         QCOMPARE(run.answers().size(), 10);
     }
 
+    // A count far beyond any file at speed 0 still lets the window answer a
+    // click now and then: an exit clicked during such a run ends it.
+    void longRunWithoutWaitsHandlesEvents() {
+        Run run(22, QStringLiteral("25000"));
+        run.host.speed = QStringLiteral("0");
+        run.start();
+        QCOMPARE(run.fake.pumpCalls, 2);
+
+        Run endless(22, QStringLiteral("9999999999999"));
+        endless.host.speed = QStringLiteral("0");
+        endless.fake.after(0, [&endless] { endless.fake.endProgram(); });
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, endless.start());
+        QCOMPARE(endless.drill.questionNo, double(Drill::kQuestionsBetweenPumps));
+    }
+
     void waitLengths_data() {
         QTest::addColumn<QString>("speed");
         QTest::addColumn<quint32>("ms");

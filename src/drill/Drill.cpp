@@ -58,6 +58,7 @@ void Drill::Wait(qint32 ms, bool pausable) {
         if (elapsed >= ms && !held)
             return;
         latest = platform.tickCount();
+        ++pumps;
         if (held) {
             platform.pumpEvents(-1);
             continue;
@@ -151,8 +152,10 @@ void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
             j = 2;
     }
 
+    // Blanks around the word, which an input method easily leaves behind
+    // ("すべて　"), still mean every question rather than none.
     const QString count = host.countText();
-    if (count == QStringLiteral("すべて"))
+    if (Trim(count) == QStringLiteral("すべて"))
         questionTotal = std::floor(lineCount / 2.0) - 1;
     else
         questionTotal = NumberEntry(count);
@@ -162,8 +165,10 @@ void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
     // which answer is laid out, and a nested run leaves both numbers as it
     // ended them. Only the end is taken once.
     const double end = questionTotal;
+    int questionsWithoutPump = 0;
     questionNo = 1;
     while (questionNo <= end) {
+        const quint64 pumpsBefore = pumps;
         if (questionTotal == questionNo)
             host.setCommand3Enabled(false);
         host.clearPicture();
@@ -184,6 +189,15 @@ void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
             const ClassifiedLine answer = SlotLine(text, lineClasses, 2 * questionNo + 1);
             host.layoutAnswer(answer.text, answer.lineClass);
             WaitPausable(DurationMs(NumberEntry(host.speedText())));
+        }
+        // At speed 0 no wait pumps, and a count of 9999999999999 would keep
+        // the window from answering any click, the exit button's too, for
+        // months. Up to 10,000 questions such a run still completes inside
+        // its click, as a short one does.
+        questionsWithoutPump = pumps == pumpsBefore ? questionsWithoutPump + 1 : 0;
+        if (questionsWithoutPump == kQuestionsBetweenPumps) {
+            questionsWithoutPump = 0;
+            platform.pumpEvents(0);
         }
         questionNo = questionNo + 1;
     }

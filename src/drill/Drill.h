@@ -25,6 +25,10 @@ public:
     /// was itself started inside a wait, and so on) are limited to this many;
     /// a Start or Random click at the limit does nothing.
     static constexpr int kMaxDepth = 32;
+    /// A run whose waits all end at once (speed 0) lets the window handle
+    /// its pending events after every this many questions, so that a count
+    /// typed far too large can still be stopped with the exit button.
+    static constexpr int kQuestionsBetweenPumps = 10000;
 
     Drill(Platform& platform, DrillHost& host);
 
@@ -78,6 +82,9 @@ private:
     Platform& platform;
     DrillHost& host;
     int depth = 0;
+    // Pump calls made by the waits so far; a run compares it across a
+    // question to see whether the window got to handle its events.
+    quint64 pumps = 0;
 
     void Wait(qint32 ms, bool pausable);
 };
