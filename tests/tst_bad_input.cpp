@@ -9,6 +9,7 @@
 // current folder once, when it is created.
 
 #include "platform/FakePlatform.h"
+#include "support/WindowDriver.h"
 #include "window/Form1.h"
 #include "window/PictureBox.h"
 #include "window/RowLabel.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,31 +35,12 @@ namespace {
 const QString W = QStringLiteral("\u3000");
 constexpr QChar kReplacement = QChar::ReplacementCharacter;
 
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
-}
-
-// Lines "title", "subtitle", then `pairs` question and answer pairs "Qk",
-// "Ak" in wide text, CR LF ended.
-QByteArray drillFile(const QString& title, int pairs) {
-    QString text = title + QStringLiteral("\r\nサブタイトル\r\n");
-    for (int k = 1; k <= pairs; ++k)
-        text += QStringLiteral("もんだい%1\r\nこたえ%1\r\n").arg(k);
-    return shiftJis(text);
-}
-
 // `count` lines "line 1", "line 2" and so on, CR LF ended.
 QByteArray numberedLines(int count) {
     QByteArray bytes;
     for (int k = 1; k <= count; ++k)
         bytes += "line " + QByteArray::number(k) + "\r\n";
     return bytes;
-}
-
-bool writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A file of `size` bytes that begins with `head` and goes on with NUL bytes
@@ -73,25 +54,12 @@ constexpr qint64 kHugeFile = 500LL * 1024 * 1024;
 
 } // namespace
 
-class TestBadInput : public QObject {
+class TestBadInput : public QObject, WindowDriver {
     Q_OBJECT
 
     QTemporaryDir folder;
     QString startFolder;
     std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<Form1> window;
-
-    template <typename T> T* control(const QString& name) {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QString row(const QString& set, int index) {
-        return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
-    }
-    bool shown(const QString& name) { return control<QWidget>(name)->isVisible(); }
-    bool enabled(const QString& name) { return control<QWidget>(name)->isEnabled(); }
     QString banner() { return control<QLabel>("Label2(1)")->text(); }
     QStringList listed() {
         const QListWidget* list = control<QListWidget>("File1");
@@ -107,15 +75,6 @@ class TestBadInput : public QObject {
         platform = std::make_unique<FakePlatform>();
         window = std::make_unique<Form1>(*platform);
         window->show();
-    }
-    void select(const QString& name) {
-        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(name + " is not listed"));
-        items.first()->setSelected(true);
-    }
-    void load(const QString& name) {
-        select(name);
-        control<QPushButton>("Command6")->click();
     }
 
     // What the user sees after a load that worked: the banners gone, the
@@ -177,7 +136,7 @@ private slots:
         QVERIFY(folder.isValid());
         startFolder = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));
-        QVERIFY(writeFile("good.txt", drillFile("よいファイル", 2)));
+        QVERIFY(WriteFile("good.txt", DrillFile("よいファイル", 2)));
     }
     void cleanupTestCase() {
         window.reset();
@@ -219,7 +178,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, lineCount);
         QFETCH(QString, title);
-        QVERIFY(writeFile("case.txt", bytes));
+        QVERIFY(WriteFile("case.txt", bytes));
         openWindow();
         load("case.txt");
         verifyLoaded();
@@ -235,7 +194,7 @@ private slots:
     // with those characters in it, and nothing breaks.
     void utf16WithoutMarkLoads() {
         const QByteArray bytes(reinterpret_cast<const char*>(u"漢字ab\r\ncd"), 2 * 8);
-        QVERIFY(writeFile("utf16.txt", bytes));
+        QVERIFY(WriteFile("utf16.txt", bytes));
         openWindow();
         load("utf16.txt");
         verifyLoaded();
@@ -249,7 +208,7 @@ private slots:
     void tenMegabyteLine() {
         QByteArray bytes(10 * 1024 * 1024, 'x');
         bytes += "\r\nsubtitle\r\n";
-        QVERIFY(writeFile("long.txt", bytes));
+        QVERIFY(WriteFile("long.txt", bytes));
         openWindow();
         load("long.txt");
         verifyLoaded();
@@ -286,7 +245,7 @@ private slots:
     // A file listed at start-up that is gone, or no longer readable, when the
     // user loads it.
     void fileRemovedBeforeLoad() {
-        QVERIFY(writeFile("gone.txt", drillFile("消える", 1)));
+        QVERIFY(WriteFile("gone.txt", DrillFile("消える", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
         QVERIFY(QFile::remove("gone.txt"));
@@ -300,7 +259,7 @@ private slots:
     void fileMadeUnreadableBeforeLoad() {
         if (geteuid() == 0)
             QSKIP("root reads every file, whatever its permissions");
-        QVERIFY(writeFile("locked.txt", drillFile("読めない", 1)));
+        QVERIFY(WriteFile("locked.txt", DrillFile("読めない", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
         QVERIFY(QFile::setPermissions("locked.txt", QFileDevice::Permissions()));
@@ -323,7 +282,7 @@ private slots:
         QVERIFY(QFile::remove("y.txt"));
     }
     void folderReplacesListedFile() {
-        QVERIFY(writeFile("x.txt", drillFile("ファイル", 1)));
+        QVERIFY(WriteFile("x.txt", DrillFile("ファイル", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
         QVERIFY(QFile::remove("x.txt"));
@@ -333,7 +292,7 @@ private slots:
         QVERIFY(QDir().rmdir("x.txt"));
     }
     void linkLoopReplacesListedFile() {
-        QVERIFY(writeFile("y.txt", drillFile("ファイル", 1)));
+        QVERIFY(WriteFile("y.txt", DrillFile("ファイル", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
         QVERIFY(QFile::remove("y.txt"));
@@ -355,7 +314,7 @@ private slots:
     }
     void unusualFileNames() {
         QFETCH(QString, name);
-        QVERIFY(writeFile(name, drillFile("名前のテスト", 3)));
+        QVERIFY(WriteFile(name, DrillFile("名前のテスト", 3)));
         openWindow();
         QVERIFY(listed().contains(name));
         load(name);
@@ -419,7 +378,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(QStringList, lastHeader);
         QFETCH(bool, pauseEnabledAfter);
-        QVERIFY(writeFile("ten.txt", drillFile("十問", 10)));
+        QVERIFY(WriteFile("ten.txt", DrillFile("十問", 10)));
         openWindow();
         load("ten.txt");
         run("0", count);

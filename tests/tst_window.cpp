@@ -1,4 +1,5 @@
 #include "platform/FakePlatform.h"
+#include "support/WindowDriver.h"
 #include "window/Form1.h"
 #include "window/PictureBox.h"
 #include "window/RowLabel.h"
@@ -9,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,53 +19,14 @@ namespace {
 
 const QString W = QStringLiteral("\u3000");
 
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
-}
-
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Lines "title", "subtitle", then n question and answer pairs "Qk", "Ak" in
-// wide text, CR LF ended as an editor on Windows writes them.
-QByteArray drill(const QString& title, int pairs) {
-    QString text = title + QStringLiteral("\r\nサブタイトル\r\n");
-    for (int k = 1; k <= pairs; ++k)
-        text += QStringLiteral("もんだい%1\r\nこたえ%1\r\n").arg(k);
-    return shiftJis(text);
-}
-
 } // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public QObject, WindowDriver {
     Q_OBJECT
 
     QTemporaryDir folder;
     QString startFolder;
     FakePlatform platform;
-    std::unique_ptr<Form1> window;
-
-    template <typename T> T* control(const QString& name) {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QString row(const QString& set, int index) {
-        return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
-    }
-    bool shown(const QString& name) { return control<QWidget>(name)->isVisible(); }
-    bool enabled(const QString& name) { return control<QWidget>(name)->isEnabled(); }
-    void load(const QString& name) {
-        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(name));
-        items.first()->setSelected(true);
-        control<QPushButton>("Command6")->click();
-    }
     void verifyResetState() {
         QVERIFY(shown("Label2(0)"));
         QVERIFY(shown("Label2(1)"));
@@ -87,14 +48,14 @@ private slots:
         QVERIFY(folder.isValid());
         startFolder = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));
-        writeFile("b-ten.txt", drill("十問ドリル", 10));
-        writeFile("a-one-line.txt", shiftJis("ひとつだけ"));
-        writeFile("empty.txt", {});
-        writeFile("c-text-lines.txt",
-                  shiftJis("漢字の読み" + W + "一年生\r\n" +
-                           QStringLiteral("あいうえおかきくけこさしすせそ") + "\r\n"));
-        writeFile("notes.md", "not a question file");
-        writeFile("removed.txt", drill("消える", 1));
+        QVERIFY(WriteFile("b-ten.txt", DrillFile("十問ドリル", 10)));
+        QVERIFY(WriteFile("a-one-line.txt", ShiftJis("ひとつだけ")));
+        QVERIFY(WriteFile("empty.txt", {}));
+        QVERIFY(WriteFile("c-text-lines.txt",
+                          ShiftJis("漢字の読み" + W + "一年生\r\n" +
+                                   QStringLiteral("あいうえおかきくけこさしすせそ") + "\r\n")));
+        QVERIFY(WriteFile("notes.md", "not a question file"));
+        QVERIFY(WriteFile("removed.txt", DrillFile("消える", 1)));
         QVERIFY(QDir().mkdir("folder"));
     }
     void cleanupTestCase() { QDir::setCurrent(startFolder); }
@@ -123,7 +84,7 @@ private slots:
             names << list->item(i)->text();
         QCOMPARE(names, QStringList({"a-one-line.txt", "b-ten.txt", "c-text-lines.txt", "empty.txt",
                                      "removed.txt"}));
-        writeFile("late.txt", drill("後から", 1));
+        QVERIFY(WriteFile("late.txt", DrillFile("後から", 1)));
         QCOMPARE(list->count(), 5);
         QFile::remove("late.txt");
     }
@@ -238,7 +199,7 @@ private slots:
         verifyResetState();
         QVERIFY(control<QLabel>("Label2(1)")->text().contains("選んで"));
 
-        writeFile("removed.txt", drill("消える", 1));
+        QVERIFY(WriteFile("removed.txt", DrillFile("消える", 1)));
         QFile::remove("removed.txt");
         load("removed.txt");
         verifyResetState();

@@ -3,6 +3,7 @@
 // chooses, so a run of many questions takes milliseconds.
 
 #include "platform/FakePlatform.h"
+#include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 #include "window/Form1.h"
 #include "window/PictureBox.h"
@@ -13,39 +14,20 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <utility>
 
-namespace {
+namespace {} // namespace
 
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
-}
-
-} // namespace
-
-class TestWindowRun : public QObject {
+class TestWindowRun : public QObject, WindowDriver {
     Q_OBJECT
 
     QTemporaryDir folder;
     QString startFolder;
     std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<Form1> window;
-
-    template <typename T> T* control(const QString& name) {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QPushButton* button(const QString& name) { return control<QPushButton>(name); }
-    QString row(const QString& name) { return control<RowLabel>(name)->text(); }
-    bool shown(const QString& name) { return control<QWidget>(name)->isVisible(); }
     QStringList header() {
         QStringList lines;
         for (const PictureBox::Line& line : control<PictureBox>("Picture1")->lines())
@@ -62,7 +44,7 @@ class TestWindowRun : public QObject {
             if (lines.isEmpty() || lines == lastHeader)
                 return;
             lastHeader = lines;
-            asked << row("mon(0)");
+            asked << row("mon", 0);
         };
     }
     QStringList takeAsked() { return std::exchange(asked, {}); }
@@ -79,12 +61,6 @@ class TestWindowRun : public QObject {
         return list;
     }
 
-    void load(const QString& name) {
-        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        items.first()->setSelected(true);
-        button("Command6")->click();
-    }
     // A click as the user makes it: through the mouse, so a hidden or
     // disabled button ignores it.
     void clickAt(quint32 tick, const QString& name) {
@@ -101,7 +77,7 @@ private slots:
             text += QStringLiteral("%1+%2\r\n%3\r\n").arg(k).arg(k).arg(2 * k);
         QFile file("tashizan.txt");
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(shiftJis(text));
+        file.write(ShiftJis(text));
     }
     void cleanupTestCase() { QDir::setCurrent(startFolder); }
 
@@ -124,8 +100,8 @@ private slots:
         QStringList seen;
         for (quint32 t = 500; t < 20000; t += 1000)
             platform->at(t, [this, &seen] {
-                seen << header().join('|') + " " + row("mon(0)") + " " +
-                            (shown("kota(0)") ? row("kota(0)") : QString("-"));
+                seen << header().join('|') + " " + row("mon", 0) + " " +
+                            (shown("kota(0)") ? row("kota", 0) : QString("-"));
             });
         platform->at(1, [this] {
             QVERIFY(!button("Command6")->isEnabled());
@@ -156,10 +132,10 @@ private slots:
         clickAt(5100, "Command5(1)");
         platform->at(5200, [this] {
             QCOMPARE(control<QLabel>("Label7")->text(), QString("第 4問から"));
-            QCOMPARE(row("mon(0)"), QString("１＋１")); // still question 1, held
+            QCOMPARE(row("mon", 0), QString("１＋１")); // still question 1, held
         });
         clickAt(6000, "Command3"); // resume: question 4 comes next
-        platform->at(6500, [this] { QCOMPARE(row("mon(0)"), QString("４＋４")); });
+        platform->at(6500, [this] { QCOMPARE(row("mon", 0), QString("４＋４")); });
         button("Command1")->click();
         QVERIFY(!shown("Label6"));
         QCOMPARE(platform->beeps, 0);
@@ -185,7 +161,7 @@ private slots:
         control<QComboBox>("Combo2")->setEditText("3");
         QStringList questions;
         for (quint32 t = 500; t < 8000; t += 1000)
-            platform->at(t, [this, &questions] { questions << row("mon(0)"); });
+            platform->at(t, [this, &questions] { questions << row("mon", 0); });
         clickAt(1200, "Command1"); // during question 2 of the first run
         button("Command1")->click();
         // The inner run asks 1 to 3 from 1200 ms on; the outer one, left with
