@@ -75,10 +75,10 @@ private:
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const qint64 deadlineMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + ms;
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(deadlineMs / 1000);
-        spec.it_value.tv_nsec = long(deadlineMs % 1000) * 1'000'000;
-        if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) {
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(deadlineMs / 1000);
+        expiry.it_value.tv_nsec = long(deadlineMs % 1000) * 1'000'000;
+        if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr) != 0) {
             ::close(fd);
             fd = -1;
             return false;
