@@ -10,10 +10,6 @@ packages=(
     libcanberra-dev sound-theme-freedesktop
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho
 )
-if [ "${KARINAM_SETUP_EXTRA:-}" != "" ]; then
-    read -r -a extra <<<"$KARINAM_SETUP_EXTRA"
-    packages+=("${extra[@]}")
-fi
 
 missing=()
 for package in "${packages[@]}"; do
