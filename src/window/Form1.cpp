@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 
+#include "bank/QuestionFile.h"
 #include "layout/Layout.h"
 #include "platform/QtPlatform.h"
 #include "window/Fonts.h"
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "bank/QuestionFile.h"
 
 namespace {
 
