@@ -81,9 +81,9 @@ int main(int argc, char* argv[]) {
         const char* file;
         const char* line;
     } constructs[] = {
-        {"markup-operators.png", "12+34-5*6/7"},  {"markup-fraction.png", "[1/2]+[3/4]"},
-        {"markup-exponent.png", "x^2+2x+1"},      {"markup-root.png", "r12*r3"},
-        {"markup-brackets.png", "(1.5+2.5)*3"},   {"markup-mixed.png", "[12/345]-[1/6]"},
+        {"markup-operators.png", "12+34-5*6/7"}, {"markup-fraction.png", "[1/2]+[3/4]"},
+        {"markup-exponent.png", "x^2+2x+1"},     {"markup-root.png", "r12*r3"},
+        {"markup-brackets.png", "(1.5+2.5)*3"},  {"markup-mixed.png", "[12/345]-[1/6]"},
         {"expressions.png", "[1/2]+x^2-r3"},
     };
     for (const auto& construct : constructs) {

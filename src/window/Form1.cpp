@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-
 namespace {
 
 const QColor kDarkGreen(0, 128, 0);
