@@ -164,11 +164,11 @@ qsizetype findByte(const char* data, qsizetype from, qsizetype size, char byte) 
 class LineSplitter {
 public:
     LineSplitter(Encoding encoding, int maxLines, QStringList& lines)
-        : lines_(lines), maxLines_(maxLines), shiftJis_(encoding == Encoding::ShiftJis),
-          shiftJisDecoder_("Shift_JIS", QStringDecoder::Flag::Stateless),
-          utf8Decoder_(QStringDecoder::Utf8,
-                       QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom) {
-        Q_ASSERT_X(shiftJisDecoder_.isValid(), "LineSplitter", "Qt has no Shift_JIS codec");
+        : lines(lines), maxLines(maxLines), shiftJis(encoding == Encoding::ShiftJis),
+          shiftJisDecoder("Shift_JIS", QStringDecoder::Flag::Stateless),
+          utf8Decoder(QStringDecoder::Utf8,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom) {
+        Q_ASSERT_X(shiftJisDecoder.isValid(), "LineSplitter", "Qt has no Shift_JIS codec");
     }
 
     // Takes the next bytes of the file; true once `maxLines` lines are read.
@@ -178,8 +178,8 @@ public:
         qsizetype pos = 0;
         // A CR at the end of the previous chunk and an LF at the start of
         // this one are one line end.
-        if (afterCr_ && size > 0) {
-            afterCr_ = false;
+        if (afterCr && size > 0) {
+            afterCr = false;
             if (data[0] == '\n')
                 pos = 1;
         }
@@ -201,7 +201,7 @@ public:
             pos = end + 1;
             if (data[end] == '\r') {
                 if (pos == size)
-                    afterCr_ = true;
+                    afterCr = true;
                 else if (data[pos] == '\n')
                     ++pos;
             }
@@ -211,7 +211,7 @@ public:
 
     // Ends the file: a last line without a line end is kept.
     void finish() {
-        if (lineOpen_)
+        if (lineOpen)
             endLine();
     }
 
@@ -219,34 +219,33 @@ private:
     void take(QByteArrayView bytes) {
         if (bytes.isEmpty())
             return;
-        lineOpen_ = true;
-        const qsizetype room = kMaxLineBytes - pending_.size();
+        lineOpen = true;
+        const qsizetype room = kMaxLineBytes - pending.size();
         if (room > 0)
-            pending_.append(bytes.first(std::min(room, bytes.size())));
+            pending.append(bytes.first(std::min(room, bytes.size())));
     }
 
     bool endLine() {
-        QString text =
-            shiftJis_ ? decodeShiftJis(pending_, shiftJisDecoder_) : utf8Decoder_(pending_);
+        QString text = shiftJis ? decodeShiftJis(pending, shiftJisDecoder) : utf8Decoder(pending);
         if (text.size() > kMaxLineLength) {
             text.truncate(kMaxLineLength);
             if (text.back().isHighSurrogate())
                 text.chop(1);
         }
-        lines_.append(text);
-        pending_.resize(0);
-        lineOpen_ = false;
-        return lines_.size() >= maxLines_;
+        lines.append(text);
+        pending.resize(0);
+        lineOpen = false;
+        return lines.size() >= maxLines;
     }
 
-    QStringList& lines_;
-    const int maxLines_;
-    const bool shiftJis_;
-    QStringDecoder shiftJisDecoder_;
-    QStringDecoder utf8Decoder_;
-    QByteArray pending_;    // the kept bytes of the current line
-    bool lineOpen_ = false; // bytes came after the last line end
-    bool afterCr_ = false;  // the previous chunk ended with a CR
+    QStringList& lines;
+    const int maxLines;
+    const bool shiftJis;
+    QStringDecoder shiftJisDecoder;
+    QStringDecoder utf8Decoder;
+    QByteArray pending;    // the kept bytes of the current line
+    bool lineOpen = false; // bytes came after the last line end
+    bool afterCr = false;  // the previous chunk ended with a CR
 };
 
 // Turns UTF-16 handed in piece by piece into UTF-8 for the line splitter.
@@ -256,16 +255,15 @@ private:
 class Utf16ToUtf8 {
 public:
     explicit Utf16ToUtf8(Encoding encoding)
-        : decoder_(encoding == Encoding::Utf16Le ? QStringDecoder::Utf16LE
-                                                 : QStringDecoder::Utf16BE,
-                   QStringDecoder::Flag::ConvertInitialBom) {}
+        : decoder(encoding == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                  QStringDecoder::Flag::ConvertInitialBom) {}
 
     QByteArray convert(QByteArrayView piece) {
-        oddByte_ ^= piece.size() % 2 == 1;
-        QString text = heldBack_ + QString(decoder_(piece));
-        heldBack_.clear();
+        oddByte ^= piece.size() % 2 == 1;
+        QString text = heldBack + QString(decoder(piece));
+        heldBack.clear();
         if (!text.isEmpty() && text.back().isHighSurrogate()) {
-            heldBack_ = text.back();
+            heldBack = text.back();
             text.chop(1);
         }
         return text.toUtf8();
@@ -275,14 +273,14 @@ public:
     // are each a bad character.
     QByteArray finish() const {
         const QByteArray replacement = "\xEF\xBF\xBD";
-        return (heldBack_.isEmpty() ? QByteArray() : replacement) +
-               (oddByte_ ? replacement : QByteArray());
+        return (heldBack.isEmpty() ? QByteArray() : replacement) +
+               (oddByte ? replacement : QByteArray());
     }
 
 private:
-    QStringDecoder decoder_;
-    QString heldBack_;
-    bool oddByte_ = false;
+    QStringDecoder decoder;
+    QString heldBack;
+    bool oddByte = false;
 };
 
 // Reads up to `capacity` bytes into `buffer`: with `fill` as many as the file

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QIODevice>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
