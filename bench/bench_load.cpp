@@ -74,7 +74,7 @@ int main() {
             QElapsedTimer timer;
             timer.start();
             QString reason;
-            const std::unique_ptr<QIODevice> device = OpenLocalFile(name, reason);
+            const std::unique_ptr<QIODevice> device = OpenLocalFile(dir.path(), name, reason);
             if (!device) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reason));
                 return 1;

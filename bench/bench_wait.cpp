@@ -7,7 +7,7 @@
 // that mean anything.
 
 #include "drill/Drill.h"
-#include "drill/DrillHost.h"
+#include "drill/DrillView.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
@@ -40,28 +40,27 @@ double ProcessCpuSeconds() {
 }
 
 /// The window as far as the drill needs it, doing nothing.
-class NullHost : public DrillHost {
+class NullView : public DrillView {
 public:
-    void setCommand3Enabled(bool) override {}
-    void setCommand6Enabled(bool) override {}
-    void setPauseDisplayShown(bool) override {}
-    void setLabel7Caption(const QString&) override {}
-    void hideAnswerRows() override {}
-    void showAnswerRowsBlue() override {}
-    void clearPicture() override {}
-    void drawPictureLine(int, int, int, const QString&) override {}
+    void showHeader(double, double) override {}
+    void showQuestion(const Line&) override {}
+    void showAnswer(const Line&) override {}
+    void hideAnswer() override {}
+    void setPauseAvailable(bool) override {}
+    void setLoadAvailable(bool) override {}
+    void showPaused(bool) override {}
+    void showResumeFrom(double) override {}
     QString speedText() const override { return QStringLiteral("1"); }
     QString countText() const override { return QStringLiteral("10"); }
     bool answersOn() const override { return true; }
     bool soundOff() const override { return true; }
-    void layoutQuestion(const QString&, qint16) override {}
-    void layoutAnswer(const QString&, qint16) override {}
 };
 
 /// The real platform, remembering its first tick reading after arm(): the
 /// start reading of the wait that follows.
 class ProbedPlatform : public QtPlatform {
 public:
+    ProbedPlatform() : QtPlatform(QString()) {}
     void arm() { armed = true; }
     quint32 tickCount() override {
         const quint32 tick = QtPlatform::tickCount();
@@ -131,8 +130,8 @@ void MeasureCpu(ProbedPlatform& platform, Drill& drill) {
     double pausedWall = 0;
     const double paused = CpuPercent(
         [&] {
-            drill.PauseCommand();
-            QTimer::singleShot(3000, Qt::PreciseTimer, [&] { drill.PauseCommand(); });
+            drill.togglePause();
+            QTimer::singleShot(3000, Qt::PreciseTimer, [&] { drill.togglePause(); });
             drill.WaitPausable(0);
         },
         pausedWall);
@@ -223,12 +222,12 @@ void MeasureResponse(Drill& drill) {
     std::vector<double> paused;
     QObject::connect(&button, &QPushButton::clicked, &button, [&] {
         const double latency = double(MonotonicNs() - postedNs.load()) * 1e-6;
-        (drill.pauseFlag == 1 ? paused : running).push_back(latency);
+        (drill.isPaused() ? paused : running).push_back(latency);
         handled.fetch_add(1);
         // The second half of the clicks come during a paused wait; the last
         // one resumes it.
-        if (handled.load() == kClicks && drill.pauseFlag == 1)
-            drill.PauseCommand();
+        if (handled.load() == kClicks && drill.isPaused())
+            drill.togglePause();
     });
 
     std::thread poster([&] {
@@ -249,7 +248,7 @@ void MeasureResponse(Drill& drill) {
         drill.WaitPlain(40);
         drill.WaitPausable(40);
     }
-    drill.PauseCommand();
+    drill.togglePause();
     drill.WaitPausable(0);
     poster.join();
 
@@ -270,8 +269,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ProbedPlatform platform;
-    NullHost host;
-    Drill drill(platform, host);
+    NullView view;
+    Drill drill(platform, view);
     std::printf("bench_wait on Qt %s, platform %s, %u processors\n\n", qVersion(),
                 qPrintable(QGuiApplication::platformName()), std::thread::hardware_concurrency());
     // Let the start-up events settle before anything is measured.

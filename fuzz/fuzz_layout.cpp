@@ -59,11 +59,13 @@ void checkColumns(const RowSet& rows, const char* what) {
 }
 
 // The text-line layout of `line` as class `lineClass` into the question rows.
-void checkTextLine(const QString& line, qint16 lineClass) {
+void checkTextLine(const QString& line, LineClass lineClass) {
     RowSet mon;
     RowSet kota;
-    QString curText = line;
-    LayoutQuestion(mon, kota, curText, lineClass);
+    Line current{line, lineClass};
+    LayoutQuestion(mon, kota, current);
+    const QString& curText = current.text;
+    const qsizetype limit = WrapLimit(lineClass);
     FUZZ_CHECK(curText == Trim(line), "the text-line layout writes the trimmed line back");
     FUZZ_CHECK(mon[RowSet::Exponent].isEmpty(), "the text-line layout never writes row 3");
     const QString& upper = mon[RowSet::Upper];
@@ -73,14 +75,14 @@ void checkTextLine(const QString& line, qint16 lineClass) {
                    "a line with an ideographic space is split there, whole");
         return;
     }
-    if (curText.size() < 15 * lineClass) {
+    if (curText.size() < limit) {
         FUZZ_CHECK(mon[RowSet::Main] == curText && upper.isEmpty() && lower.isEmpty(),
                    "a short text line stands in the main row");
         return;
     }
-    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == 15 * lineClass - 1 &&
-                   lower.startsWith(u' ') && upper + lower.mid(1) == curText,
-               "a long text line wraps after 15 * class - 1 characters, whole");
+    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == limit - 1 && lower.startsWith(u' ') &&
+                   upper + lower.mid(1) == curText,
+               "a long text line wraps after its limit - 1 characters, whole");
 }
 
 } // namespace
@@ -96,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // rows get the same pieces behind their one column of blanks.
     RowSet mon;
     RowSet kota;
-    QString curText = line;
-    LayoutQuestion(mon, kota, curText, 0);
+    Line current{line, LineClass::Expression};
+    LayoutQuestion(mon, kota, current);
     FUZZ_CHECK(mon == pieces, "LayoutQuestion lays an expression out as ExpressionPieces");
-    LayoutAnswer(kota, curText, 0);
+    LayoutAnswer(kota, current);
     const QString blank = QStringLiteral("\u3000");
     FUZZ_CHECK(kota[RowSet::Main] == blank + pieces[RowSet::Main] &&
                    kota[RowSet::Upper] == blank + pieces[RowSet::Upper] &&
@@ -107,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    kota[RowSet::Exponent] == blank + blank + pieces[RowSet::Exponent],
                "an answer is the same pieces behind the answer rows' blanking");
 
-    checkTextLine(line, 1);
-    checkTextLine(line, 2);
+    checkTextLine(line, LineClass::WideText);
+    checkTextLine(line, LineClass::MarkedText);
     // And as the bank would class the line read from a file.
-    const ClassifiedLine stored = Classify(line);
-    if (stored.lineClass != 0)
+    const Line stored = Classify(line);
+    if (stored.lineClass != LineClass::Expression)
         checkTextLine(stored.text, stored.lineClass);
     return 0;
 }

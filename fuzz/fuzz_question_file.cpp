@@ -61,20 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const QString& line = read.lines[slot];
         const QString& text = bank.lineText[s];
-        const qint16 lineClass = bank.lineClass[s];
-        FUZZ_CHECK(lineClass >= 0 && lineClass <= 2, "a line class is 0, 1 or 2");
+        const LineClass lineClass = bank.lineClass[s];
         FUZZ_CHECK(text == bank.mixText[s] && lineClass == bank.mixClass[s],
                    "both copies hold the same line after a load");
         switch (lineClass) {
-        case 1:
+        case LineClass::WideText:
             FUZZ_CHECK(text == line && text == WideForm(text),
                        "a wide text line is stored whole and holds no half-width character");
             break;
-        case 2:
+        case LineClass::MarkedText:
             FUZZ_CHECK(line.startsWith(u'&') && text == line.mid(1),
                        "a marked line is stored without its leading &");
             break;
-        default:
+        case LineClass::Expression:
             FUZZ_CHECK(text == line && text != WideForm(text) && !line.startsWith(u'&'),
                        "an expression line is stored whole and holds a half-width character");
         }

@@ -81,14 +81,14 @@ mkdir -m 700 "$runtime"
 log="$work/run.log"
 # Qt's widget painting log names the top-level window as it flushes the
 # window's first frame to the (offscreen) screen: "Flushing QRegion(0,0
-# 1008x700) of Form1(0x...)". That line means the window was created, laid
+# 1008x700) of MainWindow(0x..., name="Form1")". That line means the window was created, laid
 # out, shown and painted.
 (cd "$drills" && exec env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.widgets.painting=true' \
     XDG_RUNTIME_DIR="$runtime" "$program" >"$log" 2>&1) &
 pid=$!
 painted=""
 for _ in $(seq 150); do
-    if grep -q 'Flushing QRegion(.*) of Form1(' "$log"; then
+    if grep -q 'Flushing QRegion(.*) of MainWindow(.*name="Form1")' "$log"; then
         painted=yes
         break
     fi

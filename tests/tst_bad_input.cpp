@@ -4,14 +4,11 @@
 // test states what the user sees: no crash, the old bank kept where a load
 // fails, and a message in the second welcome banner where the user must act.
 //
-// The files lie in a temporary folder that is made the current folder before
-// each window is created, since the window lists the *.txt files of the
-// current folder once, when it is created.
+// The files lie in a temporary folder that the fake platform lists; each test
+// opens its window after writing its files, since the window lists the
+// folder once, when it is created.
 
-#include "platform/FakePlatform.h"
 #include "support/WindowDriver.h"
-#include "window/Form1.h"
-#include "window/PictureBox.h"
 #include "window/RowLabel.h"
 
 #include <QCheckBox>
@@ -57,25 +54,8 @@ constexpr qint64 kHugeFile = 500LL * 1024 * 1024;
 class TestBadInput : public QObject, WindowDriver {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString startFolder;
-    std::unique_ptr<FakePlatform> platform;
-    QString banner() { return control<QLabel>("Label2(1)")->text(); }
-    QStringList listed() {
-        const QListWidget* list = control<QListWidget>("File1");
-        QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
-        return names;
-    }
-
-    // A new window on a new fake platform, listing the current folder now.
-    void openWindow() {
-        window.reset();
-        platform = std::make_unique<FakePlatform>();
-        window = std::make_unique<Form1>(*platform);
-        window->show();
-    }
+    QTemporaryDir files;
+    QString banner() { return caption("Label2(1)"); }
 
     // What the user sees after a load that worked: the banners gone, the
     // rows shown, Start and Random enabled, Pause disabled.
@@ -100,16 +80,10 @@ class TestBadInput : public QObject, WindowDriver {
         QVERIFY(!enabled("Command1"));
         QVERIFY(!enabled("Command4"));
         QVERIFY(enabled("Command6"));
-        QCOMPARE(window->bank.lineCount, before.lineCount);
-        QCOMPARE(window->bank.lineText, before.lineText);
-        QCOMPARE(window->bank.lineClass, before.lineClass);
-        QCOMPARE(window->bank.mixText, before.mixText);
-    }
-    QStringList header() {
-        QStringList lines;
-        for (const PictureBox::Line& line : control<PictureBox>("Picture1")->lines())
-            lines << line.text;
-        return lines;
+        QCOMPARE(window->questionBank().lineCount, before.lineCount);
+        QCOMPARE(window->questionBank().lineText, before.lineText);
+        QCOMPARE(window->questionBank().lineClass, before.lineClass);
+        QCOMPARE(window->questionBank().mixText, before.mixText);
     }
     // Sets the boxes (answers off, sound on, so one beep a question), then
     // clicks Start and returns when the run has ended.
@@ -119,7 +93,7 @@ class TestBadInput : public QObject, WindowDriver {
         control<QCheckBox>("Check1")->setChecked(answers);
         control<QCheckBox>("Check2")->setChecked(false);
         control<QPushButton>("Command1")->click();
-        QCOMPARE(window->drill.RunDepth(), 0);
+        QCOMPARE(window->runState().runDepth(), 0);
         QVERIFY(enabled("Command6"));
     }
 
@@ -127,22 +101,17 @@ class TestBadInput : public QObject, WindowDriver {
     QuestionBank loadGoodFile() {
         load("good.txt");
         verifyLoaded();
-        [&] { QCOMPARE(window->bank.lineCount, 6); }();
-        return window->bank;
+        [&] { QCOMPARE(window->questionBank().lineCount, 6); }();
+        return window->questionBank();
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(folder.isValid());
-        startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
-        QVERIFY(WriteFile("good.txt", DrillFile("よいファイル", 2)));
+        QVERIFY(files.isValid());
+        folder = files.path();
+        QVERIFY(WriteFile(path("good.txt"), DrillFile("よいファイル", 2)));
     }
-    void cleanupTestCase() {
-        window.reset();
-        QDir::setCurrent(startFolder);
-    }
-    void cleanup() { window.reset(); }
+    void cleanup() { closeWindow(); }
 
     // Files that load, each with the number of lines read and the title as
     // stored in slot 0.
@@ -178,15 +147,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, lineCount);
         QFETCH(QString, title);
-        QVERIFY(WriteFile("case.txt", bytes));
+        QVERIFY(WriteFile(path("case.txt"), bytes));
         openWindow();
         load("case.txt");
         verifyLoaded();
-        QCOMPARE(window->bank.lineCount, lineCount);
-        QCOMPARE(window->bank.lineText[0], title);
+        QCOMPARE(window->questionBank().lineCount, lineCount);
+        QCOMPARE(window->questionBank().lineText[0], title);
         // Nothing beyond the 201 lines is stored: slot 201 is still empty.
-        QCOMPARE(window->bank.lineText[201], QString());
-        QVERIFY(QFile::remove("case.txt"));
+        QCOMPARE(window->questionBank().lineText[201], QString());
+        QVERIFY(QFile::remove(path("case.txt")));
     }
 
     // A UTF-16 file without byte-order mark is not recognised: its bytes are
@@ -194,13 +163,13 @@ private slots:
     // with those characters in it, and nothing breaks.
     void utf16WithoutMarkLoads() {
         const QByteArray bytes(reinterpret_cast<const char*>(u"漢字ab\r\ncd"), 2 * 8);
-        QVERIFY(WriteFile("utf16.txt", bytes));
+        QVERIFY(WriteFile(path("utf16.txt"), bytes));
         openWindow();
         load("utf16.txt");
         verifyLoaded();
-        QVERIFY(window->bank.lineCount >= 1);
-        QVERIFY(window->bank.lineText[0].contains(u'a'));
-        QVERIFY(QFile::remove("utf16.txt"));
+        QVERIFY(window->questionBank().lineCount >= 1);
+        QVERIFY(window->questionBank().lineText[0].contains(u'a'));
+        QVERIFY(QFile::remove(path("utf16.txt")));
     }
 
     // A line of 10 MB keeps its first 4,096 characters, and the lines after
@@ -208,47 +177,47 @@ private slots:
     void tenMegabyteLine() {
         QByteArray bytes(10 * 1024 * 1024, 'x');
         bytes += "\r\nsubtitle\r\n";
-        QVERIFY(WriteFile("long.txt", bytes));
+        QVERIFY(WriteFile(path("long.txt"), bytes));
         openWindow();
         load("long.txt");
         verifyLoaded();
-        QCOMPARE(window->bank.lineCount, 2);
-        QCOMPARE(window->bank.lineText[0], QString(4096, u'x'));
-        QCOMPARE(window->bank.lineText[1], QString("subtitle"));
-        QVERIFY(QFile::remove("long.txt"));
+        QCOMPARE(window->questionBank().lineCount, 2);
+        QCOMPARE(window->questionBank().lineText[0], QString(4096, u'x'));
+        QCOMPARE(window->questionBank().lineText[1], QString("subtitle"));
+        QVERIFY(QFile::remove(path("long.txt")));
     }
 
     // 500 MB of NUL bytes without a line end: one line, kept to 4,096
     // characters. The file is sparse, so it costs no disk space.
     void hugeFileWithoutLineEnd() {
-        QVERIFY(writeSparseFile("huge.txt", {}, kHugeFile));
+        QVERIFY(writeSparseFile(path("huge.txt"), {}, kHugeFile));
         openWindow();
         load("huge.txt");
         verifyLoaded();
-        QCOMPARE(window->bank.lineCount, 1);
-        QCOMPARE(window->bank.lineText[0], QString(4096, QChar(0)));
-        QVERIFY(QFile::remove("huge.txt"));
+        QCOMPARE(window->questionBank().lineCount, 1);
+        QCOMPARE(window->questionBank().lineText[0], QString(4096, QChar(0)));
+        QVERIFY(QFile::remove(path("huge.txt")));
     }
 
     // 500 MB that begin with many short lines: the first 201 are read and
     // the rest of the file is not.
     void hugeFileOfShortLines() {
-        QVERIFY(writeSparseFile("many.txt", numberedLines(100000), kHugeFile));
+        QVERIFY(writeSparseFile(path("many.txt"), numberedLines(100000), kHugeFile));
         openWindow();
         load("many.txt");
         verifyLoaded();
-        QCOMPARE(window->bank.lineCount, 201);
-        QCOMPARE(window->bank.lineText[200], QString("line 201"));
-        QVERIFY(QFile::remove("many.txt"));
+        QCOMPARE(window->questionBank().lineCount, 201);
+        QCOMPARE(window->questionBank().lineText[200], QString("line 201"));
+        QVERIFY(QFile::remove(path("many.txt")));
     }
 
     // A file listed at start-up that is gone, or no longer readable, when the
     // user loads it.
     void fileRemovedBeforeLoad() {
-        QVERIFY(WriteFile("gone.txt", DrillFile("消える", 1)));
+        QVERIFY(WriteFile(path("gone.txt"), DrillFile("消える", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
-        QVERIFY(QFile::remove("gone.txt"));
+        QVERIFY(QFile::remove(path("gone.txt")));
         load("gone.txt");
         verifyFailedLoad("gone.txt", "見つかりません", before);
         // The user chooses another file and goes on.
@@ -259,49 +228,49 @@ private slots:
     void fileMadeUnreadableBeforeLoad() {
         if (geteuid() == 0)
             QSKIP("root reads every file, whatever its permissions");
-        QVERIFY(WriteFile("locked.txt", DrillFile("読めない", 1)));
+        QVERIFY(WriteFile(path("locked.txt"), DrillFile("読めない", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
-        QVERIFY(QFile::setPermissions("locked.txt", QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(path("locked.txt"), QFileDevice::Permissions()));
         load("locked.txt");
         verifyFailedLoad("locked.txt", "権限", before);
-        QVERIFY(
-            QFile::setPermissions("locked.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QVERIFY(QFile::remove("locked.txt"));
+        QVERIFY(QFile::setPermissions(path("locked.txt"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::remove(path("locked.txt")));
     }
 
     // A folder named x.txt and a link y.txt that leads round in a loop are
     // not listed. Should either appear under a listed name (the file was
     // replaced after the listing), the load says what it found.
     void folderAndLinkLoopAreNotListed() {
-        QVERIFY(QDir().mkdir("x.txt"));
-        QVERIFY(QFile::link("y.txt", "y.txt"));
+        QVERIFY(QDir(folder).mkdir("x.txt"));
+        QVERIFY(QFile::link("y.txt", path("y.txt")));
         openWindow();
         QCOMPARE(listed(), QStringList({"good.txt"}));
-        QVERIFY(QDir().rmdir("x.txt"));
-        QVERIFY(QFile::remove("y.txt"));
+        QVERIFY(QDir(folder).rmdir("x.txt"));
+        QVERIFY(QFile::remove(path("y.txt")));
     }
     void folderReplacesListedFile() {
-        QVERIFY(WriteFile("x.txt", DrillFile("ファイル", 1)));
+        QVERIFY(WriteFile(path("x.txt"), DrillFile("ファイル", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
-        QVERIFY(QFile::remove("x.txt"));
-        QVERIFY(QDir().mkdir("x.txt"));
+        QVERIFY(QFile::remove(path("x.txt")));
+        QVERIFY(QDir(folder).mkdir("x.txt"));
         load("x.txt");
         verifyFailedLoad("x.txt", "フォルダー", before);
-        QVERIFY(QDir().rmdir("x.txt"));
+        QVERIFY(QDir(folder).rmdir("x.txt"));
     }
     void linkLoopReplacesListedFile() {
-        QVERIFY(WriteFile("y.txt", DrillFile("ファイル", 1)));
+        QVERIFY(WriteFile(path("y.txt"), DrillFile("ファイル", 1)));
         openWindow();
         const QuestionBank before = loadGoodFile();
-        QVERIFY(QFile::remove("y.txt"));
-        QVERIFY(QFile::link("z.txt", "y.txt"));
-        QVERIFY(QFile::link("y.txt", "z.txt"));
+        QVERIFY(QFile::remove(path("y.txt")));
+        QVERIFY(QFile::link("z.txt", path("y.txt")));
+        QVERIFY(QFile::link("y.txt", path("z.txt")));
         load("y.txt");
         verifyFailedLoad("y.txt", "リンク先", before);
-        QVERIFY(QFile::remove("y.txt"));
-        QVERIFY(QFile::remove("z.txt"));
+        QVERIFY(QFile::remove(path("y.txt")));
+        QVERIFY(QFile::remove(path("z.txt")));
     }
 
     // Names that a shell would trip over are listed and load as any other.
@@ -314,14 +283,14 @@ private slots:
     }
     void unusualFileNames() {
         QFETCH(QString, name);
-        QVERIFY(WriteFile(name, DrillFile("名前のテスト", 3)));
+        QVERIFY(WriteFile(path(name), DrillFile("名前のテスト", 3)));
         openWindow();
         QVERIFY(listed().contains(name));
         load(name);
         verifyLoaded();
-        QCOMPARE(window->bank.lineCount, 8);
+        QCOMPARE(window->questionBank().lineCount, 8);
         QCOMPARE(row("mon", 0), QString("名前のテスト"));
-        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::remove(path(name)));
     }
 
     // Speeds typed into the speed box: every run ends, with waits of the
@@ -378,7 +347,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(QStringList, lastHeader);
         QFETCH(bool, pauseEnabledAfter);
-        QVERIFY(WriteFile("ten.txt", DrillFile("十問", 10)));
+        QVERIFY(WriteFile(path("ten.txt"), DrillFile("十問", 10)));
         openWindow();
         load("ten.txt");
         run("0", count);
@@ -394,7 +363,7 @@ private slots:
             // fill: an empty question.
             QCOMPARE(row("mon", 0), QString());
         }
-        QVERIFY(QFile::remove("ten.txt"));
+        QVERIFY(QFile::remove(path("ten.txt")));
     }
 
     // A count of 100000 at speed 0 asks every question inside the click

@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, text);
         QFETCH(int, lineClass);
-        const ClassifiedLine stored = Classify(line);
+        const Line stored = Classify(line);
         QCOMPARE(stored.text, text);
         QCOMPARE(int(stored.lineClass), lineClass);
     }
@@ -147,16 +147,16 @@ private slots:
         bank.Store(lines);
         QCOMPARE(bank.lineCount, 22);
         for (int slot = 0; slot < 22; ++slot) {
-            const ClassifiedLine expected = Classify(lines[slot]);
+            const Line expected = Classify(lines[slot]);
             QCOMPARE(bank.lineText[slot], expected.text);
             QCOMPARE(bank.lineClass[slot], expected.lineClass);
             QCOMPARE(bank.mixText[slot], expected.text);
             QCOMPARE(bank.mixClass[slot], expected.lineClass);
         }
         QCOMPARE(bank.lineText[5], QStringLiteral("apple"));
-        QCOMPARE(bank.lineClass[0], qint16(1));
+        QCOMPARE(bank.lineClass[0], LineClass::WideText);
         QCOMPARE(bank.lineText[22], QString());
-        QCOMPARE(bank.lineClass[22], qint16(0));
+        QCOMPARE(bank.lineClass[22], LineClass::Expression);
     }
 
     void storeLimit_data() {
@@ -168,13 +168,13 @@ private slots:
         QFETCH(int, count);
         QuestionBank bank;
         bank.lineText[201] = QStringLiteral("earlier");
-        bank.lineClass[201] = 2;
+        bank.lineClass[201] = LineClass::MarkedText;
         bank.Store(numberedLines(count));
         QCOMPARE(bank.lineCount, 201);
         QCOMPARE(bank.lineText[200], QStringLiteral("201+201"));
         QCOMPARE(bank.mixText[200], QStringLiteral("201+201"));
         QCOMPARE(bank.lineText[201], QStringLiteral("earlier"));
-        QCOMPARE(bank.lineClass[201], qint16(2));
+        QCOMPARE(bank.lineClass[201], LineClass::MarkedText);
         QCOMPARE(bank.mixText[201], QString());
     }
 
@@ -469,7 +469,7 @@ private slots:
         });
 
         QString why;
-        const std::unique_ptr<QIODevice> device = OpenLocalFile(name, why);
+        const std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), name, why);
         QCOMPARE(why, reason);
         QCOMPARE(device == nullptr, !reason.isEmpty());
         if (!device)
@@ -502,7 +502,7 @@ private slots:
             const QString& line = bank.lineText[slot];
             QVERIFY2(!line.contains(QChar::ReplacementCharacter), qPrintable(line));
             QString why;
-            if (bank.lineClass[slot] == 0)
+            if (bank.lineClass[slot] == LineClass::Expression)
                 QVERIFY2(fractionsWellFormed(line, why), qPrintable(why));
         }
         // A Shift-JIS sample reads as the codec decodes it whole; the UTF-8

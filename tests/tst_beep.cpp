@@ -15,7 +15,7 @@ private slots:
     }
 
     void beepsThroughThePlatform() {
-        QtPlatform platform;
+        QtPlatform platform{QString()};
         for (int i = 0; i < 5; ++i)
             platform.beep();
     }

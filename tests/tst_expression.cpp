@@ -232,12 +232,12 @@ private slots:
         QFETCH(QString, line);
         RowSet mon;
         RowSet kota;
-        QString curText = line;
-        LayoutQuestion(mon, kota, curText, 0);
-        QCOMPARE(curText, line);
+        Line current{line, LineClass::Expression};
+        LayoutQuestion(mon, kota, current);
+        QCOMPARE(current.text, line);
         const RowSet question = ExpressionPieces(line);
         QCOMPARE(mon, question);
-        LayoutAnswer(kota, curText, 0);
+        LayoutAnswer(kota, current);
         QCOMPARE(kota, joined(answerBlanking(), question));
         for (int r = 0; r < 4; ++r)
             QCOMPARE(quarters(kota, r) - quarters(mon, r), 4);
@@ -276,10 +276,10 @@ private slots:
 
         RowSet mon;
         RowSet kota;
-        QString question = first;
-        LayoutQuestion(mon, kota, question, 0);
-        QString answer = second;
-        LayoutAnswer(kota, answer, 0);
+        Line question{first, LineClass::Expression};
+        LayoutQuestion(mon, kota, question);
+        Line answer{second, LineClass::Expression};
+        LayoutAnswer(kota, answer);
         QCOMPARE(kota, joined(answerBlanking(), plain));
     }
 
@@ -349,9 +349,9 @@ private slots:
 
             RowSet mon;
             RowSet kota;
-            QString curText = line;
-            LayoutQuestion(mon, kota, curText, 0);
-            LayoutAnswer(kota, curText, 0);
+            Line current{line, LineClass::Expression};
+            LayoutQuestion(mon, kota, current);
+            LayoutAnswer(kota, current);
             QCOMPARE(kota, joined(answerBlanking(), mon));
         }
         QCOMPARE(ExpressionPieces(QString(10000, u'['))[RowSet::Main], QString(10000, u'［'));

@@ -77,12 +77,12 @@ private slots:
 
         RowSet mon = rows("old", "old", "old", "old");
         RowSet kota = rows("old", "old", "old", "old");
-        QString curText = line;
-        LayoutQuestion(mon, kota, curText, qint16(lineClass));
+        Line current{line, LineClass(lineClass)};
+        LayoutQuestion(mon, kota, current);
 
         QCOMPARE(mon, expected);
         QCOMPARE(kota, rows(W, W, W, W + W));
-        QCOMPARE(curText, trimmed);
+        QCOMPARE(current.text, trimmed);
     }
 
     void textLineInAnswerRowsKeepsTheBlanking_data() {
@@ -99,10 +99,10 @@ private slots:
 
         RowSet mon;
         RowSet kota;
-        QString title = QStringLiteral("だい");
-        LayoutQuestion(mon, kota, title, 1);
-        QString answer = line;
-        LayoutAnswer(kota, answer, 1);
+        Line title{QStringLiteral("だい"), LineClass::WideText};
+        LayoutQuestion(mon, kota, title);
+        Line answer{line, LineClass::WideText};
+        LayoutAnswer(kota, answer);
         QCOMPARE(kota, expected);
     }
 

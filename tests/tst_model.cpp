@@ -5,7 +5,7 @@
 // the test checks what must always hold, against a small model of what the
 // window should show:
 //
-// - questionNo is a whole number and pauseFlag is 0 or 1;
+// - the question number is a whole number;
 // - the pause display (Label6, Label7, Command5(0), Command5(1)) is shown
 //   exactly while pauseFlag is 1;
 // - Command6 is disabled from the start of a run until a run ends (an inner
@@ -15,29 +15,23 @@
 // - questionTotal is the total of the run started last;
 // - no more than Drill::kMaxDepth runs are in progress at once;
 // - nothing is read or written outside the tables: slots 202 and 203 stay
-//   empty, every class is 0 to 2, and the current line is always one of the
-//   lines the files held (or empty). The sanitizer build catches any stray
-//   access as well.
+//   empty, and the current line is always one of the lines the files held
+//   (or empty). The sanitizer build catches any stray access as well.
 //
 // The random sequence is fixed, so a failure repeats; the message names the
 // run. KARINAM_MODEL_SECONDS sets how long the test goes on (3 s by default).
 
-#include "platform/FakePlatform.h"
+#include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
-#include "window/Form1.h"
-#include "window/PictureBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -49,7 +43,7 @@
 namespace {
 
 // The names the file list shows. The first three get new contents before
-// every load through the fake platform's files; the last is deleted after
+// every load through the fake platform's files; the last is removed after
 // the listing, so loading it fails.
 const QStringList kNames = {"m0.txt", "m1.txt", "m2.txt", "missing.txt"};
 const QString kMissing = QStringLiteral("missing.txt");
@@ -67,13 +61,9 @@ const QStringList kJunkCounts = {"",    "abc", "-3",  "7.5",  "0", "1e2", "す�
 
 } // namespace
 
-class TestModel : public QObject {
+class TestModel : public QObject, WindowDriver {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString startFolder;
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<Form1> window;
     std::mt19937 random{20240607};
 
     QStringList pool;
@@ -104,17 +94,10 @@ class TestModel : public QObject {
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
     QListWidget* File1 = nullptr;
-    PictureBox* Picture1 = nullptr;
+    Board* Picture1 = nullptr;
     std::array<QWidget*, 4> pauseDisplay{};
     std::array<QWidget*, 2> banners{};
     QWidget* mon0 = nullptr;
-
-    template <typename T> T* control(const QString& name) {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
@@ -181,22 +164,18 @@ class TestModel : public QObject {
     double expectedTotal() {
         const QString count = Combo2->currentText();
         if (Trim(count) == QStringLiteral("すべて"))
-            return std::floor(window->bank.lineCount / 2.0) - 1;
+            return std::floor(window->questionBank().lineCount / 2.0) - 1;
         return NumberEntry(count);
     }
 
     // The window and its controls, on a new fake platform. It lists all the
-    // names; then missing.txt is deleted.
-    void openWindow() {
-        window.reset();
-        platform = std::make_unique<FakePlatform>();
-        for (const QString& name : kNames) {
-            QFile file(name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        window = std::make_unique<Form1>(*platform);
-        QVERIFY(QFile::remove(kMissing));
-        window->show();
+    // names; then missing.txt is removed.
+    void openModelWindow() {
+        openWindow([](FakePlatform& fake) {
+            for (const QString& name : kNames)
+                fake.files[name] = QByteArray();
+        });
+        platform->files.remove(kMissing);
         Command1 = control<QPushButton>("Command1");
         Command3 = control<QPushButton>("Command3");
         Command4 = control<QPushButton>("Command4");
@@ -207,7 +186,7 @@ class TestModel : public QObject {
         Check1 = control<QCheckBox>("Check1");
         Check2 = control<QCheckBox>("Check2");
         File1 = control<QListWidget>("File1");
-        Picture1 = control<PictureBox>("Picture1");
+        Picture1 = control<Board>("Picture1");
         pauseDisplay = {control<QWidget>("Label6"), control<QWidget>("Label7"), Command5[0],
                         Command5[1]};
         banners = {control<QWidget>("Label2(0)"), control<QWidget>("Label2(1)")};
@@ -226,25 +205,31 @@ class TestModel : public QObject {
         failed = true;
         QFAIL(qPrintable(QStringLiteral("run %1, depth %2: %3")
                              .arg(iteration)
-                             .arg(window->drill.RunDepth())
+                             .arg(window->runState().runDepth())
                              .arg(QString::fromLatin1(what))));
     }
 
+    // After the quit: no run goes on and nothing waits any more.
+    void checkEnded() {
+        verify(window->runState().runDepth() == 0, "no run goes on after the program ended");
+    }
+
     void checkInvariants() {
-        const Drill& drill = window->drill;
-        verify(std::isfinite(drill.questionNo) &&
-                   drill.questionNo == std::floor(drill.questionNo) && drill.questionNo >= 0,
+        if (platform->endCalls > 0)
+            return;
+        const Drill& drill = window->runState();
+        const double questionNo = drill.questionNumber();
+        verify(std::isfinite(questionNo) && questionNo == std::floor(questionNo) && questionNo >= 0,
                "questionNo is a whole number, 0 or more");
-        verify(drill.pauseFlag == 0 || drill.pauseFlag == 1, "pauseFlag is 0 or 1");
         for (QWidget* widget : pauseDisplay)
-            verify(widget->isVisible() == (drill.pauseFlag == 1),
+            verify(widget->isVisible() == drill.isPaused(),
                    "the pause display is shown exactly while paused");
-        verify(drill.RunDepth() >= 0 && drill.RunDepth() <= Drill::kMaxDepth,
+        verify(drill.runDepth() >= 0 && drill.runDepth() <= Drill::kMaxDepth,
                "no more runs in progress than the nesting bound");
-        deepest = std::max(deepest, drill.RunDepth());
+        deepest = std::max(deepest, drill.runDepth());
         verify(Command6->isEnabled() == loadEnabled,
                "Command6 is disabled from a run's start until a run ends");
-        if (drill.RunDepth() == 0)
+        if (drill.runDepth() == 0)
             verify(Command6->isEnabled(), "Command6 is enabled outside runs");
         verify(Command1->isEnabled() == loaded && Command4->isEnabled() == loaded,
                "Start and Random are enabled after a load, through runs");
@@ -252,30 +237,24 @@ class TestModel : public QObject {
                "the banners are hidden after a load");
         verify(mon0->isVisible() == loaded, "the question rows are shown after a load");
         if (justLoaded)
-            verify(!Command3->isEnabled() && drill.pauseFlag == 0,
+            verify(!Command3->isEnabled() && !drill.isPaused(),
                    "after a load Pause is disabled and off");
         if (totalKnown)
-            verify(drill.questionTotal == lastTotal,
+            verify(drill.questionCount() == lastTotal,
                    "questionTotal is the total of the run started last");
 
-        const QuestionBank& bank = window->bank;
+        const QuestionBank& bank = window->questionBank();
         verify(bank.lineCount >= 0 && bank.lineCount <= kMaxLines, "lineCount is 0 to 201");
         for (int slot : {202, 203}) {
             const auto s = std::size_t(slot);
             verify(bank.lineText[s].isEmpty() && bank.mixText[s].isEmpty() &&
-                       bank.lineClass[s] == 0 && bank.mixClass[s] == 0,
+                       bank.lineClass[s] == LineClass::Expression &&
+                       bank.mixClass[s] == LineClass::Expression,
                    "slots 202 and 203 are never written");
         }
-        for (std::size_t s = 0; s < std::size_t(kSlots); ++s) {
-            if (bank.lineClass[s] < 0 || bank.lineClass[s] > 2 || bank.mixClass[s] < 0 ||
-                bank.mixClass[s] > 2) {
-                verify(false, "every class in the tables is 0, 1 or 2");
-                break;
-            }
-        }
-        verify(knownTexts.contains(window->curText),
+        verify(knownTexts.contains(window->currentLine().text),
                "the current line is one the files held, or empty");
-        for (const PictureBox::Line& line : Picture1->lines())
+        for (const Board::Line& line : Picture1->lines())
             verify(!line.text.contains(u'∞') && !line.text.contains(QStringLiteral("nan")),
                    "the header shows finite numbers");
     }
@@ -290,18 +269,19 @@ class TestModel : public QObject {
     // short run with waits, which enables it, as a user would. Outside runs
     // a pause holds nothing, until a run is about to start.
     void ensureProgress(bool runStarting = false) {
-        if (window->drill.pauseFlag == 1 && (runStarting || window->drill.RunDepth() > 0) &&
-            !platform->pending())
+        const Drill& drill = window->runState();
+        if (drill.isPaused() && (runStarting || drill.runDepth() > 0) && !platform->pending() &&
+            platform->endCalls == 0)
             platform->after(quint32(pick(0, 5)), [this] { act([this] { rescue(); }); });
     }
     void rescue() {
-        if (window->drill.pauseFlag != 1)
+        if (!window->runState().isPaused())
             return;
         if (clickable(Command3)) {
             Command3->click();
             return;
         }
-        if (clickable(Command1) && window->drill.RunDepth() < Drill::kMaxDepth) {
+        if (clickable(Command1) && window->runState().runDepth() < Drill::kMaxDepth) {
             Combo1->setEditText(QStringLiteral("0.00025"));
             Combo2->setEditText(QStringLiteral("5"));
             startRun(Command1);
@@ -318,7 +298,7 @@ class TestModel : public QObject {
     void startRun(QPushButton* button) {
         if (!clickable(button))
             return;
-        const bool starts = window->drill.RunDepth() < Drill::kMaxDepth;
+        const bool starts = window->runState().runDepth() < Drill::kMaxDepth;
         if (starts) {
             ++runs;
             loadEnabled = false;
@@ -340,18 +320,18 @@ class TestModel : public QObject {
         if (name != kMissing)
             platform->files[name] = randomFile(lineCount);
         File1->findItems(name, Qt::MatchExactly).first()->setSelected(true);
-        const QuestionBank before = window->bank;
+        const QuestionBank before = window->questionBank();
         Command6->click();
         loaded = name != kMissing;
         justLoaded = true;
         if (loaded) {
-            verify(window->bank.lineCount == std::min(lineCount, kMaxLines),
+            verify(window->questionBank().lineCount == std::min(lineCount, kMaxLines),
                    "a load reads the lines of the file, at most 201");
             return;
         }
-        verify(window->bank.lineCount == before.lineCount &&
-                   window->bank.lineText == before.lineText &&
-                   window->bank.mixText == before.mixText,
+        const QuestionBank& after = window->questionBank();
+        verify(after.lineCount == before.lineCount && after.lineText == before.lineText &&
+                   after.mixText == before.mixText,
                "a failed load keeps the bank");
     }
 
@@ -395,7 +375,9 @@ class TestModel : public QObject {
 
     // Runs one scheduled action as the event pump would, then checks.
     void act(const std::function<void()>& action) {
-        if (failed)
+        // Once the rescue has quit, the program is over: nothing more is
+        // clicked in this window.
+        if (failed || platform->endCalls > 0)
             return;
         ++clicks;
         action();
@@ -433,31 +415,25 @@ class TestModel : public QObject {
         scheduleClicks(pick(0, 6), quint32(2 * ms * questions + 2));
         startRun(chance(0.5) ? Command1 : Command4);
         checkInvariants();
-        while (!failed && platform->pending())
+        while (!failed && platform->endCalls == 0 && platform->pending())
             platform->pumpEvents(-1);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(folder.isValid());
-        startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
         knownTexts.insert(QString());
         for (int k = 0; k < kPoolSize; ++k) {
             const QString line = randomLine();
             pool << line;
-            const ClassifiedLine stored = Classify(line);
+            const Line stored = Classify(line);
             knownTexts.insert(stored.text);
             knownTexts.insert(Trim(stored.text));
         }
     }
-    void cleanupTestCase() {
-        window.reset();
-        QDir::setCurrent(startFolder);
-    }
+    void cleanupTestCase() { closeWindow(); }
 
     void randomRunsKeepTheInvariants() {
-        openWindow();
+        openModelWindow();
         bool ok = false;
         const double seconds = qEnvironmentVariableIntValue("KARINAM_MODEL_SECONDS", &ok);
         QElapsedTimer clock;
@@ -466,9 +442,11 @@ private slots:
             ++iteration;
             try {
                 oneRun();
-            } catch (const ProgramEnded&) {
                 // The rescue had to quit: start again with a new window.
-                openWindow();
+                if (platform->endCalls > 0) {
+                    checkEnded();
+                    openModelWindow();
+                }
             } catch (const std::logic_error& error) {
                 QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(iteration).arg(error.what())));
             }

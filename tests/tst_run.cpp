@@ -1,6 +1,6 @@
 #include "drill/Drill.h"
 #include "platform/FakePlatform.h"
-#include "support/RecordingHost.h"
+#include "support/RecordingView.h"
 #include "text/TextHelpers.h"
 
 #include <QTest>
@@ -8,7 +8,7 @@
 namespace {
 
 /// The text that the test bank holds in slot `slot`: "L7" for slot 7.
-QString Line(int slot) {
+QString SlotText(int slot) {
     return QStringLiteral("L%1").arg(slot);
 }
 
@@ -17,7 +17,7 @@ QString Line(int slot) {
 QString Laid(const char* kind, int slot) {
     if (slot < 0)
         return QStringLiteral("%1  0").arg(QLatin1String(kind));
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), Line(slot)).arg(slot % 3);
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), SlotText(slot)).arg(slot % 3);
 }
 
 /// from, from + step, ... up to `to` inclusive.
@@ -29,33 +29,33 @@ QList<int> Slots(int from, int to, int step = 2) {
 }
 
 /// A drill on the fake clock over a bank of `lines` lines "L0", "L1", ...
-/// of class slot % 3, with a recording host in the state after a load.
+/// of class slot % 3, with a recording view in the state after a load.
 struct Run {
     FakePlatform fake;
-    RecordingHost host;
-    Drill drill{fake, host};
+    RecordingView view;
+    Drill drill{fake, view};
     QuestionBank bank;
 
     explicit Run(int lines, const QString& count = QStringLiteral("すべて")) {
-        host.attach(fake);
-        host.count = count;
+        view.attach(fake);
+        view.count = count;
         for (int slot = 0; slot < lines; ++slot) {
-            bank.lineText[std::size_t(slot)] = Line(slot);
-            bank.lineClass[std::size_t(slot)] = qint16(slot % 3);
+            bank.lineText[std::size_t(slot)] = SlotText(slot);
+            bank.lineClass[std::size_t(slot)] = LineClass(slot % 3);
         }
         bank.lineCount = lines;
     }
 
-    void start() { drill.StartCommand(bank); }
+    void start() { drill.start(bank); }
 
     /// The questions and answers laid out, as log entries.
     QStringList laid() const {
-        return host.only({QStringLiteral("question "), QStringLiteral("answer ")});
+        return view.only({QStringLiteral("question "), QStringLiteral("answer ")});
     }
-    QStringList questions() const { return host.only({QStringLiteral("question ")}); }
-    QStringList answers() const { return host.only({QStringLiteral("answer ")}); }
+    QStringList questions() const { return view.only({QStringLiteral("question ")}); }
+    QStringList answers() const { return view.only({QStringLiteral("answer ")}); }
     /// The header lines drawn, in order.
-    QStringList headers() const { return host.strip(QStringLiteral("draw ")); }
+    QStringList headers() const { return view.strip(QStringLiteral("header ")); }
 };
 
 QStringList Expected(const char* kind, const QList<int>& slotList) {
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QList<int>, questionSlots);
         QFETCH(QList<int>, answerSlots);
         Run run(lines, count);
-        run.host.answers = true;
+        run.view.answers = true;
         run.start();
         QCOMPARE(run.questions(), Expected("question", questionSlots));
         QCOMPARE(run.answers(), Expected("answer", answerSlots));
@@ -117,73 +117,51 @@ private slots:
         const QStringList laid = run.laid();
         for (qsizetype i = 0; i < laid.size(); ++i)
             QVERIFY(laid[i].startsWith(i % 2 == 0 ? "question " : "answer "));
-        QVERIFY(run.host.command6Enabled);
-        QCOMPARE(run.drill.RunDepth(), 0);
+        QVERIFY(run.view.loadAvailable);
+        QCOMPARE(run.drill.runDepth(), 0);
     }
 
     void headers_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<QStringList>("last");
+        QTest::addColumn<QString>("last");
         QTest::addColumn<int>("questions");
-        QTest::newRow("22 lines, all")
-            << 22 << "すべて" << QStringList{"55 50 5 No. 10 ", "25 800 35 全 10 問"} << 10;
-        QTest::newRow("7.5") << 22 << "7.5" << QStringList{"55 50 5 No. 7 ", "25 800 35 全 7.5 問"}
-                             << 7;
-        QTest::newRow("201 lines, 100")
-            << 201 << "100" << QStringList{"55 50 5 No. 100 ", "25 800 35 全 100 問"} << 100;
+        QTest::newRow("22 lines, all") << 22 << "すべて"
+                                       << "10/10" << 10;
+        QTest::newRow("7.5") << 22 << "7.5"
+                             << "7/7.5" << 7;
+        QTest::newRow("201 lines, 100") << 201 << "100"
+                                        << "100/100" << 100;
     }
     void headers() {
         QFETCH(int, lines);
         QFETCH(QString, count);
-        QFETCH(QStringList, last);
+        QFETCH(QString, last);
         QFETCH(int, questions);
         Run run(lines, count);
         run.start();
         const QStringList headers = run.headers();
-        QCOMPARE(headers.size(), 2 * questions);
-        QCOMPARE(headers.first(), QStringLiteral("55 50 5 No. 1 "));
-        QCOMPARE(headers.mid(headers.size() - 2), last);
+        QCOMPARE(headers.size(), questions);
         for (int k = 1; k <= questions; ++k)
-            QCOMPARE(headers[2 * (k - 1)], QStringLiteral("55 50 5 No. %1 ").arg(k));
-        // The picture is cleared before every header.
-        QCOMPARE(run.host.only({"clear"}).size(), questions);
-        QCOMPARE(run.host.picture, (QStringList{last[0].section(' ', 3), last[1].section(' ', 3)}));
+            QCOMPARE(headers[k - 1].section(u'/', 0, 0), QString::number(k));
+        QCOMPARE(headers.last(), last);
+        QCOMPARE(run.view.header, last);
     }
 
     // One question step by step: header, beep, question, wait, beep, answer
     // rows, answer, pausable wait, each control read where its step runs.
     void orderOfOneQuestion() {
         Run run(22, QStringLiteral("1"));
-        run.host.answers = true;
+        run.view.answers = true;
         run.start();
         const QStringList expected{
-            "command3 on",
-            "command6 off",
-            "hide answers",
-            "read count",
-            "command3 off",
-            "clear",
-            "draw 55 50 5 No. 1 ",
-            "draw 25 800 35 全 1 問",
-            "read sound",
-            "beep",
-            "question L2 2",
-            "read speed",
-            "pump 4000",
-            "pump 0",
-            "read answers",
-            "read sound",
-            "beep",
-            "show answers blue",
-            "answer L3 0",
-            "read speed",
-            "pump 4000",
-            "pump 0",
-            "command6 on",
+            "pause open",  "load closed", "hide answer",  "read count",    "pause closed",
+            "header 1/1",  "read sound",  "beep",         "question L2 2", "read speed",
+            "pump 4000",   "pump 0",      "read answers", "read sound",    "beep",
+            "answer L3 0", "read speed",  "pump 4000",    "pump 0",        "load open",
         };
-        QCOMPARE(run.host.log, expected);
-        QCOMPARE(run.host.timeOf("answer L3 0"), 4000);
+        QCOMPARE(run.view.log, expected);
+        QCOMPARE(run.view.timeOf("answer L3 0"), 4000);
         QCOMPARE(run.fake.now, 8000u);
     }
 
@@ -191,12 +169,12 @@ private slots:
     // 100 is the last line with a copy of slot 2 as its answer.
     void fullFileOf100() {
         Run run(201, QStringLiteral("100"));
-        run.host.answers = true;
+        run.view.answers = true;
         run.start();
         QCOMPARE(run.questions().size(), 100);
         QCOMPARE(run.questions().last(), Laid("question", 200));
         QCOMPARE(run.answers().last(), Laid("answer", 2));
-        QCOMPARE(run.bank.lineText[201], Line(2));
+        QCOMPARE(run.bank.lineText[201], SlotText(2));
         QCOMPARE(run.fake.now, 800'000u);
     }
 
@@ -225,8 +203,8 @@ private slots:
         run.start();
         for (qsizetype i = 0; i < probes.size(); ++i) {
             const auto slot = std::size_t(probes[i]);
-            QCOMPARE(run.bank.lineText[slot], Line(holds[i]));
-            QCOMPARE(run.bank.lineClass[slot], qint16(holds[i] % 3));
+            QCOMPARE(run.bank.lineText[slot], SlotText(holds[i]));
+            QCOMPARE(run.bank.lineClass[slot], LineClass(holds[i] % 3));
         }
         // The random-order copy is not the one run.
         QCOMPARE(run.bank.mixText[22], QString());
@@ -246,10 +224,10 @@ private slots:
         QFETCH(int, questions);
         Run run(201, count);
         run.bank.lineText[202] = QStringLiteral("X202");
-        run.bank.lineClass[202] = 1;
+        run.bank.lineClass[202] = LineClass::WideText;
         run.bank.lineText[203] = QStringLiteral("X203");
-        run.bank.lineClass[203] = 2;
-        run.host.answers = true;
+        run.bank.lineClass[203] = LineClass::MarkedText;
+        run.view.answers = true;
         run.start();
         const QStringList q = run.questions();
         const QStringList a = run.answers();
@@ -262,7 +240,7 @@ private slots:
             QCOMPARE(q[k - 1], Laid("question", -1));
             QCOMPARE(a[k - 1], Laid("answer", -1));
         }
-        QCOMPARE(run.headers().last(), QStringLiteral("25 800 35 全 %1 問").arg(questions));
+        QCOMPARE(run.headers().last(), QStringLiteral("%1/%1").arg(questions));
     }
 
     // Speeds that end every wait at its first test: the run completes inside
@@ -277,8 +255,8 @@ private slots:
     void noWaiting() {
         QFETCH(QString, speed);
         Run run(22);
-        run.host.speed = speed;
-        run.host.answers = true;
+        run.view.speed = speed;
+        run.view.answers = true;
         run.fake.after(0, [] { QFAIL("an event was handled during the run"); });
         run.start();
         QCOMPARE(run.fake.pumpCalls, 0);
@@ -290,15 +268,15 @@ private slots:
     // click now and then: an exit clicked during such a run ends it.
     void longRunWithoutWaitsHandlesEvents() {
         Run run(22, QStringLiteral("25000"));
-        run.host.speed = QStringLiteral("0");
+        run.view.speed = QStringLiteral("0");
         run.start();
         QCOMPARE(run.fake.pumpCalls, 2);
 
         Run endless(22, QStringLiteral("9999999999999"));
-        endless.host.speed = QStringLiteral("0");
-        endless.fake.after(0, [&endless] { endless.fake.endProgram(); });
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, endless.start());
-        QCOMPARE(endless.drill.questionNo, double(Drill::kQuestionsBetweenPumps));
+        endless.view.speed = QStringLiteral("0");
+        endless.fake.after(0, [&endless] { endless.drill.end(); });
+        endless.start();
+        QCOMPARE(endless.drill.questionNumber(), double(Drill::kQuestionsBetweenPumps));
     }
 
     void waitLengths_data() {
@@ -313,11 +291,11 @@ private slots:
         QFETCH(QString, speed);
         QFETCH(quint32, ms);
         Run run(22, QStringLiteral("2"));
-        run.host.speed = speed;
-        run.host.answers = true;
+        run.view.speed = speed;
+        run.view.answers = true;
         run.start();
-        QCOMPARE(run.host.timeOf(Laid("answer", 3)), qint64(ms));
-        QCOMPARE(run.host.timeOf(Laid("question", 4)), qint64(2 * ms));
+        QCOMPARE(run.view.timeOf(Laid("answer", 3)), qint64(ms));
+        QCOMPARE(run.view.timeOf(Laid("question", 4)), qint64(2 * ms));
         QCOMPARE(run.fake.now, 4 * ms);
     }
 
@@ -326,13 +304,13 @@ private slots:
     // would ask the fake pump to block for ever, which it refuses).
     void answersOff() {
         Run run(22);
-        run.drill.PauseCommand();
+        run.drill.togglePause();
         run.start();
         QCOMPARE(run.questions().size(), 10);
         QVERIFY(run.answers().isEmpty());
-        QVERIFY(run.host.only({"show answers"}).isEmpty());
-        QVERIFY(!run.host.answerRowsShown);
-        QVERIFY(!run.host.log.contains("pump -1"));
+        QVERIFY(run.view.only({"answer "}).isEmpty());
+        QVERIFY(!run.view.answerShown);
+        QVERIFY(!run.view.log.contains("pump -1"));
         QCOMPARE(run.fake.now, 40'000u);
     }
 
@@ -350,12 +328,12 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(int, beeps);
         Run run(22);
-        run.host.answers = answers;
-        run.host.silent = silent;
+        run.view.answers = answers;
+        run.view.silent = silent;
         run.start();
         QCOMPARE(run.fake.beeps, beeps);
         // Each beep comes right before the question or the answer rows.
-        const QStringList log = run.host.only({"beep", "question ", "show answers"});
+        const QStringList log = run.view.only({"beep", "question ", "answer "});
         for (qsizetype i = 0; i + 1 < log.size(); ++i) {
             if (log[i] == "beep")
                 QVERIFY(log[i + 1] != "beep");
@@ -367,22 +345,22 @@ private slots:
     // the count box once, at the start.
     void controlsReadAtTheirStep() {
         Run run(22, QStringLiteral("3"));
-        run.host.answers = false;
+        run.view.answers = false;
         // During question 1's wait: answers on for question 1 already, a
         // count that no longer matters, and half the speed from the answer
         // wait on.
         run.fake.at(1000, [&] {
-            run.host.answers = true;
-            run.host.count = QStringLiteral("1");
-            run.host.speed = QStringLiteral("0.5");
+            run.view.answers = true;
+            run.view.count = QStringLiteral("1");
+            run.view.speed = QStringLiteral("0.5");
         });
         // During question 2's answer wait: sound off from question 3 on.
-        run.fake.at(9000, [&] { run.host.silent = true; });
+        run.fake.at(9000, [&] { run.view.silent = true; });
         run.start();
         QCOMPARE(run.questions().size(), 3);
         QCOMPARE(run.answers().size(), 3);
-        QCOMPARE(run.host.timeOf(Laid("answer", 3)), 4000);
-        QCOMPARE(run.host.timeOf(Laid("question", 4)), 6000);
+        QCOMPARE(run.view.timeOf(Laid("answer", 3)), 4000);
+        QCOMPARE(run.view.timeOf(Laid("question", 4)), 6000);
         QCOMPARE(run.fake.beeps, 4);
         QCOMPARE(run.fake.now, 14'000u);
     }
@@ -401,35 +379,38 @@ private slots:
         QFETCH(int, answerSlot);
         QFETCH(int, nextQuestionSlot);
         Run run(22);
-        run.host.answers = true;
+        run.view.answers = true;
         // Question 2's question wait runs from 8000 to 12000.
         run.fake.at(9000, [&] {
-            run.drill.PauseCommand();
-            run.drill.StepCommand(index);
-            run.drill.PauseCommand();
+            run.drill.togglePause();
+            if (index == 1)
+                run.drill.stepForward();
+            else
+                run.drill.stepBack();
+            run.drill.togglePause();
         });
         run.start();
         const QStringList laid = run.laid();
         QCOMPARE(laid[2], Laid("question", 4));
         QCOMPARE(laid[3], Laid("answer", answerSlot));
         QCOMPARE(laid[4], Laid("question", nextQuestionSlot));
-        QCOMPARE(run.headers()[2], QStringLiteral("55 50 5 No. 2 "));
-        QCOMPARE(run.host.label7, QStringLiteral("第 %1問から").arg(answerSlot / 2 + 1));
+        QCOMPARE(run.headers()[1], QStringLiteral("2/10"));
+        QCOMPARE(run.view.resumeFrom, double(answerSlot / 2 + 1));
     }
 
     // A pause during the answer wait holds the run at that answer; the steps
     // pick the question asked after the resume.
     void pauseHoldsAtTheAnswer() {
         Run run(22);
-        run.host.answers = true;
-        run.fake.at(5000, [&] { run.drill.PauseCommand(); });
+        run.view.answers = true;
+        run.fake.at(5000, [&] { run.drill.togglePause(); });
         run.fake.at(20'000, [&] {
-            run.drill.StepCommand(1);
-            run.drill.StepCommand(1);
+            run.drill.stepForward();
+            run.drill.stepForward();
         });
-        run.fake.at(30'000, [&] { run.drill.PauseCommand(); });
+        run.fake.at(30'000, [&] { run.drill.togglePause(); });
         run.start();
-        QCOMPARE(run.host.timeOf(Laid("question", 8)), 30'000);
+        QCOMPARE(run.view.timeOf(Laid("question", 8)), 30'000);
         QCOMPARE(run.questions().size(), 8);
         QCOMPARE(run.questions()[1], Laid("question", 8));
     }
@@ -440,11 +421,11 @@ private slots:
     // ends.
     void startInsideAWait() {
         Run run(22, QStringLiteral("10"));
-        run.host.answers = true;
+        run.view.answers = true;
         int depthInside = 0;
         run.fake.at(17'000, [&] {
             run.start();
-            depthInside = run.drill.RunDepth();
+            depthInside = run.drill.runDepth();
         });
         run.start();
         QCOMPARE(depthInside, 1);
@@ -455,17 +436,17 @@ private slots:
         QCOMPARE(laid[5], Laid("question", 2));
         QCOMPARE(laid[laid.size() - 2], Laid("answer", 21));
         QCOMPARE(laid.last(), Laid("answer", 3));
-        QCOMPARE(run.drill.questionNo, 12.0);
-        QCOMPARE(run.host.only({"command6 on"}).size(), 2);
-        // Command6 is enabled at the inner run's end and stays so.
-        QCOMPARE(run.host.log.last(), QStringLiteral("command6 on"));
-        const qsizetype innerEnd = run.host.log.indexOf("command6 on");
-        QVERIFY(!run.host.log.mid(innerEnd).contains("command6 off"));
-        QVERIFY(!run.host.command3Enabled);
+        QCOMPARE(run.drill.questionNumber(), 12.0);
+        QCOMPARE(run.view.only({"load open"}).size(), 2);
+        // Loading is opened at the inner run's end and stays so.
+        QCOMPARE(run.view.log.last(), QStringLiteral("load open"));
+        const qsizetype innerEnd = run.view.log.indexOf("load open");
+        QVERIFY(!run.view.log.mid(innerEnd).contains("load closed"));
+        QVERIFY(!run.view.pauseAvailable);
         // Inner run: 17000 + 10 * 8000; then the outer answer wait.
-        QCOMPARE(run.host.timeOf("command6 on"), 97'000);
+        QCOMPARE(run.view.timeOf("load open"), 97'000);
         QCOMPARE(run.fake.now, 101'000u);
-        QCOMPARE(run.drill.RunDepth(), 0);
+        QCOMPARE(run.drill.runDepth(), 0);
     }
 
     // The inner run of a different count leaves its own total: the outer run
@@ -473,9 +454,9 @@ private slots:
     // meets its last-question test.
     void nestedRunOfAnotherCount() {
         Run run(22, QStringLiteral("10"));
-        run.host.answers = true;
+        run.view.answers = true;
         run.fake.at(17'000, [&] {
-            run.host.count = QStringLiteral("2");
+            run.view.count = QStringLiteral("2");
             run.start();
         });
         run.start();
@@ -490,12 +471,11 @@ private slots:
                               Laid("question", 14), Laid("answer", 15), Laid("question", 16),
                               Laid("answer", 17), Laid("question", 18), Laid("answer", 19),
                               Laid("question", 20), Laid("answer", 21)}));
-        QCOMPARE(run.headers().mid(run.headers().size() - 2),
-                 (QStringList{"55 50 5 No. 10 ", "25 800 35 全 2 問"}));
-        QCOMPARE(run.drill.questionNo, 11.0);
-        QCOMPARE(run.drill.questionTotal, 2.0);
+        QCOMPARE(run.headers().last(), QStringLiteral("10/2"));
+        QCOMPARE(run.drill.questionNumber(), 11.0);
+        QCOMPARE(run.drill.questionCount(), 2.0);
         // Disabled by the inner run's last question, and by nothing after.
-        QCOMPARE(run.host.only({"command3 off"}).size(), 1);
+        QCOMPARE(run.view.only({"pause closed"}).size(), 1);
     }
 
     // Each run starts another inside its question wait: 32 runs are in
@@ -504,10 +484,10 @@ private slots:
         Run run(22, QStringLiteral("1"));
         int deepest = 0;
         int clicks = 0;
-        run.host.onEntry = [&](const QString& entry) {
+        run.view.onEntry = [&](const QString& entry) {
             if (!entry.startsWith("question "))
                 return;
-            deepest = std::max(deepest, run.drill.RunDepth());
+            deepest = std::max(deepest, run.drill.runDepth());
             run.fake.after(1, [&] {
                 ++clicks;
                 run.start();
@@ -516,25 +496,34 @@ private slots:
         run.start();
         QCOMPARE(deepest, Drill::kMaxDepth);
         QCOMPARE(clicks, Drill::kMaxDepth);
-        QCOMPARE(run.host.only({"command6 off"}).size(), Drill::kMaxDepth);
-        QCOMPARE(run.host.only({"command6 on"}).size(), Drill::kMaxDepth);
-        QCOMPARE(run.drill.RunDepth(), 0);
+        QCOMPARE(run.view.only({"load closed"}).size(), Drill::kMaxDepth);
+        QCOMPARE(run.view.only({"load open"}).size(), Drill::kMaxDepth);
+        QCOMPARE(run.drill.runDepth(), 0);
         QVERIFY(!run.fake.pending());
         // Below the bound a Start click runs again.
-        run.host.onEntry = nullptr;
+        run.view.onEntry = nullptr;
         run.start();
-        QCOMPARE(run.host.only({"command6 off"}).size(), Drill::kMaxDepth + 1);
+        QCOMPARE(run.view.only({"load closed"}).size(), Drill::kMaxDepth + 1);
     }
 
     // The program ended from inside a wait: nothing of the run goes on, and
     // the depth count stays right.
     void endedInsideAWait() {
         Run run(22);
-        run.fake.at(5000, [&] { run.fake.endProgram(); });
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, run.start());
+        run.fake.at(5000, [&] { run.drill.end(); });
+        bool after = false;
+        run.fake.at(6000, [&] { after = true; });
+        run.start();
+        QVERIFY(!after);
+        QCOMPARE(run.fake.beeps, 2);
+        // Nor does a command act after the end.
+        run.drill.start(run.bank);
+        run.drill.togglePause();
         QCOMPARE(run.questions().size(), 2);
-        QVERIFY(!run.host.command6Enabled);
-        QCOMPARE(run.drill.RunDepth(), 0);
+        QVERIFY(!run.view.pausedShown);
+        QCOMPARE(run.questions().size(), 2);
+        QVERIFY(!run.view.loadAvailable);
+        QCOMPARE(run.drill.runDepth(), 0);
     }
 
     // The controls of the phase table before, during, at the last question
@@ -542,73 +531,71 @@ private slots:
     void phases_data() {
         QTest::addColumn<QString>("count");
         QTest::addColumn<qint64>("at");
-        QTest::addColumn<bool>("command3");
-        QTest::addColumn<bool>("command6");
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<bool>("load");
         QTest::addColumn<bool>("answerRows");
         QTest::addColumn<bool>("blue");
         QTest::addColumn<QString>("header");
         QTest::newRow("during the first question")
-            << "3" << qint64(1000) << true << false << false << false << "No. 1 ";
+            << "3" << qint64(1000) << true << false << false << false << "1/3";
         QTest::newRow("during the first answer")
-            << "3" << qint64(5000) << true << false << true << true << "No. 1 ";
+            << "3" << qint64(5000) << true << false << true << true << "1/3";
         QTest::newRow("at the last question")
-            << "3" << qint64(17'000) << false << false << true << true << "No. 3 ";
-        QTest::newRow("after a run")
-            << "3" << qint64(-1) << false << true << true << true << "No. 3 ";
+            << "3" << qint64(17'000) << false << false << true << true << "3/3";
+        QTest::newRow("after a run") << "3" << qint64(-1) << false << true << true << true << "3/3";
         QTest::newRow("after a run of 7.5")
-            << "7.5" << qint64(-1) << true << true << true << true << "No. 7 ";
+            << "7.5" << qint64(-1) << true << true << true << true << "7/7.5";
         QTest::newRow("after a run of none")
             << "0" << qint64(-1) << true << true << false << false << "";
     }
     void phases() {
         QFETCH(QString, count);
         QFETCH(qint64, at);
-        QFETCH(bool, command3);
-        QFETCH(bool, command6);
+        QFETCH(bool, pause);
+        QFETCH(bool, load);
         QFETCH(bool, answerRows);
         QFETCH(bool, blue);
         QFETCH(QString, header);
         Run run(22, count);
-        run.host.answers = true;
+        run.view.answers = true;
         // Before a run, as a load leaves the controls.
-        QVERIFY(!run.host.command3Enabled);
-        QVERIFY(run.host.command6Enabled);
-        QVERIFY(run.host.answerRowsShown);
+        QVERIFY(!run.view.pauseAvailable);
+        QVERIFY(run.view.loadAvailable);
+        QVERIFY(run.view.answerShown);
         struct State {
-            bool command3, command6, answerRows, blue;
+            bool pause, load, answerRows, blue;
             QString header;
         } seen{};
         const auto look = [&] {
-            seen = {run.host.command3Enabled, run.host.command6Enabled, run.host.answerRowsShown,
-                    run.host.answerRowsBlue,
-                    run.host.picture.isEmpty() ? QString() : run.host.picture.first()};
+            seen = {run.view.pauseAvailable, run.view.loadAvailable, run.view.answerShown,
+                    run.view.answerInColour, run.view.header};
         };
         if (at >= 0)
             run.fake.at(quint32(at), look);
         run.start();
         if (at < 0)
             look();
-        QCOMPARE(seen.command3, command3);
-        QCOMPARE(seen.command6, command6);
+        QCOMPARE(seen.pause, pause);
+        QCOMPARE(seen.load, load);
         QCOMPARE(seen.answerRows, answerRows);
         QCOMPARE(seen.blue, blue);
         QCOMPARE(seen.header, header);
         // The run leaves the pause as it found it.
-        QCOMPARE(run.drill.pauseFlag, qint16(0));
+        QVERIFY(!run.drill.isPaused());
     }
 
     // A pause on when the last question comes stays on after the run, with
     // its display shown and the pause button disabled.
     void pauseLeftOnAtTheLastQuestion() {
         Run run(22, QStringLiteral("3"));
-        run.fake.at(1000, [&] { run.drill.PauseCommand(); });
+        run.fake.at(1000, [&] { run.drill.togglePause(); });
         run.start();
         QCOMPARE(run.questions().size(), 3);
-        QCOMPARE(run.drill.pauseFlag, qint16(1));
-        QVERIFY(run.host.pauseDisplayShown);
-        QVERIFY(!run.host.command3Enabled);
-        QCOMPARE(run.host.label7, QStringLiteral("第 2問から"));
-        QCOMPARE(run.host.log.last(), QStringLiteral("command6 on"));
+        QVERIFY(run.drill.isPaused());
+        QVERIFY(run.view.pausedShown);
+        QVERIFY(!run.view.pauseAvailable);
+        QCOMPARE(run.view.resumeFrom, 2.0);
+        QCOMPARE(run.view.log.last(), QStringLiteral("load open"));
     }
 };
 

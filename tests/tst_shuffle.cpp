@@ -25,8 +25,8 @@ QuestionBank MakeBank(int lineCount) {
     for (int k = 1; k < kSlots / 2; ++k) {
         bank.lineText[2 * k] = QStringLiteral("Q%1").arg(k);
         bank.lineText[2 * k + 1] = QStringLiteral("A%1").arg(k);
-        bank.lineClass[2 * k] = qint16(k % 3);
-        bank.lineClass[2 * k + 1] = qint16((k + 1) % 3);
+        bank.lineClass[2 * k] = LineClass(k % 3);
+        bank.lineClass[2 * k + 1] = LineClass((k + 1) % 3);
     }
     bank.mixText = bank.lineText;
     bank.mixClass = bank.lineClass;
@@ -60,7 +60,8 @@ Order MixOrder(const QuestionBank& bank) {
         const int k = bank.mixText[2 * p].mid(1).toInt();
         if (bank.mixText[2 * p] != QStringLiteral("Q%1").arg(k) ||
             bank.mixText[2 * p + 1] != QStringLiteral("A%1").arg(k) ||
-            bank.mixClass[2 * p] != k % 3 || bank.mixClass[2 * p + 1] != (k + 1) % 3)
+            bank.mixClass[2 * p] != LineClass(k % 3) ||
+            bank.mixClass[2 * p + 1] != LineClass((k + 1) % 3))
             continue;
         order[p] = k;
     }

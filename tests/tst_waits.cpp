@@ -1,7 +1,8 @@
 #include "drill/Drill.h"
+#include "drill/Steps.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
-#include "support/RecordingHost.h"
+#include "support/RecordingView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,12 +13,12 @@
 
 namespace {
 
-/// A drill on the fake clock with a recording host, as every test here needs.
+/// A drill on the fake clock with a recording view, as every test here needs.
 struct Bench {
     FakePlatform fake;
-    RecordingHost host;
-    Drill drill{fake, host};
-    Bench() { host.attach(fake); }
+    RecordingView view;
+    Drill drill{fake, view};
+    Bench() { view.attach(fake); }
 
     void wait(bool pausable, qint32 ms) {
         if (pausable)
@@ -27,7 +28,7 @@ struct Bench {
     }
     QList<qint64> pumpLimits() const {
         QList<qint64> limits;
-        for (const QString& limit : host.strip(QStringLiteral("pump ")))
+        for (const QString& limit : view.strip(QStringLiteral("pump ")))
             limits << limit.toLongLong();
         return limits;
     }
@@ -37,6 +38,7 @@ struct Bench {
 /// dispatcher pumps a few times, one that polls pumps thousands of times.
 class CountingQtPlatform : public QtPlatform {
 public:
+    CountingQtPlatform() : QtPlatform(QString()) {}
     int pumpCalls = 0;
     void pumpEvents(qint64 maxWaitMs) override {
         ++pumpCalls;
@@ -86,7 +88,8 @@ private slots:
         QFETCH(bool, paused);
         QFETCH(int, ms);
         Bench b;
-        b.drill.pauseFlag = paused ? 1 : 0;
+        if (paused)
+            b.drill.togglePause();
         b.fake.now = 777;
         b.wait(pausable, ms);
         QCOMPARE(b.fake.pumpCalls, 0);
@@ -174,13 +177,13 @@ private slots:
         QFETCH(quint32, resumeAt);
         QFETCH(quint32, end);
         Bench b;
-        b.fake.at(pauseAt, [&] { b.drill.PauseCommand(); });
-        b.fake.at(resumeAt, [&] { b.drill.PauseCommand(); });
+        b.fake.at(pauseAt, [&] { b.drill.togglePause(); });
+        b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
         b.wait(pausable, ms);
         QCOMPARE(b.fake.now, end);
         if (pausable) {
             QVERIFY(b.pumpLimits().contains(-1));
-            QCOMPARE(b.drill.pauseFlag, qint16(0));
+            QVERIFY(!b.drill.isPaused());
         }
     }
 
@@ -207,8 +210,8 @@ private slots:
         QFETCH(quint32, end);
         QFETCH(QList<qint64>, limits);
         Bench b;
-        b.drill.PauseCommand();
-        b.fake.at(resumeAt, [&] { b.drill.PauseCommand(); });
+        b.drill.togglePause();
+        b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
         b.drill.WaitPausable(ms);
         QCOMPARE(b.fake.now, end);
         QCOMPARE(b.pumpLimits(), limits);
@@ -241,55 +244,44 @@ private slots:
 
     void pauseAndResume() {
         Bench b;
-        b.drill.questionNo = 4;
-        b.drill.PauseCommand();
-        QCOMPARE(b.drill.pauseFlag, qint16(1));
-        QVERIFY(b.host.pauseDisplayShown);
-        QCOMPARE(b.host.label7, QStringLiteral("第 5問から"));
-        QCOMPARE(b.host.log, (QStringList{"label7 第 5問から", "pause shown"}));
+        b.drill.togglePause();
+        QVERIFY(b.drill.isPaused());
+        QVERIFY(b.view.pausedShown);
+        QCOMPARE(b.view.log, (QStringList{"resume 1", "paused"}));
 
-        // Resuming at once hides the four controls and keeps the caption.
-        b.host.log.clear();
-        b.drill.questionNo = 7;
-        b.drill.PauseCommand();
-        QCOMPARE(b.drill.pauseFlag, qint16(0));
-        QVERIFY(!b.host.pauseDisplayShown);
-        QCOMPARE(b.host.label7, QStringLiteral("第 5問から"));
-        QCOMPARE(b.host.log, QStringList{"pause hidden"});
+        // Resuming at once hides the paused state and leaves the question to
+        // resume from as it was.
+        b.view.log.clear();
+        b.drill.togglePause();
+        QVERIFY(!b.drill.isPaused());
+        QVERIFY(!b.view.pausedShown);
+        QCOMPARE(b.view.resumeFrom, 1.0);
+        QCOMPARE(b.view.log, QStringList{"running"});
         QCOMPARE(b.fake.pumpCalls, 0);
     }
 
-    void step_data() {
+    // The steps move the question number; the run goes on with the number
+    // after it.
+    void steps_data() {
         QTest::addColumn<double>("questionNo");
-        QTest::addColumn<double>("questionTotal");
-        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("forward");
         QTest::addColumn<double>("after");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("back") << 5.0 << 10.0 << 0 << 4.0 << "第 5問から";
-        QTest::newRow("back from 0 stays") << 0.0 << 10.0 << 0 << 0.0 << "第 1問から";
-        QTest::newRow("back from 1 to 0") << 1.0 << 10.0 << 0 << 0.0 << "第 1問から";
-        QTest::newRow("forward") << 3.0 << 10.0 << 1 << 4.0 << "第 5問から";
-        QTest::newRow("forward to the total is held") << 9.0 << 10.0 << 1 << 9.0 << "第 10問から";
-        QTest::newRow("forward past the total is not")
-            << 10.0 << 10.0 << 1 << 11.0 << "第 12問から";
-        QTest::newRow("fractional total never limits") << 7.0 << 7.5 << 1 << 8.0 << "第 9問から";
-        QTest::newRow("forward with a total of 1") << 0.0 << 1.0 << 1 << 0.0 << "第 1問から";
-        QTest::newRow("index 2 does nothing") << 3.0 << 10.0 << 2 << 3.0 << "";
-        QTest::newRow("index -1 does nothing") << 3.0 << 10.0 << -1 << 3.0 << "";
+        QTest::newRow("back") << 5.0 << 10.0 << false << 4.0;
+        QTest::newRow("back from 0 stays") << 0.0 << 10.0 << false << 0.0;
+        QTest::newRow("back from 1 to 0") << 1.0 << 10.0 << false << 0.0;
+        QTest::newRow("forward") << 3.0 << 10.0 << true << 4.0;
+        QTest::newRow("forward to the total is held") << 9.0 << 10.0 << true << 9.0;
+        QTest::newRow("forward past the total is not") << 10.0 << 10.0 << true << 11.0;
+        QTest::newRow("fractional total never limits") << 7.0 << 7.5 << true << 8.0;
+        QTest::newRow("forward with a total of 1") << 0.0 << 1.0 << true << 0.0;
     }
-    void step() {
+    void steps() {
         QFETCH(double, questionNo);
-        QFETCH(double, questionTotal);
-        QFETCH(int, index);
+        QFETCH(double, total);
+        QFETCH(bool, forward);
         QFETCH(double, after);
-        QFETCH(QString, caption);
-        Bench b;
-        b.drill.questionNo = questionNo;
-        b.drill.questionTotal = questionTotal;
-        b.drill.StepCommand(index);
-        QCOMPARE(b.drill.questionNo, after);
-        QCOMPARE(b.drill.questionTotal, questionTotal);
-        QCOMPARE(b.host.log, caption.isEmpty() ? QStringList{} : QStringList{"label7 " + caption});
+        QCOMPARE(forward ? StepForward(questionNo, total) : StepBack(questionNo), after);
     }
 
     // The pump of the program: it handles what is pending without blocking,
@@ -302,7 +294,7 @@ private slots:
     }
     void realPumpHandlesPending() {
         QFETCH(qint64, limit);
-        QtPlatform platform;
+        QtPlatform platform{QString()};
         Receiver receiver;
         for (int i = 0; i < 3; ++i)
             QCoreApplication::postEvent(&receiver, new CallEvent([] {}));
@@ -314,7 +306,7 @@ private slots:
     }
 
     void realPumpWokenByEvent() {
-        QtPlatform platform;
+        QtPlatform platform{QString()};
         Receiver receiver;
         QTimer::singleShot(5, &receiver,
                            [&] { QCoreApplication::postEvent(&receiver, new CallEvent([] {})); });
@@ -331,8 +323,8 @@ private slots:
     void realWaitBlocks() {
         QFETCH(bool, pausable);
         CountingQtPlatform platform;
-        RecordingHost host;
-        Drill drill(platform, host);
+        RecordingView view;
+        Drill drill(platform, view);
         const quint32 start = platform.tickCount();
         if (pausable)
             drill.WaitPausable(30);
@@ -348,8 +340,8 @@ private slots:
     // spin the inner pump nor be lost.
     void realNestedWaits() {
         CountingQtPlatform platform;
-        RecordingHost host;
-        Drill drill(platform, host);
+        RecordingView view;
+        Drill drill(platform, view);
         Receiver receiver;
         int innerPumps = -1;
         QTimer::singleShot(2, &receiver, [&] {
@@ -369,16 +361,16 @@ private slots:
 
     void realPausedWaitEndsOnResume() {
         CountingQtPlatform platform;
-        RecordingHost host;
-        Drill drill(platform, host);
-        drill.PauseCommand();
+        RecordingView view;
+        Drill drill(platform, view);
+        drill.togglePause();
         QTimer timer;
         timer.setInterval(15);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { drill.PauseCommand(); });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { drill.togglePause(); });
         timer.setSingleShot(true);
         timer.start();
         drill.WaitPausable(0);
-        QCOMPARE(drill.pauseFlag, qint16(0));
+        QVERIFY(!drill.isPaused());
         QVERIFY2(platform.pumpCalls < 20, qPrintable(QString::number(platform.pumpCalls)));
     }
 };

@@ -1,7 +1,5 @@
-#include "platform/FakePlatform.h"
 #include "support/WindowDriver.h"
-#include "window/Form1.h"
-#include "window/PictureBox.h"
+#include "window/Board.h"
 #include "window/RowLabel.h"
 
 #include <QCheckBox>
@@ -24,9 +22,7 @@ const QString W = QStringLiteral("\u3000");
 class TestWindow : public QObject, WindowDriver {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString startFolder;
-    FakePlatform platform;
+    QTemporaryDir files;
     void verifyResetState() {
         QVERIFY(shown("Label2(0)"));
         QVERIFY(shown("Label2(1)"));
@@ -45,26 +41,20 @@ class TestWindow : public QObject, WindowDriver {
 
 private slots:
     void initTestCase() {
-        QVERIFY(folder.isValid());
-        startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
-        QVERIFY(WriteFile("b-ten.txt", DrillFile("十問ドリル", 10)));
-        QVERIFY(WriteFile("a-one-line.txt", ShiftJis("ひとつだけ")));
-        QVERIFY(WriteFile("empty.txt", {}));
-        QVERIFY(WriteFile("c-text-lines.txt",
+        QVERIFY(files.isValid());
+        folder = files.path();
+        QVERIFY(WriteFile(path("b-ten.txt"), DrillFile("十問ドリル", 10)));
+        QVERIFY(WriteFile(path("a-one-line.txt"), ShiftJis("ひとつだけ")));
+        QVERIFY(WriteFile(path("empty.txt"), {}));
+        QVERIFY(WriteFile(path("c-text-lines.txt"),
                           ShiftJis("漢字の読み" + W + "一年生\r\n" +
                                    QStringLiteral("あいうえおかきくけこさしすせそ") + "\r\n")));
-        QVERIFY(WriteFile("notes.md", "not a question file"));
-        QVERIFY(WriteFile("removed.txt", DrillFile("消える", 1)));
-        QVERIFY(QDir().mkdir("folder"));
+        QVERIFY(WriteFile(path("notes.md"), "not a question file"));
+        QVERIFY(WriteFile(path("removed.txt"), DrillFile("消える", 1)));
+        QVERIFY(QDir(folder).mkdir("folder"));
     }
-    void cleanupTestCase() { QDir::setCurrent(startFolder); }
-
-    void init() {
-        window = std::make_unique<Form1>(platform);
-        window->show();
-    }
-    void cleanup() { window.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void startUpState() {
         verifyResetState();
@@ -72,7 +62,7 @@ private slots:
         QCOMPARE(control<QComboBox>("Combo2")->currentText(), QString("すべて"));
         QVERIFY(!control<QCheckBox>("Check1")->isChecked());
         QVERIFY(!control<QCheckBox>("Check2")->isChecked());
-        QVERIFY(platform.seedCalls > 0);
+        QCOMPARE(platform->seedCalls, 1);
         QCOMPARE(window->windowTitle(), QString("【 カリナム 】  by q.Vellor"));
         QCOMPARE(window->size(), QSize(1008, 700));
     }
@@ -84,9 +74,9 @@ private slots:
             names << list->item(i)->text();
         QCOMPARE(names, QStringList({"a-one-line.txt", "b-ten.txt", "c-text-lines.txt", "empty.txt",
                                      "removed.txt"}));
-        QVERIFY(WriteFile("late.txt", DrillFile("後から", 1)));
+        QVERIFY(WriteFile(path("late.txt"), DrillFile("後から", 1)));
         QCOMPARE(list->count(), 5);
-        QFile::remove("late.txt");
+        QFile::remove(path("late.txt"));
     }
 
     void placesAndCaptions_data() {
@@ -148,7 +138,7 @@ private slots:
 
     void loadShowsTitleAndSubtitle() {
         load("b-ten.txt");
-        QCOMPARE(window->bank.lineCount, 22);
+        QCOMPARE(window->questionBank().lineCount, 22);
         QVERIFY(!shown("Label2(0)"));
         QVERIFY(!shown("Label2(1)"));
         for (int i = 0; i < 4; ++i) {
@@ -180,40 +170,41 @@ private slots:
     void shortFileKeepsEarlierLines() {
         load("b-ten.txt");
         load("a-one-line.txt");
-        QCOMPARE(window->bank.lineCount, 1);
+        QCOMPARE(window->questionBank().lineCount, 1);
         QCOMPARE(row("mon", 0), QString("ひとつだけ"));
         QCOMPARE(row("kota", 0), QString("サブタイトル"));
-        QCOMPARE(window->bank.lineText[21], QString("こたえ10"));
+        QCOMPARE(window->questionBank().lineText[21], QString("こたえ10"));
         load("empty.txt");
-        QCOMPARE(window->bank.lineCount, 0);
+        QCOMPARE(window->questionBank().lineCount, 0);
         QVERIFY(enabled("Command1"));
         QCOMPARE(row("mon", 0), QString("ひとつだけ"));
     }
 
     void failedLoadKeepsBankAndSaysWhy() {
         load("b-ten.txt");
-        const QuestionBank before = window->bank;
+        const QuestionBank before = window->questionBank();
 
         control<QListWidget>("File1")->clearSelection();
         control<QPushButton>("Command6")->click();
         verifyResetState();
         QVERIFY(control<QLabel>("Label2(1)")->text().contains("選んで"));
 
-        QVERIFY(WriteFile("removed.txt", DrillFile("消える", 1)));
-        QFile::remove("removed.txt");
+        QVERIFY(WriteFile(path("removed.txt"), DrillFile("消える", 1)));
+        QFile::remove(path("removed.txt"));
         load("removed.txt");
         verifyResetState();
         QVERIFY(control<QLabel>("Label2(1)")->text().contains("removed.txt"));
         QVERIFY(control<QLabel>("Label2(1)")->text().contains("見つかりません"));
-        QCOMPARE(window->bank.lineText, before.lineText);
-        QCOMPARE(window->bank.lineCount, before.lineCount);
+        QCOMPARE(window->questionBank().lineText, before.lineText);
+        QCOMPARE(window->questionBank().lineCount, before.lineCount);
 
         load("b-ten.txt");
         QCOMPARE(row("mon", 0), QString("十問ドリル"));
     }
 
     void exitEndsTheProgram() {
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, control<QPushButton>("Command2")->click());
+        control<QPushButton>("Command2")->click();
+        QCOMPARE(platform->endCalls, 1);
     }
 
     void rowsDrawOnTheWidthGrid() {

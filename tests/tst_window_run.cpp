@@ -2,11 +2,8 @@
 // makes during a run arrive through the fake pump at the moments a test
 // chooses, so a run of many questions takes milliseconds.
 
-#include "platform/FakePlatform.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
-#include "window/Form1.h"
-#include "window/PictureBox.h"
 #include "window/RowLabel.h"
 
 #include <QCheckBox>
@@ -20,20 +17,10 @@
 #include <memory>
 #include <utility>
 
-namespace {} // namespace
-
 class TestWindowRun : public QObject, WindowDriver {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString startFolder;
-    std::unique_ptr<FakePlatform> platform;
-    QStringList header() {
-        QStringList lines;
-        for (const PictureBox::Line& line : control<PictureBox>("Picture1")->lines())
-            lines << line.text;
-        return lines;
-    }
+    QTemporaryDir files;
     // The questions asked by the runs to come, in order: the main row as it
     // stands at the first pump call after each new header.
     QStringList asked;
@@ -69,30 +56,24 @@ class TestWindowRun : public QObject, WindowDriver {
 
 private slots:
     void initTestCase() {
-        QVERIFY(folder.isValid());
-        startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(files.isValid());
+        folder = files.path();
         QString text = QStringLiteral("たし算\r\n１年生\r\n");
         for (int k = 1; k <= 10; ++k)
             text += QStringLiteral("%1+%2\r\n%3\r\n").arg(k).arg(k).arg(2 * k);
-        QFile file("tashizan.txt");
+        QFile file(path("tashizan.txt"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ShiftJis(text));
     }
-    void cleanupTestCase() { QDir::setCurrent(startFolder); }
-
     void init() {
-        platform = std::make_unique<FakePlatform>();
-        window = std::make_unique<Form1>(*platform);
-        window->show();
+        openWindow();
         load("tashizan.txt");
         control<QComboBox>("Combo1")->setEditText("0.25"); // 1000 ms a wait
     }
     void cleanup() {
         asked.clear();
         lastHeader.clear();
-        window.reset();
-        platform.reset();
+        closeWindow();
     }
 
     void runWithAnswersShowsEachQuestionThenItsAnswer() {
@@ -142,19 +123,24 @@ private slots:
     }
 
     void exitDuringAWaitEndsAtOnce() {
-        // A plain click, not a mouse event: the fake's end of the program
-        // unwinds through Qt, which would strand the mouse event it made.
-        platform->at(1500, [this] { button("Command2")->click(); });
+        clickAt(1500, "Command2");
         bool after = false;
         platform->at(3000, [&after] { after = true; });
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, button("Command1")->click());
+        platform->onBeep = [&] { QVERIFY2(platform->endCalls == 0, "a beep after the end"); };
+        button("Command1")->click();
+        QCOMPARE(platform->endCalls, 1);
         QVERIFY(!after);
+        QCOMPARE(header().value(0), QString("No. 2 "));
+        // The window does nothing more: no button starts a run, no load.
+        button("Command1")->click();
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
 
     void closingTheWindowDuringARunEnds() {
         platform->at(1500, [this] { window->close(); });
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, button("Command1")->click());
+        button("Command1")->click();
+        QCOMPARE(platform->endCalls, 1);
+        QCOMPARE(header().value(0), QString("No. 2 "));
     }
 
     void startInsideAWaitRunsANestedDrill() {

@@ -6,7 +6,7 @@
 //   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
 
 #include "platform/FakePlatform.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +31,7 @@ bool save(QWidget& window, const QString& folder, const QString& name) {
     return true;
 }
 
-void load(Form1& window, const QString& file) {
+void load(MainWindow& window, const QString& file) {
     auto* list = window.findChild<QListWidget*>(QStringLiteral("File1"));
     const auto items = list->findItems(file, Qt::MatchExactly);
     if (items.isEmpty())
@@ -53,10 +53,9 @@ int main(int argc, char* argv[]) {
     }
     const QString output = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     QDir().mkpath(output);
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-
     FakePlatform platform;
-    Form1 window(platform);
+    platform.folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    MainWindow window(platform);
     window.show();
     bool ok = save(window, output, QStringLiteral("startup.png"));
     load(window, QStringLiteral("たし算とひき算.txt"));
@@ -76,7 +75,9 @@ int main(int argc, char* argv[]) {
     platform.at(4500, [&] { pause->click(); });
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
-    // One picture of the question rows for each construct of the markup.
+    // One picture of the question rows for each construct of the markup,
+    // from a file in memory whose title line is the construct: loading it
+    // lays the construct out in the question rows.
     const struct {
         const char* file;
         const char* line;
@@ -86,12 +87,16 @@ int main(int argc, char* argv[]) {
         {"markup-brackets.png", "(1.5+2.5)*3"},  {"markup-mixed.png", "[12/345]-[1/6]"},
         {"expressions.png", "[1/2]+x^2-r3"},
     };
+    FakePlatform markupPlatform;
+    for (const auto& construct : constructs)
+        markupPlatform.files[QString::fromUtf8(construct.file)] =
+            QByteArray(construct.line) + "\r\n\r\n1\r\n1\r\n";
+    MainWindow markupWindow(markupPlatform);
+    markupWindow.show();
     for (const auto& construct : constructs) {
-        window.curText = QString::fromUtf8(construct.line);
-        window.curClass = 0;
-        window.LayoutQuestion();
+        load(markupWindow, QString::fromUtf8(construct.file));
         QCoreApplication::processEvents();
-        auto* picture = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+        auto* picture = markupWindow.findChild<QWidget*>(QStringLiteral("Picture1"));
         const QString path = QDir(output).filePath(QString::fromUtf8(construct.file));
         if (!picture->grab(QRect(0, 100, picture->width(), 160)).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

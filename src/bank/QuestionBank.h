@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/Line.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,19 +16,11 @@ inline constexpr int kSlots = 204;
 inline constexpr int kMaxLines = 201;
 
 using TextTable = std::array<QString, kSlots>;
-using ClassTable = std::array<qint16, kSlots>;
+using ClassTable = std::array<LineClass, kSlots>;
 
-/// A line as the bank stores it: its text and its class, 0 for an expression
-/// line, 1 for a wide text line, 2 for a marked text line (one that began
-/// with a half-width "&", which is not stored).
-struct ClassifiedLine {
-    QString text;
-    qint16 lineClass = 0;
-    bool operator==(const ClassifiedLine&) const = default;
-};
-
-/// Sorts one line read from a file into its class and the text to store.
-ClassifiedLine Classify(const QString& line);
+/// Sorts one line read from a file into its class and the text to store: a
+/// line that began with a half-width "&" is stored without it.
+Line Classify(const QString& line);
 
 /// The question bank: the lines of the last loaded file in two copies, file
 /// order (`lineText`, `lineClass`) and random order (`mixText`, `mixClass`),
@@ -47,4 +41,7 @@ public:
     /// Stores up to 201 lines, classified, into slots 0 onward of all four
     /// tables and sets `lineCount`; later slots are left as they are.
     void Store(const QStringList& lines);
+
+    /// The line in slot `slot` of the file-order copy.
+    Line fileLine(int slot) const;
 };

@@ -1,7 +1,8 @@
 #include "drill/Drill.h"
 
 #include "bank/Shuffle.h"
-#include "drill/DrillHost.h"
+#include "drill/DrillView.h"
+#include "drill/Steps.h"
 #include "platform/Platform.h"
 #include "text/TextHelpers.h"
 
@@ -14,19 +15,18 @@ namespace {
 // load left them (never written, so empty).
 constexpr int kLastFilledSlot = 201;
 
-// The line in slot `slot` of a copy, or an empty line of class 0 for a slot
+// The line in slot `slot` of a copy, or an empty expression line for a slot
 // that the tables do not have. A run reads slot 2 * questionNo + 1, and a
 // count of 150, or a nested run that left questionNo at 120, puts that far
 // beyond slot 203; such a question reads as empty, like slots 202 and 203.
-ClassifiedLine SlotLine(const TextTable& text, const ClassTable& lineClasses, double slot) {
+Line SlotLine(const TextTable& text, const ClassTable& classes, double slot) {
     if (!(slot >= 0 && slot < kSlots) || slot != std::floor(slot))
         return {};
     const auto index = std::size_t(slot);
-    return {text[index], lineClasses[index]};
+    return {text[index], classes[index]};
 }
 
-// Keeps the count of runs in progress right also when a run is left by an
-// exception (a test's fake ending the program from inside a wait).
+// Keeps the count of runs in progress right however a run is left.
 class DepthGuard {
 public:
     explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-Drill::Drill(Platform& platform, DrillHost& host) : platform(platform), host(host) {}
+Drill::Drill(Platform& platform, DrillView& view) : platform(platform), view(view) {}
 
 void Drill::Wait(qint32 ms, bool pausable) {
     // The loop polls the tick counter once per pump call: the tick is read
@@ -53,6 +53,8 @@ void Drill::Wait(qint32 ms, bool pausable) {
     const quint32 start = platform.tickCount();
     quint32 latest = start;
     for (;;) {
+        if (ended)
+            return;
         const qint64 elapsed = quint32(latest - start);
         const bool held = pausable && pauseFlag == 1;
         if (elapsed >= ms && !held)
@@ -76,91 +78,111 @@ void Drill::WaitPausable(qint32 ms) {
     Wait(ms, true);
 }
 
-QString Drill::FromQuestionCaption() const {
-    return QStringLiteral("第") + NumberText(questionNo + 1) + QStringLiteral("問から");
-}
-
-void Drill::PauseCommand() {
+void Drill::togglePause() {
+    if (ended)
+        return;
     if (pauseFlag != 0) {
         pauseFlag = 0;
-        host.setPauseDisplayShown(false);
+        view.showPaused(false);
         return;
     }
     pauseFlag = 1;
-    host.setLabel7Caption(FromQuestionCaption());
-    host.setPauseDisplayShown(true);
+    view.showResumeFrom(questionNo + 1);
+    view.showPaused(true);
 }
 
-void Drill::StepCommand(int index) {
-    // The forward limit tests for equality: with a total of 7.5 it never
-    // applies, questionNo may pass the total and the run ends at its next
-    // advance.
-    if (index == 0) {
-        questionNo = questionNo - 1;
-        if (questionNo < 0)
-            questionNo = 0;
-        host.setLabel7Caption(FromQuestionCaption());
-    }
-    if (index == 1) {
-        questionNo = questionNo + 1;
-        if (questionNo == questionTotal)
-            questionNo = questionTotal - 1;
-        host.setLabel7Caption(FromQuestionCaption());
-    }
+void Drill::stepBack() {
+    if (ended)
+        return;
+    questionNo = StepBack(questionNo);
+    view.showResumeFrom(questionNo + 1);
+}
+
+void Drill::stepForward() {
+    if (ended)
+        return;
+    questionNo = StepForward(questionNo, questionTotal);
+    view.showResumeFrom(questionNo + 1);
+}
+
+void Drill::clearPause() {
+    pauseFlag = 0;
+}
+
+void Drill::end() {
+    ended = true;
 }
 
 bool Drill::PrepareRun() {
-    if (depth >= kMaxDepth)
+    if (ended || depth >= kMaxDepth)
         return false;
-    host.setCommand3Enabled(true);
-    host.setCommand6Enabled(false);
-    host.hideAnswerRows();
+    view.setPauseAvailable(true);
+    view.setLoadAvailable(false);
+    view.hideAnswer();
     return true;
 }
 
-void Drill::StartCommand(QuestionBank& bank) {
+void Drill::start(QuestionBank& bank) {
     if (!PrepareRun())
         return;
-    RunDrill(bank.lineText, bank.lineClass, bank.lineCount);
+    RunDrill({bank.lineText, bank.lineClass, bank.lineCount});
 }
 
-void Drill::RandomCommand(QuestionBank& bank) {
+void Drill::startRandom(QuestionBank& bank) {
     if (!PrepareRun())
         return;
     ShuffleMix(bank, [this] { return platform.nextRandom(); });
-    RunDrill(bank.mixText, bank.mixClass, bank.lineCount);
+    RunDrill({bank.mixText, bank.mixClass, bank.lineCount});
 }
 
-void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
-    if (depth >= kMaxDepth)
-        return;
-    const DepthGuard guard(depth);
-    // The bank reads at most 201 lines; a count from elsewhere is held to
-    // that so the fill never writes outside the tables.
-    lineCount = std::clamp(lineCount, 0, kMaxLines);
-
+void Drill::fill(const Copy& copy) {
     // Slots from lineCount on repeat the questions from slot 2 on, so a count
     // larger than the file's repeats question 1 onward. For 0 to 2 lines j
     // never comes back to 2 and runs up to 203 at most.
     int j = 2;
-    for (int i = lineCount; i <= kLastFilledSlot; ++i) {
-        Q_ASSERT_X(j < kSlots, "Drill::RunDrill", "the cyclic fill reads inside the tables");
-        text[std::size_t(i)] = text[std::size_t(j)];
-        lineClasses[std::size_t(i)] = lineClasses[std::size_t(j)];
+    for (int i = copy.lineCount; i <= kLastFilledSlot; ++i) {
+        Q_ASSERT_X(j < kSlots, "Drill::fill", "the cyclic fill reads inside the tables");
+        copy.text[std::size_t(i)] = copy.text[std::size_t(j)];
+        copy.classes[std::size_t(i)] = copy.classes[std::size_t(j)];
         j = j + 1;
-        if (j == lineCount)
+        if (j == copy.lineCount)
             j = 2;
     }
+}
 
+double Drill::readTotal(int lineCount) const {
     // Blanks around the word, which an input method easily leaves behind
     // ("すべて　"), still mean every question rather than none.
-    const QString count = host.countText();
+    const QString count = view.countText();
     if (Trim(count) == QStringLiteral("すべて"))
-        questionTotal = std::floor(lineCount / 2.0) - 1;
-    else
-        questionTotal = NumberEntry(count);
+        return std::floor(lineCount / 2.0) - 1;
+    return NumberEntry(count);
+}
 
-    // Everything below reads questionNo, questionTotal and the controls anew
+void Drill::askQuestion(const Copy& copy) {
+    if (questionTotal == questionNo)
+        view.setPauseAvailable(false);
+    view.showHeader(questionNo, questionTotal);
+    if (!view.soundOff())
+        platform.beep();
+    view.showQuestion(SlotLine(copy.text, copy.classes, 2 * questionNo));
+    WaitPlain(DurationMs(NumberEntry(view.speedText())));
+    if (ended || !view.answersOn())
+        return;
+    if (!view.soundOff())
+        platform.beep();
+    view.showAnswer(SlotLine(copy.text, copy.classes, 2 * questionNo + 1));
+    WaitPausable(DurationMs(NumberEntry(view.speedText())));
+}
+
+void Drill::RunDrill(const Copy& copy) {
+    const DepthGuard guard(depth);
+    Q_ASSERT_X(copy.lineCount >= 0 && copy.lineCount <= kMaxLines, "Drill::RunDrill",
+               "the bank holds at most 201 lines");
+    fill(copy);
+    questionTotal = readTotal(copy.lineCount);
+
+    // Everything below reads questionNo, questionTotal and the settings anew
     // at each step: a step click during the question wait already changes
     // which answer is laid out, and a nested run leaves both numbers as it
     // ended them. Only the end is taken once.
@@ -169,27 +191,9 @@ void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
     questionNo = 1;
     while (questionNo <= end) {
         const quint64 pumpsBefore = pumps;
-        if (questionTotal == questionNo)
-            host.setCommand3Enabled(false);
-        host.clearPicture();
-        host.drawPictureLine(55, 50, 5,
-                             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' '));
-        host.drawPictureLine(25, 800, 35,
-                             QStringLiteral("全") + NumberText(questionTotal) + QLatin1Char(' ') +
-                                 QStringLiteral("問"));
-        if (!host.soundOff())
-            platform.beep();
-        const ClassifiedLine question = SlotLine(text, lineClasses, 2 * questionNo);
-        host.layoutQuestion(question.text, question.lineClass);
-        WaitPlain(DurationMs(NumberEntry(host.speedText())));
-        if (host.answersOn()) {
-            if (!host.soundOff())
-                platform.beep();
-            host.showAnswerRowsBlue();
-            const ClassifiedLine answer = SlotLine(text, lineClasses, 2 * questionNo + 1);
-            host.layoutAnswer(answer.text, answer.lineClass);
-            WaitPausable(DurationMs(NumberEntry(host.speedText())));
-        }
+        askQuestion(copy);
+        if (ended)
+            return;
         // At speed 0 no wait pumps, and a count of 9999999999999 would keep
         // the window from answering any click, the exit button's too, for
         // months. Up to 10,000 questions such a run still completes inside
@@ -198,8 +202,10 @@ void Drill::RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount) {
         if (questionsWithoutPump == kQuestionsBetweenPumps) {
             questionsWithoutPump = 0;
             platform.pumpEvents(0);
+            if (ended)
+                return;
         }
         questionNo = questionNo + 1;
     }
-    host.setCommand6Enabled(true);
+    view.setLoadAvailable(true);
 }

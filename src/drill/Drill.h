@@ -2,19 +2,19 @@
 
 #include "bank/QuestionBank.h"
 
-#include <QString>
 #include <QtGlobal>
 
-class DrillHost;
+class DrillView;
 class Platform;
 
 /// The drill: the timed waits that keep the window live, the pause and step
-/// commands, and the run over one copy of the question bank.
+/// commands, and the runs over the question bank in file order or in random
+/// order.
 ///
-/// It holds the run state (`pauseFlag`, `questionNo`, `questionTotal`) and
-/// reaches the clock, the event pump and the beep through a Platform and the
-/// window's controls through a DrillHost. It draws nothing itself, lays
-/// nothing out and owns no bank; a run works on the tables it is given.
+/// It reaches the clock, the event pump, the beep and the random numbers
+/// through a Platform, and shows what it does through a DrillView in its own
+/// terms (a header, a question, an answer). It owns no bank and lays nothing
+/// out; a run works on the bank it is given.
 ///
 /// Everything runs on the window's thread. Other clicks are handled inside
 /// the event pump of a wait, so the pause and step commands, and even a
@@ -30,14 +30,25 @@ public:
     /// typed far too large can still be stopped with the exit button.
     static constexpr int kQuestionsBetweenPumps = 10000;
 
-    Drill(Platform& platform, DrillHost& host);
+    Drill(Platform& platform, DrillView& view);
 
-    /// 0 running, 1 paused.
-    qint16 pauseFlag = 0;
-    /// The run loop's own counter: the step commands change it directly.
-    double questionNo = 0;
-    /// The number of questions of the current run; may be fractional.
-    double questionTotal = 0;
+    /// The Start command: a run over the file-order copy of `bank`.
+    void start(QuestionBank& bank);
+    /// The Random command: a shuffle of the random-order copy of `bank` with
+    /// the platform's generator, then a run over that copy.
+    void startRandom(QuestionBank& bank);
+    /// The pause command: toggles the pause and its display.
+    void togglePause();
+    /// The step commands of a paused run: the question asked after the
+    /// resume moves one back or one forward.
+    void stepBack();
+    void stepForward();
+    /// Switches the pause off without showing anything, as a load does
+    /// before it shows the window in its reset state.
+    void clearPause();
+    /// The program ends: every run in progress stops where it is, and no
+    /// command acts any more.
+    void end();
 
     /// Returns once at least `ms` milliseconds of the tick counter have
     /// passed since the call; returns at once, without pumping, for ms <= 0.
@@ -48,43 +59,41 @@ public:
     /// time spent paused counts against the wait.
     void WaitPausable(qint32 ms);
 
-    /// The pause button (Command3): toggles the pause and its display.
-    void PauseCommand();
-    /// The step buttons (Command5): index 0 one question back, index 1 one
-    /// forward; any other index does nothing.
-    void StepCommand(int index);
-
-    /// The Start command: the run preparation, then a run over the
-    /// file-order copy. Does nothing at the nesting limit.
-    void StartCommand(QuestionBank& bank);
-    /// The Random command: the run preparation, a shuffle of the random-order
-    /// copy with the platform's generator, then a run over that copy. Does
-    /// nothing at the nesting limit.
-    void RandomCommand(QuestionBank& bank);
-    /// The run preparation shared by the Start and Random commands: enables
-    /// Command3, disables Command6 and hides the answer rows. Returns false,
-    /// having done nothing, when kMaxDepth runs are already in progress; the
-    /// caller then gives up its command.
-    bool PrepareRun();
-    /// A run over one bank copy: the cyclic fill of slots `lineCount` to 201,
-    /// the question total and the loop over the questions. Returns when the
-    /// run has ended. Does nothing at the nesting limit.
-    void RunDrill(TextTable& text, ClassTable& lineClasses, int lineCount);
+    bool isPaused() const { return pauseFlag == 1; }
+    /// The question number of the run in hand: the question being asked, or
+    /// during a pause the one before the question asked after the resume.
+    double questionNumber() const { return questionNo; }
+    /// The number of questions of the run started last; may be fractional.
+    double questionCount() const { return questionTotal; }
     /// The number of runs in progress: 0 outside a run, 2 inside a run that
     /// was started from a wait of another.
-    int RunDepth() const { return depth; }
-
-    /// The caption of Label7 for the present `questionNo`: the question with
-    /// which a resumed run goes on, "第 5問から" for questionNo 4.
-    QString FromQuestionCaption() const;
+    int runDepth() const { return depth; }
 
 private:
+    /// One of the two copies of the bank, as a run reads and fills it.
+    struct Copy {
+        TextTable& text;
+        ClassTable& classes;
+        int lineCount;
+    };
+
     Platform& platform;
-    DrillHost& host;
+    DrillView& view;
+    /// 0 running, 1 paused.
+    qint16 pauseFlag = 0;
+    /// The run loop's own counter: the step commands change it directly.
+    double questionNo = 0;
+    double questionTotal = 0;
     int depth = 0;
+    bool ended = false;
     // Pump calls made by the waits so far; a run compares it across a
     // question to see whether the window got to handle its events.
     quint64 pumps = 0;
 
+    bool PrepareRun();
+    void RunDrill(const Copy& copy);
+    void fill(const Copy& copy);
+    double readTotal(int lineCount) const;
+    void askQuestion(const Copy& copy);
     void Wait(qint32 ms, bool pausable);
 };

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -31,26 +30,8 @@ constexpr QStringView kBarColumn = u"\u2015";
 constexpr qsizetype kMaxPadBefore = 6;
 constexpr qsizetype kMaxPadAfter = 3;
 
-// The last characters of NumberText(0) to NumberText(9), "0" to "9", against
-// which the digit test compares. Built once, since the test runs after every
-// raised or barred character.
-const std::array<QChar, 10>& digitEnds() {
-    static const std::array<QChar, 10> ends = [] {
-        std::array<QChar, 10> built{};
-        for (int k = 0; k < 10; ++k) {
-            const QString number = NumberText(k);
-            Q_ASSERT_X(!number.isEmpty(), "digitEnds", "NumberText gave an empty text");
-            built[std::size_t(k)] = number.back();
-        }
-        return built;
-    }();
-    return ends;
-}
-
 // One scan over one line. Everything here lives for one call only: both
-// modes start off for every line, and digitMiss, the counter of the digit
-// test, means nothing between two tests, so it is kept here and not beyond.
-// Indices are 0-based positions in the line.
+// modes start off for every line. Indices are 0-based positions in the line.
 class ExpressionScan {
 public:
     ExpressionScan(RowSet& rows, QStringView text)
@@ -146,19 +127,12 @@ private:
         append(wideChar, kWideColumn, kWideColumn, kWideExponentColumn);
     }
 
-    // The digit test after the character at `i`: whether the next character
-    // of the line is one of the ten digits as NumberText writes them. It
-    // counts the digits that the next character is not; past the end of the
-    // line there is no character, which misses all ten.
-    bool digitFollows(qsizetype i) {
+    // Whether the character after `i` is an ASCII digit; past the end of the
+    // line there is none. A full-width digit is no digit here: "x^2２" raises
+    // the "2" and lays the "２" out plain.
+    bool digitFollows(qsizetype i) const {
         const qsizetype next = i + 1;
-        const std::array<QChar, 10>& digits = digitEnds();
-        digitMiss = 0;
-        for (const QChar digit : digits) {
-            if (next >= text.size() || text[next] != digit)
-                ++digitMiss;
-        }
-        return digitMiss < 10;
+        return next < text.size() && text[next] >= u'0' && text[next] <= u'9';
     }
 
     // The fraction that the "[" at `open` begins, if that "[" is followed by
@@ -228,7 +202,6 @@ private:
     const QStringView wide;
     bool superscript = false;
     bool root = false;
-    int digitMiss = 0;
     qsizetype nextSlash = -1;
     qsizetype nextClose = -1;
 };

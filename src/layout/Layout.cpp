@@ -7,35 +7,34 @@ namespace {
 
 const QString kWideBlank = QStringLiteral("\u3000");
 
-void layoutInto(RowSet& rows, QString& curText, qint16 curClass) {
-    if (curClass == 0) {
-        LayoutExpression(rows, curText);
+void layoutInto(RowSet& rows, Line& line) {
+    if (line.lineClass == LineClass::Expression) {
+        LayoutExpression(rows, line.text);
         return;
     }
-    LayoutTextLine(rows, curText, curClass);
+    LayoutTextLine(rows, line);
 }
 
 } // namespace
 
-void LayoutQuestion(RowSet& mon, RowSet& kota, QString& curText, qint16 curClass) {
+void LayoutQuestion(RowSet& questionRows, RowSet& answerRows, Line& line) {
     for (int i = 0; i < 4; ++i) {
-        mon[i].clear();
-        kota[i] = kWideBlank;
+        questionRows[i].clear();
+        answerRows[i] = kWideBlank;
     }
-    kota[RowSet::Exponent] += kWideBlank;
-    layoutInto(mon, curText, curClass);
+    answerRows[RowSet::Exponent] += kWideBlank;
+    layoutInto(questionRows, line);
 }
 
-void LayoutAnswer(RowSet& kota, QString& curText, qint16 curClass) {
-    layoutInto(kota, curText, curClass);
+void LayoutAnswer(RowSet& answerRows, Line& line) {
+    layoutInto(answerRows, line);
 }
 
-void LayoutTextLine(RowSet& rows, QString& curText, qint16 curClass) {
-    curText = Trim(curText);
-    const QString& text = curText;
-    // The class value is the limit's factor: 15 for a wide line, 30 for a
-    // marked one, whose characters are mostly half-width.
-    const qsizetype limit = 15 * qsizetype(curClass);
+void LayoutTextLine(RowSet& rows, Line& line) {
+    line.text = Trim(line.text);
+    const QString& text = line.text;
+    const qsizetype limit = WrapLimit(line.lineClass);
+    Q_ASSERT_X(limit > 0, "LayoutTextLine", "an expression line has no wrap limit");
     const qsizetype split = text.indexOf(kWideBlank);
     if (split >= 0) {
         rows[RowSet::Upper] = text.left(split);

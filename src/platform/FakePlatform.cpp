@@ -65,14 +65,27 @@ float FakePlatform::nextRandom() {
     return float(generator >> 8) / 16777216.0f;
 }
 
-void FakePlatform::endProgram() {
-    throw ProgramEnded{};
+QStringList FakePlatform::listQuestionFiles() {
+    QStringList names = files.keys();
+    if (!folder.isEmpty()) {
+        for (const QString& name : ListLocalQuestionFiles(folder)) {
+            if (!files.contains(name))
+                names << name;
+        }
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& reason) {
     const auto found = files.constFind(name);
-    if (found == files.constEnd())
-        return OpenLocalFile(name, reason);
+    if (found == files.constEnd()) {
+        if (folder.isEmpty()) {
+            reason = QStringLiteral("ファイルが見つかりません");
+            return nullptr;
+        }
+        return OpenLocalFile(folder, name, reason);
+    }
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(*found);
     buffer->open(QIODevice::ReadOnly);

@@ -9,13 +9,10 @@
 #include <map>
 #include <vector>
 
-/// Thrown by FakePlatform::endProgram in place of ending the process, so a
-/// test sees that the program would have ended and that nothing ran after.
-struct ProgramEnded {};
-
 /// A Platform for tests: a clock that only the pump moves, a pump that runs
 /// scheduled actions (a click at 1500 ms, a pause at 500 ms), counters for
-/// beeps and pump calls, a scripted random sequence and in-memory files.
+/// beeps and pump calls, a scripted random sequence, in-memory files and a
+/// folder of its own, and an end of the program that a test can see.
 ///
 /// A pump call runs the actions that are due. When none is due it moves the
 /// clock to the next action or to the call's wait limit, whichever comes
@@ -45,8 +42,16 @@ public:
     int randomDraws = 0;
     int seedCalls = 0;
 
-    /// Files that openFile finds by name before it looks in the current folder.
+    /// Files that the platform lists and opens by name, in memory. They are
+    /// listed with those of `folder` and found before them.
     QMap<QString, QByteArray> files;
+    /// A folder whose question files the platform lists and opens too, for
+    /// what memory cannot hold (a folder named "x.txt", a file without read
+    /// permission); none when empty.
+    QString folder;
+    /// How often endProgram was called. The fake does not end the process:
+    /// it records the end, and the program is expected to stop.
+    int endCalls = 0;
 
     /// Runs `action` from the first pump call at or after tick `tick`.
     void at(quint32 tick, std::function<void()> action);
@@ -60,12 +65,13 @@ public:
     void beep() override;
     void seedRandom() override { ++seedCalls; }
     float nextRandom() override;
-    [[noreturn]] void endProgram() override;
+    void endProgram() override { ++endCalls; }
+    QStringList listQuestionFiles() override;
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
 
 private:
-    // Keyed by the elapsed time from `origin`, so that a clock set near 2^32
-    // keeps its actions in order across the wrap.
+    // Keyed by the elapsed time since the fake was made, so that a clock set
+    // near 2^32 keeps its actions in order across the wrap.
     std::multimap<quint64, std::function<void()>> actions;
     quint64 elapsed = 0;
     quint32 seen = 0;

@@ -1,9 +1,11 @@
 #include "platform/LocalFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-std::unique_ptr<QIODevice> OpenLocalFile(const QString& name, QString& reason) {
+std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
+                                         QString& reason) {
     if (name.isEmpty()) {
         reason = QStringLiteral("ファイルが選ばれていません");
         return nullptr;
@@ -14,7 +16,8 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& name, QString& reason) {
         reason = QStringLiteral("ファイル名が正しくありません");
         return nullptr;
     }
-    const QFileInfo info(name);
+    const QString path = QDir(folder).filePath(name);
+    const QFileInfo info(path);
     if (!info.exists()) {
         reason = info.isSymLink() ? QStringLiteral("リンク先のファイルがありません")
                                   : QStringLiteral("ファイルが見つかりません");
@@ -34,10 +37,15 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& name, QString& reason) {
         reason = QStringLiteral("読み取りの権限がありません");
         return nullptr;
     }
-    auto file = std::make_unique<QFile>(name);
+    auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
         reason = QStringLiteral("ファイルを開けません");
         return nullptr;
     }
     return file;
+}
+
+QStringList ListLocalQuestionFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files,
+                                  QDir::Name | QDir::IgnoreCase);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -8,12 +9,13 @@
 class QIODevice;
 
 /// The program's one door to the outside world: the millisecond clock, the
-/// window's event pump, the beep, the random generator, opening a question
-/// file and ending the process.
+/// window's event pump, the beep, the random generator, the folder of
+/// question files and ending the process.
 ///
-/// The window, the bank and the drill reach the machine only through this
-/// class, so a test can put a fake in its place whose clock and pump it
-/// drives (see FakePlatform). It holds no program state of its own.
+/// The window and the drill reach the machine only through this class (the
+/// bank and the layout do not reach it at all), so a test can put a fake in
+/// its place whose clock, pump and files it controls (see FakePlatform). It
+/// holds no program state of its own.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -37,11 +39,17 @@ public:
     /// The next number of the generator's sequence, 0 <= u < 1 strictly.
     virtual float nextRandom() = 0;
 
-    /// Ends the process at once with status 0, also from inside a nested
-    /// event loop; nothing of the caller runs after it.
-    [[noreturn]] virtual void endProgram() = 0;
+    /// Ends the process with status 0, also from inside a nested event loop.
+    /// The program's own platform never returns from it. A test's fake
+    /// records the end and returns, so the caller must do nothing more of
+    /// what it was doing; the window and the drill stop there.
+    virtual void endProgram() = 0;
 
-    /// Opens the file of bare name `name` in the current folder for reading.
+    /// The names of the question files ("*.txt") in the folder that the
+    /// program lists, sorted as a file manager sorts them.
+    virtual QStringList listQuestionFiles() = 0;
+
+    /// Opens the file of bare name `name` in the listed folder for reading.
     /// On failure returns null and sets `reason` to a short Japanese text
     /// that tells the user why ("ファイルが見つかりません").
     virtual std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) = 0;

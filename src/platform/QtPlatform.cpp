@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
@@ -97,7 +98,7 @@ private:
 
 } // namespace
 
-QtPlatform::QtPlatform() {
+QtPlatform::QtPlatform(QString folder) : folder(std::move(folder)) {
     WarmUpDesktopBeep();
 }
 
@@ -152,6 +153,10 @@ void QtPlatform::endProgram() {
     std::_Exit(0);
 }
 
+QStringList QtPlatform::listQuestionFiles() {
+    return ListLocalQuestionFiles(folder);
+}
+
 std::unique_ptr<QIODevice> QtPlatform::openFile(const QString& name, QString& reason) {
-    return OpenLocalFile(name, reason);
+    return OpenLocalFile(folder, name, reason);
 }

@@ -2,11 +2,13 @@
 
 #include "platform/Platform.h"
 
+#include <QString>
+
 #include <random>
 
 /// The Platform of the running program, on Qt and the C++ library: a
 /// monotonic millisecond clock, Qt's event dispatcher as the pump, the
-/// desktop's beep, a Mersenne twister and files of the current folder.
+/// desktop's beep, a Mersenne twister and the files of one folder.
 ///
 /// The pump blocks in the dispatcher while no event is pending, woken by the
 /// next event or at the tick of its deadline, so a drill's waits use no
@@ -15,18 +17,21 @@
 /// only sleeps out its limit.
 class QtPlatform : public Platform {
 public:
-    /// Opens the sound of the beep, so that the first question's beep does
-    /// not wait for the sound server's connection.
-    QtPlatform();
+    /// Lists and opens the question files of `folder`. Opens the sound of the
+    /// beep, so that the first question's beep does not wait for the sound
+    /// server's connection.
+    explicit QtPlatform(QString folder);
 
     quint32 tickCount() override;
     void pumpEvents(qint64 maxWaitMs) override;
     void beep() override;
     void seedRandom() override;
     float nextRandom() override;
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
+    QStringList listQuestionFiles() override;
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
 
 private:
+    QString folder;
     std::mt19937 generator;
 };

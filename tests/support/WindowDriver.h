@@ -1,18 +1,23 @@
 #pragma once
 
-// Helpers for the tests that drive the real window: controls are found by
-// their object names ("Command1", "mon(2)"), files are written into the
-// current folder before the window lists it.
+// Helpers for the tests that drive the real window on the fake platform:
+// controls are found by their object names ("Command1", "mon(2)"), files are
+// written into the folder that the fake platform lists.
 
-#include "window/Form1.h"
+#include "platform/FakePlatform.h"
+#include "window/Board.h"
+#include "window/MainWindow.h"
 #include "window/RowLabel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 inline QByteArray ShiftJis(const QString& text) {
@@ -20,8 +25,8 @@ inline QByteArray ShiftJis(const QString& text) {
     return encoder(text);
 }
 
-inline bool WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
+inline bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
@@ -35,9 +40,32 @@ inline QByteArray DrillFile(const QString& title, int pairs) {
     return ShiftJis(text);
 }
 
-// The window under test and the ways a test reaches into it.
+// The window under test on its fake platform, and the ways a test reaches
+// into it.
 struct WindowDriver {
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<MainWindow> window;
+    /// The folder of question files that the window lists, when not empty.
+    QString folder;
+
+    /// A new window on a new fake platform, listing `folder` and the files
+    /// that `prepare` puts into the platform's memory.
+    void openWindow(const std::function<void(FakePlatform&)>& prepare = {}) {
+        window.reset();
+        platform = std::make_unique<FakePlatform>();
+        platform->folder = folder;
+        if (prepare)
+            prepare(*platform);
+        window = std::make_unique<MainWindow>(*platform);
+        window->show();
+    }
+    void closeWindow() {
+        window.reset();
+        platform.reset();
+    }
+
+    /// The path of `name` in the listed folder.
+    QString path(const QString& name) const { return QDir(folder).filePath(name); }
 
     template <typename T> T* control(const QString& name) const {
         T* found = window->findChild<T*>(name);
@@ -49,8 +77,24 @@ struct WindowDriver {
     QString row(const QString& set, int index) const {
         return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
     }
+    QString caption(const QString& name) const { return control<QLabel>(name)->text(); }
     bool shown(const QString& name) const { return control<QWidget>(name)->isVisible(); }
     bool enabled(const QString& name) const { return control<QWidget>(name)->isEnabled(); }
+    /// The lines of the header drawn into the board: "No. 7 ", "全 10 問".
+    QStringList header() const {
+        QStringList lines;
+        for (const Board::Line& line : control<Board>("Picture1")->lines())
+            lines << line.text;
+        return lines;
+    }
+    /// The names in the file list, in order.
+    QStringList listed() const {
+        const QListWidget* list = control<QListWidget>("File1");
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
 
     // Selects `name` in the file list, as a click on it does.
     void select(const QString& name) const {

@@ -1,20 +1,20 @@
-#include "window/PictureBox.h"
+#include "window/Board.h"
 
 #include <QPainter>
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+Board::Board(QWidget* parent) : QWidget(parent) {}
 
-void PictureBox::clear() {
+void Board::clear() {
     drawn.clear();
     update();
 }
 
-void PictureBox::drawLine(int pointSize, int x, int y, const QString& text) {
+void Board::drawLine(int pointSize, int x, int y, const QString& text) {
     drawn.append({pointSize, x, y, text});
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* event) {
+void Board::paintEvent(QPaintEvent* event) {
     (void)event;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));

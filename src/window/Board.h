@@ -7,8 +7,8 @@
 /// The display area: a light-yellow box on which the rows and banners lie and
 /// into which a run draws its header as lines of text. It keeps the lines it
 /// was given, so that the header comes back when the window is uncovered;
-/// clearing forgets them.
-class PictureBox : public QWidget {
+/// clearing forgets them. It knows nothing of what the lines say.
+class Board : public QWidget {
     Q_OBJECT
 public:
     struct Line {
@@ -19,7 +19,7 @@ public:
         bool operator==(const Line&) const = default;
     };
 
-    explicit PictureBox(QWidget* parent);
+    explicit Board(QWidget* parent);
 
     /// Forgets every line drawn so far.
     void clear();

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+/// The design of the window: every control with its role, its object name,
+/// its caption, its place, its colours and its font, in one table from which
+/// the window builds its controls. Places are pixels of the 1008 × 700
+/// client area (controls on the board relative to the board); fonts are in
+/// points.
+///
+/// The object names are the fixed names by which tests and tools reach the
+/// controls ("Command1", "mon(3)"); the program itself knows the controls by
+/// their roles.
+
+/// What a control is for.
+enum class Role {
+    StartButton,
+    ExitButton,
+    PauseButton,
+    RandomButton,
+    BackButton,
+    ForwardButton,
+    LoadButton,
+    SpeedBox,
+    CountBox,
+    AnswersCheck,
+    MuteCheck,
+    FileList,
+    Board,
+    TitleLabel,
+    CountLabel,
+    LoadHint,
+    SpeedLabel,
+    PausedLabel,
+    ResumeLabel,
+    WelcomeBanner,
+    MessageBanner,
+    QuestionMain,
+    QuestionUpper,
+    QuestionLower,
+    QuestionExponent,
+    AnswerMain,
+    AnswerUpper,
+    AnswerLower,
+    AnswerExponent,
+};
+
+enum class ControlKind { Board, Banner, Row, Button, ComboBox, CheckBox, FileList, Label };
+
+/// The three faces of the window; `Default` is the window's own font, which
+/// the two step buttons use.
+enum class Face { Default, Gothic, Mincho, Brush };
+
+/// How a label sizes: to its caption on one line, or fixed with its caption
+/// wrapped inside, left-aligned or centred.
+enum class Sizing { FitsText, Fixed, FixedCentred };
+
+struct ControlDesign {
+    Role role;
+    ControlKind kind;
+    QString objectName;
+    /// The caption, or the edit text of a combo box.
+    QString caption;
+    /// Whether the control lies on the board rather than on the window.
+    bool onBoard;
+    QRect place;
+    /// Invalid for the toolkit's default (or a transparent row).
+    QColor back;
+    /// Invalid for the toolkit's default text colour.
+    QColor text;
+    Face face;
+    qreal points;
+    bool bold;
+    bool italic;
+    Sizing sizing;
+    /// The place in the keyboard focus order, 0 to 28.
+    int tab;
+    /// The list of a combo box, in order.
+    QStringList items;
+};
+
+/// The window's back colour, dark green.
+inline const QColor kWindowGreen(0, 128, 0);
+/// The colour of the answer rows during a run, blue, and after a load, black.
+inline const QColor kAnswerBlue(0, 0, 255);
+inline const QColor kAnswerBlack(0, 0, 0);
+/// The size of the window's client area.
+inline constexpr QSize kWindowSize(1008, 700);
+/// The default font of the window, the one the step buttons use.
+inline constexpr qreal kDefaultPoints = 9;
+
+/// The 29 controls, in the order in which the window creates them: the board
+/// first, then on it the banners at the back and the rows from back to
+/// front, then the controls of the window.
+const std::vector<ControlDesign>& WindowDesign();
+
+/// The row of `role` in the design.
+const ControlDesign& DesignOf(Role role);

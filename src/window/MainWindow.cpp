@@ -1,0 +1,411 @@
+#include "window/MainWindow.h"
+
+#include "bank/QuestionFile.h"
+#include "layout/Layout.h"
+#include "platform/Platform.h"
+#include "text/TextHelpers.h"
+#include "window/Board.h"
+#include "window/Fonts.h"
+#include "window/RowLabel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QIODevice>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// The header of a run, drawn into the top band of the board, where no row
+// reaches: "No. 7 " large at the left, "全 10 問" smaller at the right.
+struct HeaderLine {
+    int points;
+    int x;
+    int y;
+};
+constexpr HeaderLine kNumberLine{55, 50, 5};
+constexpr HeaderLine kTotalLine{25, 800, 35};
+
+QFont fontOf(const ControlDesign& design, const QFont& windowFont) {
+    if (design.face == Face::Default)
+        return windowFont;
+    const QString family = design.face == Face::Gothic   ? kGothicFace
+                           : design.face == Face::Mincho ? kMinchoFace
+                                                         : kRowFace;
+    QFont font(family);
+    font.setPointSizeF(design.points);
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    return font;
+}
+
+void setColours(QWidget* widget, const QColor& back, const QColor& text) {
+    if (!back.isValid() && !text.isValid())
+        return;
+    QPalette palette = widget->palette();
+    if (back.isValid()) {
+        // Buttons and check boxes fill with the Button role, labels and boxes
+        // with Window: set the one the widget paints its background with.
+        palette.setColor(widget->backgroundRole(), back);
+        widget->setAutoFillBackground(true);
+    }
+    if (text.isValid())
+        palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+// A button face filled with its own colour, which a style sheet keeps on
+// every desktop theme; pressed it darkens, disabled its caption greys.
+void styleButton(QPushButton* button, const QColor& back) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
+                                         " border: 1px solid #404040; border-radius: 3px; }"
+                                         "QPushButton:pressed { background-color: %2; }"
+                                         "QPushButton:disabled { color: #8a8a8a; }"
+                                         "QPushButton:focus { border: 2px solid #202020; }")
+                              .arg(back.name(), back.darker(125).name()));
+}
+
+void styleLabel(QLabel* label, Sizing sizing) {
+    label->setAlignment(Qt::AlignTop |
+                        (sizing == Sizing::FixedCentred ? Qt::AlignHCenter : Qt::AlignLeft));
+    label->setWordWrap(sizing != Sizing::FitsText);
+    if (sizing == Sizing::FitsText)
+        label->adjustSize();
+}
+
+RowSet captions(const std::array<RowLabel*, 4>& rows) {
+    RowSet set;
+    for (int i = 0; i < 4; ++i)
+        set[i] = rows[std::size_t(i)]->text();
+    return set;
+}
+
+void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
+    for (int i = 0; i < 4; ++i)
+        rows[std::size_t(i)]->setCaption(set[i]);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Platform& platform, QWidget* parent)
+    : QWidget(parent), platform(platform), drill(platform, *this) {
+    RegisterFontSubstitutes();
+    createControls();
+    connectCommands();
+    // The start-up: seed the generator, then the reset state.
+    platform.seedRandom();
+    ResetScreen();
+}
+
+MainWindow::~MainWindow() = default;
+
+template <typename T> T* MainWindow::control(Role role) const {
+    const auto found = controls.find(role);
+    Q_ASSERT_X(found != controls.end(), "MainWindow::control", "a role the window did not build");
+    auto* typed = qobject_cast<T*>(found->second);
+    Q_ASSERT_X(typed, "MainWindow::control", "a control of another kind than its role needs");
+    return typed;
+}
+
+QWidget* MainWindow::createControl(const ControlDesign& design) {
+    QWidget* parent = design.onBoard ? static_cast<QWidget*>(board) : this;
+    QWidget* widget = nullptr;
+    switch (design.kind) {
+    case ControlKind::Board:
+        widget = new Board(parent);
+        widget->setFocusPolicy(Qt::StrongFocus);
+        break;
+    case ControlKind::Row:
+        widget = new RowLabel(design.sizing == Sizing::FitsText, parent);
+        break;
+    case ControlKind::Banner:
+    case ControlKind::Label:
+        widget = new QLabel(design.caption, parent);
+        break;
+    case ControlKind::Button: {
+        auto* button = new QPushButton(design.caption, parent);
+        styleButton(button, design.back);
+        widget = button;
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(design.items);
+        box->setEditText(design.caption);
+        widget = box;
+        break;
+    }
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(design.caption, parent);
+        break;
+    case ControlKind::FileList: {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, design.back);
+        list->setPalette(palette);
+        widget = list;
+        break;
+    }
+    }
+    widget->setObjectName(design.objectName);
+    widget->setGeometry(design.place);
+    widget->setFont(fontOf(design, font()));
+    if (design.kind != ControlKind::Button && design.kind != ControlKind::FileList)
+        setColours(widget, design.back, design.text);
+    if (auto* label = qobject_cast<QLabel*>(widget); label && design.kind != ControlKind::Row)
+        styleLabel(label, design.sizing);
+    return widget;
+}
+
+void MainWindow::createControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
+    setFixedSize(kWindowSize);
+    setColours(this, kWindowGreen, QColor());
+    QFont windowFont(kGothicFace);
+    windowFont.setPointSizeF(kDefaultPoints);
+    setFont(windowFont);
+
+    for (const ControlDesign& design : WindowDesign()) {
+        QWidget* widget = createControl(design);
+        controls[design.role] = widget;
+        if (design.role == Role::Board)
+            board = static_cast<Board*>(widget);
+    }
+    startButton = control<QPushButton>(Role::StartButton);
+    exitButton = control<QPushButton>(Role::ExitButton);
+    pauseButton = control<QPushButton>(Role::PauseButton);
+    randomButton = control<QPushButton>(Role::RandomButton);
+    stepButtons = {control<QPushButton>(Role::BackButton),
+                   control<QPushButton>(Role::ForwardButton)};
+    loadButton = control<QPushButton>(Role::LoadButton);
+    speedBox = control<QComboBox>(Role::SpeedBox);
+    countBox = control<QComboBox>(Role::CountBox);
+    answersCheck = control<QCheckBox>(Role::AnswersCheck);
+    muteCheck = control<QCheckBox>(Role::MuteCheck);
+    fileList = control<QListWidget>(Role::FileList);
+    welcomeBanner = control<QLabel>(Role::WelcomeBanner);
+    messageBanner = control<QLabel>(Role::MessageBanner);
+    pausedLabel = control<QLabel>(Role::PausedLabel);
+    resumeLabel = control<QLabel>(Role::ResumeLabel);
+    questionRows = {control<RowLabel>(Role::QuestionMain), control<RowLabel>(Role::QuestionUpper),
+                    control<RowLabel>(Role::QuestionLower),
+                    control<RowLabel>(Role::QuestionExponent)};
+    answerRows = {control<RowLabel>(Role::AnswerMain), control<RowLabel>(Role::AnswerUpper),
+                  control<RowLabel>(Role::AnswerLower), control<RowLabel>(Role::AnswerExponent)};
+
+    // The focus moves in the order of the design's tab numbers; labels and
+    // rows take no focus and are passed over.
+    std::vector<const ControlDesign*> byTab;
+    for (const ControlDesign& design : WindowDesign()) {
+        if (controls[design.role]->focusPolicy() != Qt::NoFocus)
+            byTab.push_back(&design);
+    }
+    std::sort(byTab.begin(), byTab.end(),
+              [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
+    for (std::size_t i = 1; i < byTab.size(); ++i)
+        setTabOrder(controls[byTab[i - 1]->role], controls[byTab[i]->role]);
+
+    // The folder is listed once, now; a file added later does not appear.
+    fileList->addItems(platform.listQuestionFiles());
+}
+
+void MainWindow::connectCommands() {
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
+    connect(exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
+    connect(pauseButton, &QPushButton::clicked, this, &MainWindow::onPauseClicked);
+    connect(randomButton, &QPushButton::clicked, this, &MainWindow::onRandomClicked);
+    connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
+    connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
+    connect(loadButton, &QPushButton::clicked, this, &MainWindow::LoadQuestionFile);
+}
+
+void MainWindow::ResetScreen() {
+    board->clear();
+    welcomeBanner->show();
+    messageBanner->show();
+    for (std::size_t i = 0; i < 4; ++i) {
+        questionRows[i]->hide();
+        answerRows[i]->hide();
+    }
+    startButton->setEnabled(false);
+    pauseButton->setEnabled(false);
+    randomButton->setEnabled(false);
+    drill.clearPause();
+    pausedLabel->hide();
+    resumeLabel->hide();
+    stepButtons[0]->hide();
+    stepButtons[1]->hide();
+}
+
+void MainWindow::LoadQuestionFile() {
+    if (ending)
+        return;
+    ResetScreen();
+    const QList<QListWidgetItem*> selected = fileList->selectedItems();
+    if (selected.isEmpty()) {
+        showLoadFailure(
+            QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。"));
+        return;
+    }
+    const QString name = selected.first()->text();
+    QString reason;
+    const std::unique_ptr<QIODevice> file = platform.openFile(name, reason);
+    if (!file) {
+        showLoadFailure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, reason));
+        return;
+    }
+    const QuestionFileText read = ReadQuestionFile(*file, kMaxLines);
+    if (!read.error.isEmpty()) {
+        showLoadFailure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, read.error));
+        return;
+    }
+    // Only a file read whole replaces the bank: a failure above keeps the
+    // lines of the last load.
+    bank.Store(read.lines);
+
+    welcomeBanner->hide();
+    messageBanner->hide();
+    for (std::size_t i = 0; i < 4; ++i) {
+        questionRows[i]->show();
+        answerRows[i]->show();
+    }
+    setAnswerColour(kAnswerBlack);
+    showQuestion(bank.fileLine(0));
+    layOutAnswer(bank.fileLine(1));
+    startButton->setEnabled(true);
+    randomButton->setEnabled(true);
+}
+
+void MainWindow::showLoadFailure(const QString& message) {
+    // The reset has just shown the welcome banners; the second one tells the
+    // user what went wrong, in a size that leaves room for a file name.
+    QFont font = messageBanner->font();
+    font.setPointSizeF(18);
+    messageBanner->setFont(font);
+    messageBanner->setText(message);
+}
+
+void MainWindow::layOutAnswer(const Line& line) {
+    current = line;
+    RowSet answers = captions(answerRows);
+    LayoutAnswer(answers, current);
+    setCaptions(answerRows, answers);
+}
+
+void MainWindow::setAnswerColour(const QColor& colour) {
+    for (RowLabel* row : answerRows)
+        setColours(row, QColor(), colour);
+}
+
+void MainWindow::endProgram() {
+    // The drill stops first: the program's own platform never returns from
+    // the end, but a test's fake does, and nothing of a run may follow it.
+    ending = true;
+    drill.end();
+    platform.endProgram();
+}
+
+void MainWindow::onStartClicked() {
+    drill.start(bank);
+}
+
+void MainWindow::onRandomClicked() {
+    drill.startRandom(bank);
+}
+
+void MainWindow::onPauseClicked() {
+    drill.togglePause();
+}
+
+void MainWindow::onBackClicked() {
+    drill.stepBack();
+}
+
+void MainWindow::onForwardClicked() {
+    drill.stepForward();
+}
+
+void MainWindow::onExitClicked() {
+    endProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing from the frame ends the program as the exit button does, also
+    // in the middle of a run, whose waits would otherwise go on unseen.
+    event->accept();
+    endProgram();
+}
+
+void MainWindow::showHeader(double questionNo, double total) {
+    board->clear();
+    board->drawLine(kNumberLine.points, kNumberLine.x, kNumberLine.y,
+                    QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' '));
+    board->drawLine(kTotalLine.points, kTotalLine.x, kTotalLine.y,
+                    QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問"));
+}
+
+void MainWindow::showQuestion(const Line& line) {
+    current = line;
+    RowSet questions = captions(questionRows);
+    RowSet answers = captions(answerRows);
+    LayoutQuestion(questions, answers, current);
+    setCaptions(questionRows, questions);
+    setCaptions(answerRows, answers);
+}
+
+void MainWindow::showAnswer(const Line& line) {
+    for (RowLabel* row : answerRows) {
+        row->show();
+        setColours(row, QColor(), kAnswerBlue);
+    }
+    layOutAnswer(line);
+}
+
+void MainWindow::hideAnswer() {
+    for (RowLabel* row : answerRows)
+        row->hide();
+}
+
+void MainWindow::setPauseAvailable(bool available) {
+    pauseButton->setEnabled(available);
+}
+
+void MainWindow::setLoadAvailable(bool available) {
+    loadButton->setEnabled(available);
+}
+
+void MainWindow::showPaused(bool paused) {
+    pausedLabel->setVisible(paused);
+    resumeLabel->setVisible(paused);
+    stepButtons[0]->setVisible(paused);
+    stepButtons[1]->setVisible(paused);
+}
+
+void MainWindow::showResumeFrom(double questionNo) {
+    resumeLabel->setText(QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から"));
+    resumeLabel->adjustSize();
+}
+
+QString MainWindow::speedText() const {
+    return speedBox->currentText();
+}
+
+QString MainWindow::countText() const {
+    return countBox->currentText();
+}
+
+bool MainWindow::answersOn() const {
+    return answersCheck->isChecked();
+}
+
+bool MainWindow::soundOff() const {
+    return muteCheck->isChecked();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "bank/QuestionBank.h"
+#include "drill/Drill.h"
+#include "drill/DrillView.h"
+#include "layout/Line.h"
+#include "window/Design.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+class Board;
+class Platform;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class RowLabel;
+
+/// The program's one window. It builds its 29 controls from the design
+/// table, holds the program's state (the question bank, the current line and
+/// the drill with its run state) and wires each button to its command. The
+/// work itself is done by the bank, the layout and the drill; the window
+/// copies row captions in and out, shows and hides controls and opens and
+/// closes them to the user.
+///
+/// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
+/// which tests and tools reach it.
+class MainWindow : public QWidget, private DrillView {
+    Q_OBJECT
+
+public:
+    /// Creates the window on `platform`, which must outlive it.
+    explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Read-only views of the program's state, for tests.
+    const QuestionBank& questionBank() const { return bank; }
+    const Drill& runState() const { return drill; }
+    const Line& currentLine() const { return current; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Platform& platform;
+    QuestionBank bank;
+    /// The line last handed to the layout; a text line holds its trimmed
+    /// text afterwards.
+    Line current;
+    Drill drill;
+    bool ending = false;
+
+    std::map<Role, QWidget*> controls;
+    QPushButton* startButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    QPushButton* pauseButton = nullptr;
+    QPushButton* randomButton = nullptr;
+    std::array<QPushButton*, 2> stepButtons{};
+    QPushButton* loadButton = nullptr;
+    QComboBox* speedBox = nullptr;
+    QComboBox* countBox = nullptr;
+    QCheckBox* answersCheck = nullptr;
+    QCheckBox* muteCheck = nullptr;
+    QListWidget* fileList = nullptr;
+    Board* board = nullptr;
+    QLabel* welcomeBanner = nullptr;
+    QLabel* messageBanner = nullptr;
+    QLabel* pausedLabel = nullptr;
+    QLabel* resumeLabel = nullptr;
+    std::array<RowLabel*, 4> questionRows{};
+    std::array<RowLabel*, 4> answerRows{};
+
+    void createControls();
+    QWidget* createControl(const ControlDesign& design);
+    template <typename T> T* control(Role role) const;
+    void connectCommands();
+
+    void ResetScreen();
+    void LoadQuestionFile();
+    void showLoadFailure(const QString& message);
+    void layOutAnswer(const Line& line);
+    void setAnswerColour(const QColor& colour);
+    void endProgram();
+
+    void onStartClicked();
+    void onRandomClicked();
+    void onPauseClicked();
+    void onBackClicked();
+    void onForwardClicked();
+    void onExitClicked();
+
+    // DrillView
+    void showHeader(double questionNo, double total) override;
+    void showQuestion(const Line& line) override;
+    void showAnswer(const Line& line) override;
+    void hideAnswer() override;
+    void setPauseAvailable(bool available) override;
+    void setLoadAvailable(bool available) override;
+    void showPaused(bool paused) override;
+    void showResumeFrom(double questionNo) override;
+    QString speedText() const override;
+    QString countText() const override;
+    bool answersOn() const override;
+    bool soundOff() const override;
+};

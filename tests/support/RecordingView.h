@@ -1,0 +1,149 @@
+#pragma once
+
+#include "drill/DrillView.h"
+#include "platform/FakePlatform.h"
+#include "text/TextHelpers.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// A DrillView for tests: it keeps what a drill has shown, offers the
+/// settings that a drill reads, and logs every call in order, so a test can
+/// check both the state of a phase and the order of the steps. It draws
+/// nothing and lays nothing out.
+///
+/// Log entries, one per call: "pause open", "pause closed", "load open",
+/// "load closed", "paused", "running", "resume 5" (the question to resume
+/// from), "hide answer", "header 1/10", "question L2 2" and "answer L3 0"
+/// (text and class); reads of the settings are logged as "read speed",
+/// "read count", "read answers", "read sound". attach() adds "beep" and
+/// "pump 4000" (the limit) from a FakePlatform, and stamps every entry with
+/// its fake time.
+class RecordingView : public DrillView {
+public:
+    // The settings; a test may change them mid-run.
+    QString speed = QStringLiteral("1");
+    QString count = QStringLiteral("すべて");
+    bool answers = false;
+    bool silent = false;
+
+    // What the drill has shown; the starting values are those after a load.
+    bool pauseAvailable = false;
+    bool loadAvailable = true;
+    bool pausedShown = false;
+    double resumeFrom = 0;
+    bool answerShown = true;
+    bool answerInColour = false;
+    QString header;
+    QString questionText;
+    QString answerText;
+
+    /// Every call in order, and the fake time of each when attached.
+    mutable QStringList log;
+    mutable QList<quint32> times;
+    /// Called after every logged entry, with it: lets a test act at a step
+    /// ("click Start when question 3 is laid out").
+    std::function<void(const QString& entry)> onEntry;
+
+    /// Logs the fake's beeps and pump calls too and stamps entries with its
+    /// clock.
+    void attach(FakePlatform& fake) {
+        clock = &fake;
+        fake.onBeep = [this] { record(QStringLiteral("beep")); };
+        fake.onPump = [this](qint64 limit) { record(QStringLiteral("pump %1").arg(limit)); };
+    }
+
+    /// The entries that begin with one of `prefixes`, in order.
+    QStringList only(const QStringList& prefixes) const {
+        QStringList kept;
+        for (const QString& entry : log) {
+            for (const QString& prefix : prefixes) {
+                if (entry.startsWith(prefix)) {
+                    kept << entry;
+                    break;
+                }
+            }
+        }
+        return kept;
+    }
+    /// The entries with `prefix` taken off, of those that begin with it.
+    QStringList strip(const QString& prefix) const {
+        QStringList kept;
+        for (const QString& entry : log) {
+            if (entry.startsWith(prefix))
+                kept << entry.mid(prefix.size());
+        }
+        return kept;
+    }
+    /// The fake time of the first entry equal to `entry`, or -1.
+    qint64 timeOf(const QString& entry) const {
+        const qsizetype at = log.indexOf(entry);
+        return at < 0 || at >= times.size() ? -1 : qint64(times[at]);
+    }
+
+    void showHeader(double questionNo, double total) override {
+        header = Trim(NumberText(questionNo)) + u'/' + Trim(NumberText(total));
+        record(QStringLiteral("header ") + header);
+    }
+    void showQuestion(const Line& line) override {
+        questionText = line.text;
+        // Laying out a question blanks the answer rows as well.
+        answerText.clear();
+        record(QStringLiteral("question %1 %2").arg(line.text).arg(int(line.lineClass)));
+    }
+    void showAnswer(const Line& line) override {
+        answerShown = true;
+        answerInColour = true;
+        answerText = line.text;
+        record(QStringLiteral("answer %1 %2").arg(line.text).arg(int(line.lineClass)));
+    }
+    void hideAnswer() override {
+        answerShown = false;
+        record(QStringLiteral("hide answer"));
+    }
+    void setPauseAvailable(bool available) override {
+        pauseAvailable = available;
+        record(available ? QStringLiteral("pause open") : QStringLiteral("pause closed"));
+    }
+    void setLoadAvailable(bool available) override {
+        loadAvailable = available;
+        record(available ? QStringLiteral("load open") : QStringLiteral("load closed"));
+    }
+    void showPaused(bool paused) override {
+        pausedShown = paused;
+        record(paused ? QStringLiteral("paused") : QStringLiteral("running"));
+    }
+    void showResumeFrom(double questionNo) override {
+        resumeFrom = questionNo;
+        record(QStringLiteral("resume ") + Trim(NumberText(questionNo)));
+    }
+    QString speedText() const override {
+        record(QStringLiteral("read speed"));
+        return speed;
+    }
+    QString countText() const override {
+        record(QStringLiteral("read count"));
+        return count;
+    }
+    bool answersOn() const override {
+        record(QStringLiteral("read answers"));
+        return answers;
+    }
+    bool soundOff() const override {
+        record(QStringLiteral("read sound"));
+        return silent;
+    }
+
+private:
+    FakePlatform* clock = nullptr;
+
+    void record(const QString& entry) const {
+        log << entry;
+        if (clock)
+            times << clock->now;
+        if (onEntry)
+            onEntry(entry);
+    }
+};
