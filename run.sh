@@ -3,7 +3,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --target karinam
+cd "$here"
+cmake --preset default >/dev/null
+cmake --build --preset default --target karinam
 cd "$here/samples"
 exec "$here/build/src/app/karinam"

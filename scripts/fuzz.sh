@@ -25,11 +25,11 @@ number) max_len=256 ;;
 esac
 
 build="$here/build-fuzz"
+cd "$here"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DKARINAM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset fuzz -DKARINAM_WERROR=ON >/dev/null
 fi
-cmake --build "$build" --target "fuzz_$target"
+cmake --build --preset fuzz --target "fuzz_$target"
 binary="$build/fuzz/fuzz_$target"
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"

@@ -3,6 +3,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --target karinam_screenshots
+cd "$here"
+cmake --preset default >/dev/null
+cmake --build --preset default --target karinam_screenshots
 QT_QPA_PLATFORM=offscreen "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"

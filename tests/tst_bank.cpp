@@ -451,7 +451,7 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-        for (const QString& file :
+        for (const char* file :
              {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
