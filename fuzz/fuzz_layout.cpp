@@ -16,35 +16,27 @@
 #include "layout/ExpressionLayout.h"
 #include "layout/Layout.h"
 #include "layout/RowSet.h"
+#include "support/Fractions.h"
 #include "text/TextHelpers.h"
 
 #include <QString>
 
-#include <cstdlib>
-
 namespace {
 
-// Whether the column rule covers `line`. Scans as the markup does: a "[" the
-// scan reaches opens a fraction up to the first "/" and the first "]" after
-// that "[", and the scan goes on after the "]"; every other character is one
-// step.
+// Whether the column rule covers `line`: no control character, and every
+// fraction that the scan takes well formed with parts that differ by at most
+// 3 characters.
 bool columnRuleApplies(QStringView line) {
     for (const QChar c : line) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     }
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != u'[')
-            continue;
-        const qsizetype slash = line.indexOf(u'/', i);
-        const qsizetype close = line.indexOf(u']', i);
-        if (slash < 0 || close < 0 || close < slash)
+    const FractionScan scan = ScanFractions(line);
+    if (scan.malformed)
+        return false;
+    for (const FractionSpan& fraction : scan.fractions) {
+        if (fraction.imbalance() > 3)
             return false;
-        const qsizetype numerator = slash - i - 1;
-        const qsizetype denominator = close - slash - 1;
-        if (std::abs(numerator - denominator) > 3)
-            return false;
-        i = close;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
+#include "support/Fractions.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -74,20 +75,16 @@ QStringList numberedLines(int count) {
 // Checks every fraction "[a/b]" of an expression line: it is complete and
 // its parts differ in length by at most 3, so its rows stay in line.
 bool fractionsWellFormed(const QString& line, QString& why) {
-    for (qsizetype s = line.indexOf(u'['); s >= 0; s = line.indexOf(u'[', s + 1)) {
-        const qsizetype slash = line.indexOf(u'/', s);
-        const qsizetype close = line.indexOf(u']', s);
-        if (slash < 0 || close < slash) {
-            why = QStringLiteral("incomplete fraction in ") + line;
-            return false;
-        }
-        const qsizetype a = slash - s - 1;
-        const qsizetype b = close - slash - 1;
-        if (std::abs(a - b) > 3) {
+    const FractionScan scan = ScanFractions(line);
+    if (scan.malformed) {
+        why = QStringLiteral("incomplete fraction in ") + line;
+        return false;
+    }
+    for (const FractionSpan& fraction : scan.fractions) {
+        if (fraction.imbalance() > 3) {
             why = QStringLiteral("unbalanced fraction in ") + line;
             return false;
         }
-        s = close;
     }
     return true;
 }
@@ -451,8 +448,7 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-        for (const char* file :
-             {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
+        for (const char* file : {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("3+4\r\n7\r\n");

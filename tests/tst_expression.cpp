@@ -1,6 +1,7 @@
 #include "layout/ExpressionLayout.h"
 #include "layout/Layout.h"
 #include "layout/RowSet.h"
+#include "support/Fractions.h"
 
 #include <QTest>
 
@@ -45,11 +46,9 @@ RowSet joined(const RowSet& first, const RowSet& second) {
     return both;
 }
 
-// The fractions that a line's scan takes, found here independently of the
-// layout: from every "[" that the scan reaches, the first "/" and the first
-// "]" after it; a well-formed fraction is skipped whole. Adds up in
-// `upperShort` and `lowerShort` the half-width blanks by which the shorter
-// part of each fraction ends short of its bar, and counts the fractions.
+// Adds up in `upperShort` and `lowerShort` the half-width blanks by which
+// the shorter part of each fraction of a line ends short of its bar, and
+// counts the fractions.
 struct FractionCensus {
     int upperShort = 0;
     int lowerShort = 0;
@@ -58,20 +57,12 @@ struct FractionCensus {
 
 FractionCensus censusOf(const QString& line) {
     FractionCensus census;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != u'[')
-            continue;
-        const qsizetype slash = line.indexOf(u'/', i);
-        const qsizetype close = line.indexOf(u']', i);
-        if (slash < 0 || close < slash)
-            continue;
-        const int numerator = int(slash - i - 1);
-        const int denominator = int(close - slash - 1);
-        const int shortfall = std::abs(numerator - denominator);
+    for (const FractionSpan& fraction : ScanFractions(line).fractions) {
+        const int shortfall = int(fraction.imbalance());
         const int missing = 2 * shortfall - std::min(shortfall, 6) - std::min(shortfall, 3);
-        (numerator < denominator ? census.upperShort : census.lowerShort) += missing;
+        (fraction.numerator() < fraction.denominator() ? census.upperShort : census.lowerShort) +=
+            missing;
         ++census.fractions;
-        i = close;
     }
     return census;
 }

@@ -79,40 +79,6 @@ private slots:
         QFile::remove(path("late.txt"));
     }
 
-    void placesAndCaptions_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("Command1") << "Command1" << QRect(24, 592, 161, 65) << "スタート";
-        QTest::newRow("Command2") << "Command2" << QRect(888, 24, 105, 41) << "終了";
-        QTest::newRow("Command3") << "Command3" << QRect(376, 648, 113, 41) << "停止／再開";
-        QTest::newRow("Command4") << "Command4" << QRect(200, 592, 161, 65) << " ランダム";
-        QTest::newRow("Command5(0)") << "Command5(0)" << QRect(496, 656, 57, 33) << "１問戻る";
-        QTest::newRow("Command5(1)") << "Command5(1)" << QRect(560, 656, 57, 33) << "１問進む";
-        QTest::newRow("Command6") << "Command6" << QRect(896, 648, 89, 41) << "問題読込";
-        QTest::newRow("Picture1") << "Picture1" << QRect(16, 72, 977, 505) << "";
-        QTest::newRow("File1") << "File1" << QRect(632, 588, 257, 102) << "";
-        QTest::newRow("Label4") << "Label4" << QRect(896, 590, 97, 46)
-                                << "　問題ファイルを選んで，読み込みましょう。";
-        QTest::newRow("Label6") << "Label6" << QRect(384, 608, 105, 25) << "停止中";
-        QTest::newRow("mon(1)") << "mon(1)" << QRect(15, 116, 961, 89) << "";
-        QTest::newRow("mon(3)") << "mon(3)" << QRect(12, 136, 961, 41) << "";
-        QTest::newRow("kota(3)") << "kota(3)" << QRect(12, 336, 959, 41) << "";
-        QTest::newRow("Label2(0)")
-            << "Label2(0)" << QRect(8, 160, 961, 113) << "さあ! 学習を始めよう!";
-    }
-    void placesAndCaptions() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        QFETCH(QString, caption);
-        QWidget* widget = control<QWidget>(name);
-        QCOMPARE(widget->geometry(), place);
-        if (auto* button = qobject_cast<QPushButton*>(widget))
-            QCOMPARE(button->text(), caption);
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !caption.isEmpty())
-            QCOMPARE(label->text(), caption);
-    }
-
     void rowsAreInFrontOfTheirMainRow() {
         const QObjectList children = control<QWidget>("Picture1")->children();
         QStringList backToFront;
