@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/Beep.h"
 #include "platform/Platform.h"
 
+#include <memory>
 #include <random>
 
 /// The Platform of the running program, on Qt and the C++ library: a
 /// monotonic millisecond clock, Qt's event dispatcher as the pump, the
-/// desktop's beep, a Mersenne twister and files of the current folder.
+/// desktop's beep played on a thread of its own (see BeepPlayer), a Mersenne
+/// twister and files of the current folder.
 ///
 /// The pump blocks in the dispatcher while no event is pending, woken by the
 /// next event or at the tick of its deadline, so a drill's waits use no
@@ -15,9 +18,12 @@
 /// only sleeps out its limit.
 class QtPlatform : public Platform {
 public:
-    /// Opens the sound of the beep, so that the first question's beep does
-    /// not wait for the sound server's connection.
+    /// Has the beep's worker open the desktop's sound, so that the first
+    /// question's beep does not wait for the sound server's connection.
     QtPlatform();
+    /// The same with `sound` in place of the desktop's sound; null leaves
+    /// only the toolkit's beep. A test gives a sound that blocks.
+    explicit QtPlatform(std::unique_ptr<BeepSound> sound);
 
     quint32 tickCount() override;
     void pumpEvents(qint64 maxWaitMs) override;
@@ -29,4 +35,5 @@ public:
 
 private:
     std::mt19937 generator;
+    BeepPlayer beeper;
 };
