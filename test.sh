@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 jobs="$(nproc)"
 
-for preset in default asan; do
+for preset in default asan portable; do
     echo "== Build and test: $preset"
     cmake --preset "$preset" -DKARINAM_WERROR=ON >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

@@ -8,6 +8,7 @@
 
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
+#include "platform/MonotonicClock.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
@@ -27,16 +28,17 @@
 
 namespace {
 
-qint64 MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 double ProcessCpuSeconds() {
+#if defined(CLOCK_PROCESS_CPUTIME_ID)
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+#else
+    // Windows has no clock_gettime. By the C standard clock() is the
+    // processor time of the process, but Microsoft's counts wall time, so
+    // the CPU figures printed there are not to be trusted.
+    return double(clock()) / CLOCKS_PER_SEC;
+#endif
 }
 
 /// The window as far as the drill needs it, doing nothing.

@@ -66,8 +66,15 @@ echo "Depends: $depends"
 # One package name a line, without the version relations: "libqt6widgets6
 # (>= 6.1.2), libc6 (>= 2.34)" gives libqt6widgets6 and libc6.
 names="$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')"
+# A build with -DKARINAM_CANBERRA=OFF beeps with Qt's beep and links no
+# libcanberra, so its package must not depend on it.
+canberra=libcanberra0
+if grep -qxE 'KARINAM_CANBERRA:BOOL=(OFF|FALSE|NO|0)' "$build/CMakeCache.txt"; then
+    canberra=""
+    ! grep -qxF libcanberra0 <<<"$names" || fail "Depends names libcanberra0 in a build without it"
+fi
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-kouzan-mouhitsu \
-    fonts-ipafont-gothic fonts-ipafont-mincho libcanberra0 sound-theme-freedesktop; do
+    fonts-ipafont-gothic fonts-ipafont-mincho $canberra sound-theme-freedesktop; do
     grep -qxF "$needed" <<<"$names" || fail "Depends does not name $needed"
 done
 

@@ -1,3 +1,4 @@
+#include "app/StartupMessages.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
 
@@ -6,7 +7,9 @@
 #include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
+    HoldMessagesWhileStarting();
     QApplication app(argc, argv);
+    StopHoldingMessages();
     // One style everywhere, so the colours of the boxes and check boxes are
     // those of the window's design and not of the desktop's theme.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

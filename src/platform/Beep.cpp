@@ -1,55 +1,106 @@
 #include "platform/Beep.h"
 
+#include "platform/MonotonicClock.h"
+
 #include <QApplication>
+#include <QMetaObject>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#if KARINAM_HAVE_CANBERRA
 #include <canberra.h>
-
-#include <chrono>
+#endif
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// After a failure the event sound rests this long before it is tried again,
-// and the toolkit's beep serves meanwhile. A machine without sound (a test
-// machine, a remote session) then costs one failed attempt a minute, not
-// one a beep, while a sound server started later is found within a minute.
-constexpr auto kRestAfterFailure = std::chrono::minutes(1);
-
-ca_context* context = nullptr;
-Clock::time_point restUntil{};
-
-void RestAfterFailure() {
-    if (context)
-        ca_context_destroy(context);
-    context = nullptr;
-    restUntil = Clock::now() + kRestAfterFailure;
+qint64 MonotonicMs() {
+    return MonotonicNs() / 1'000'000;
 }
 
-bool Resting() {
-    return Clock::now() < restUntil;
-}
+#if KARINAM_HAVE_CANBERRA
 
-bool OpenContext() {
-    if (context)
-        return true;
-    if (Resting())
+// The desktop's "bell" event sound through one libcanberra context.
+class CanberraSound : public BeepSound {
+public:
+    ~CanberraSound() override { close(); }
+
+    void warmUp() override { open(); }
+
+    bool play() override {
+        if (!open())
+            return false;
+        // Playing only starts the sound: libcanberra plays it on its own
+        // thread or in the sound server. It fails at once where the driver
+        // cannot play (ALSA without a sound card answers "not found").
+        const int played = ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell",
+                                           CA_PROP_EVENT_DESCRIPTION, "出題の合図", nullptr);
+        if (played == CA_SUCCESS)
+            return true;
+        restAfterFailure();
         return false;
-    if (ca_context_create(&context) != CA_SUCCESS || !context) {
+    }
+
+private:
+    // After a failure the event sound rests this long before it is tried
+    // again, and the fallback serves meanwhile. A machine without sound (a
+    // test machine, a remote session) then costs one failed attempt a
+    // minute, not one a beep, while a sound server started later is found
+    // within a minute.
+    static constexpr qint64 kRestAfterFailureMs = 60'000;
+
+    ca_context* context = nullptr;
+    std::optional<qint64> restUntil;
+
+    void close() {
+        if (context)
+            ca_context_destroy(context);
         context = nullptr;
-        RestAfterFailure();
-        return false;
     }
-    // The name under which the desktop's sound settings list the program;
-    // a failure here costs only that.
-    ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "カリナム", nullptr);
-    // Opening loads the sound driver and connects to the sound server, the
-    // slow part of a first beep; with no server it fails here or at play.
-    if (ca_context_open(context) != CA_SUCCESS) {
-        RestAfterFailure();
-        return false;
+
+    void restAfterFailure() {
+        close();
+        restUntil = MonotonicMs() + kRestAfterFailureMs;
     }
-    return true;
+
+    bool open() {
+        if (context)
+            return true;
+        if (restUntil && MonotonicMs() < *restUntil)
+            return false;
+        if (ca_context_create(&context) != CA_SUCCESS || !context) {
+            context = nullptr;
+            restAfterFailure();
+            return false;
+        }
+        // The name under which the desktop's sound settings list the
+        // program; a failure here costs only that.
+        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "カリナム", nullptr);
+        // Opening loads the sound driver and connects to the sound server,
+        // the slow part of a first beep, and the part that blocks with a
+        // device that hangs; with no server it fails here or at play.
+        if (ca_context_open(context) != CA_SUCCESS) {
+            restAfterFailure();
+            return false;
+        }
+        return true;
+    }
+};
+
+#endif
+
+} // namespace
+
+std::unique_ptr<BeepSound> DesktopBeepSound() {
+#if KARINAM_HAVE_CANBERRA
+    return std::make_unique<CanberraSound>();
+#else
+    return nullptr;
+#endif
 }
 
 void ToolkitBeep() {
@@ -60,24 +111,128 @@ void ToolkitBeep() {
     QApplication::beep();
 }
 
-} // namespace
+// What the player and its worker share; the mutex guards every member but
+// the two functions, which are only read. Whoever lets go of it last, the
+// player or a worker that was stuck, destroys it.
+struct BeepPlayer::Shared {
+    Shared(std::function<void()> fallback, std::function<qint64()> clockMs)
+        : fallback(std::move(fallback)), clockMs(std::move(clockMs)) {}
 
-void WarmUpDesktopBeep() {
-    OpenContext();
+    const std::function<void()> fallback;
+    const std::function<qint64()> clockMs;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool warmUpWanted = false;
+    // When the beep that waits for the worker was asked for.
+    std::optional<qint64> waitingSince;
+    // When the worker began the warm-up or beep it is busy with.
+    std::optional<qint64> busySince;
+    bool ending = false;
+
+    // The worker's loop. The mutex is never held while the sound runs, so
+    // the application's thread takes it only for the moment that the
+    // worker needs to look at the requests.
+    void work(std::unique_ptr<BeepSound> sound) {
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [this] { return ending || warmUpWanted || waitingSince; });
+            if (ending)
+                break;
+            const qint64 now = clockMs();
+            const bool warmingUp = std::exchange(warmUpWanted, false);
+            if (!warmingUp) {
+                // A beep that waited behind a slow one for too long would
+                // sound well into the question it was meant to announce.
+                const qint64 askedAt = *std::exchange(waitingSince, std::nullopt);
+                if (now - askedAt > kStartWithinMs)
+                    continue;
+            }
+            busySince = now;
+            lock.unlock();
+            bool played = true;
+            if (warmingUp)
+                sound->warmUp();
+            else
+                played = sound->play();
+            lock.lock();
+            busySince.reset();
+            // Posted while the mutex is held, so that none is posted once the
+            // player's destructor has returned: the application may go next.
+            if (!played && !ending)
+                if (auto* application = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(application, fallback, Qt::QueuedConnection);
+        }
+        lock.unlock();
+        // The sound was made and used on this thread; it ends here too.
+        sound.reset();
+    }
+};
+
+BeepPlayer::BeepPlayer(std::unique_ptr<BeepSound> sound, std::function<void()> fallback,
+                       std::function<qint64()> clockMs)
+    : fallback(fallback) {
+    Q_ASSERT_X(this->fallback, "BeepPlayer", "a player needs a fallback beep");
+    if (!sound)
+        return;
+    shared =
+        std::make_shared<Shared>(std::move(fallback), clockMs ? std::move(clockMs) : MonotonicMs);
+    // Detached at once: nothing ever waits for the worker, and a stuck one
+    // must not hold up the player's end.
+    try {
+        std::thread([shared = shared, sound = std::move(sound)]() mutable {
+            shared->work(std::move(sound));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (a process at its limit of threads): the
+        // sound is given up, and every beep is the fallback's.
+        shared.reset();
+    }
 }
 
-void DesktopBeep() {
-    if (!OpenContext()) {
-        ToolkitBeep();
+BeepPlayer::~BeepPlayer() {
+    if (!shared)
+        return;
+    {
+        const std::lock_guard lock(shared->mutex);
+        shared->ending = true;
+    }
+    shared->wake.notify_one();
+}
+
+void BeepPlayer::warmUp() {
+    if (!shared)
+        return;
+    {
+        const std::lock_guard lock(shared->mutex);
+        shared->warmUpWanted = true;
+    }
+    shared->wake.notify_one();
+}
+
+void BeepPlayer::beep() {
+    if (!shared) {
+        fallback();
         return;
     }
-    // Playing only starts the sound: libcanberra plays it on its own thread
-    // or in the sound server. It fails at once where the driver cannot play
-    // (ALSA without a sound card answers "not found").
-    const int played = ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell",
-                                       CA_PROP_EVENT_DESCRIPTION, "出題の合図", nullptr);
-    if (played == CA_SUCCESS)
+    std::unique_lock lock(shared->mutex);
+    const qint64 now = shared->clockMs();
+    if (shared->busySince && now - *shared->busySince > kStartWithinMs) {
+        // The sound is stuck (a device that hangs on open, say): this beep
+        // could not start in time, and neither could one that waits.
+        shared->waitingSince.reset();
+        lock.unlock();
+        fallback();
         return;
-    RestAfterFailure();
-    ToolkitBeep();
+    }
+    shared->waitingSince = now;
+    lock.unlock();
+    shared->wake.notify_one();
+}
+
+bool BeepPlayer::busy() const {
+    if (!shared)
+        return false;
+    const std::lock_guard lock(shared->mutex);
+    return shared->busySince || shared->waitingSince || shared->warmUpWanted;
 }

@@ -1,7 +1,7 @@
 #include "platform/QtPlatform.h"
 
-#include "platform/Beep.h"
 #include "platform/LocalFile.h"
+#include "platform/MonotonicClock.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,7 +19,7 @@
 #include <thread>
 #include <utility>
 
-#ifdef Q_OS_LINUX
+#if KARINAM_HAVE_TIMERFD
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,12 +31,13 @@ namespace {
 // its present reading, so a pump blocked in the dispatcher returns at the
 // deadline of the wait that called it.
 //
-// On Linux a timerfd on the monotonic clock, which the tick counter reads,
-// armed for the exact start of the deadline's millisecond. A timer of the
-// dispatcher's own is due `ms` whole milliseconds after the call, which is
-// anywhere up to a millisecond past the tick at which the wait may end, so
-// waits would overshoot by half a millisecond on average. Elsewhere, or
-// when no timerfd can be had, a precise single-shot QTimer does.
+// Where the build has timerfd (Linux), a timerfd on the clock that the tick
+// counter reads (MonotonicNs), armed for the exact start of the deadline's
+// millisecond. A timer of the dispatcher's own is due `ms` whole
+// milliseconds after the call, which is anywhere up to a millisecond past
+// the tick at which the wait may end, so waits would overshoot by half a
+// millisecond on average. Elsewhere (Windows, macOS, a build without
+// timerfd), or when no timerfd can be had, a precise single-shot QTimer does.
 //
 // One per pump call: a click handled inside the pump may start a nested
 // wait, whose pump arms its own wake and leaves this one armed.
@@ -44,7 +45,7 @@ class DeadlineWake {
 public:
     explicit DeadlineWake(qint64 ms) {
         ms = std::min<qint64>(ms, std::numeric_limits<int>::max());
-#ifdef Q_OS_LINUX
+#if KARINAM_HAVE_TIMERFD
         if (armTimerFd(ms))
             return;
 #endif
@@ -54,7 +55,7 @@ public:
         timer->start(int(ms));
     }
     ~DeadlineWake() {
-#ifdef Q_OS_LINUX
+#if KARINAM_HAVE_TIMERFD
         notifier.reset();
         if (fd >= 0)
             ::close(fd);
@@ -65,17 +66,17 @@ public:
 
 private:
     std::optional<QTimer> timer;
-#ifdef Q_OS_LINUX
+#if KARINAM_HAVE_TIMERFD
     int fd = -1;
     std::optional<QSocketNotifier> notifier;
 
     bool armTimerFd(qint64 ms) {
+        // CLOCK_MONOTONIC is the clock that MonotonicNs reads in a build
+        // with timerfd, so the deadline below is one on the timerfd's clock.
         fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0)
             return false;
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const qint64 deadlineMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + ms;
+        const qint64 deadlineMs = MonotonicNs() / 1'000'000 + ms;
         itimerspec expiry{};
         expiry.it_value.tv_sec = time_t(deadlineMs / 1000);
         expiry.it_value.tv_nsec = long(deadlineMs % 1000) * 1'000'000;
@@ -98,20 +99,16 @@ private:
 
 } // namespace
 
-QtPlatform::QtPlatform(QString folder) : folder(std::move(folder)) {
-    WarmUpDesktopBeep();
+QtPlatform::QtPlatform(QString folder) : QtPlatform(std::move(folder), DesktopBeepSound()) {}
+
+QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound)
+    : folder(std::move(folder)), beeper(std::move(sound)) {
+    beeper.warmUp();
 }
 
 quint32 QtPlatform::tickCount() {
-#ifdef Q_OS_LINUX
-    // The monotonic clock, on which DeadlineWake arms its deadlines.
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return quint32(quint64(now.tv_sec) * 1000u + quint64(now.tv_nsec) / 1'000'000u);
-#else
-    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
-    return quint32(std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
-#endif
+    // The clock on which DeadlineWake arms its deadlines, cut to 32 bits.
+    return quint32(quint64(MonotonicNs()) / 1'000'000u);
 }
 
 void QtPlatform::pumpEvents(qint64 maxWaitMs) {
@@ -135,7 +132,7 @@ void QtPlatform::pumpEvents(qint64 maxWaitMs) {
 }
 
 void QtPlatform::beep() {
-    DesktopBeep();
+    beeper.beep();
 }
 
 void QtPlatform::seedRandom() {

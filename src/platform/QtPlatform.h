@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/Beep.h"
 #include "platform/Platform.h"
 
 #include <QString>
 
+#include <memory>
 #include <random>
 
 /// The Platform of the running program, on Qt and the C++ library: a
 /// monotonic millisecond clock, Qt's event dispatcher as the pump, the
-/// desktop's beep, a Mersenne twister and the files of one folder.
+/// desktop's beep played on a thread of its own (see BeepPlayer), a Mersenne
+/// twister and the files of one folder.
 ///
 /// The pump blocks in the dispatcher while no event is pending, woken by the
 /// next event or at the tick of its deadline, so a drill's waits use no
@@ -17,10 +20,13 @@
 /// only sleeps out its limit.
 class QtPlatform : public Platform {
 public:
-    /// Lists and opens the question files of `folder`. Opens the sound of the
-    /// beep, so that the first question's beep does not wait for the sound
-    /// server's connection.
+    /// Lists and opens the question files of `folder`. Has the beep's worker
+    /// open the desktop's sound, so that the first question's beep does not
+    /// wait for the sound server's connection.
     explicit QtPlatform(QString folder);
+    /// The same with `sound` in place of the desktop's sound; null leaves
+    /// only the toolkit's beep. A test gives a sound that blocks.
+    QtPlatform(QString folder, std::unique_ptr<BeepSound> sound);
 
     quint32 tickCount() override;
     void pumpEvents(qint64 maxWaitMs) override;
@@ -34,4 +40,5 @@ public:
 private:
     QString folder;
     std::mt19937 generator;
+    BeepPlayer beeper;
 };
