@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "app/StartupMessages.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
@@ -7,13 +8,16 @@
 #include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
+    // The command line chooses the folder that the window lists; it is read
+    // before Qt starts, so that --help and its messages need no display.
+    if (const std::optional<int> status = EnterStartFolder(argc, argv))
+        return *status;
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
     StopHoldingMessages();
     // One style everywhere, so the colours of the boxes and check boxes are
     // those of the window's design and not of the desktop's theme.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The window lists the question files of the folder it was started in.
     QtPlatform platform(QDir::currentPath());
     MainWindow window(platform);
     window.show();

@@ -5,14 +5,103 @@
 
 #include <QEvent>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace {
+
+/// The bar character of fractions and roots.
+constexpr QChar kBar = u'\u2015';
 
 // A surrogate pair is one character on the screen but two code units in the
 // caption; the width rule counts code units, so the pair takes two cells.
 bool startsPair(const QString& text, int i) {
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+}
+
+// Where a font's bar glyph puts its ink when it is drawn centred in a cell
+// one em wide, as paintEvent draws every character. The ends are given from
+// the cell's edges, since a run of bars spans several cells: `left` is the
+// ink's left end from the cell's left edge, `right` its right end from the
+// cell's right edge (positive where the ink reaches into the next cell).
+// `top` and `thickness` describe a straight stroke of the same ink: the
+// glyph's area spread evenly over its length, centred on the glyph's centre
+// of ink. For the slanted brush stroke of the row face at 48 pt that is a
+// stroke about 3 px thick, where the glyph's bounding box is 5 px high.
+struct BarStroke {
+    qreal left = 0;
+    qreal right = 0;
+    qreal top = 0;
+    qreal thickness = 0;
+};
+
+// Signed area and first moment in y of a closed polygon (shoelace formula).
+// Holes run the other way round and subtract themselves.
+void addPolygon(const QPolygonF& polygon, qreal& area, qreal& momentY) {
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        const qreal cross = a.x() * b.y() - b.x() * a.y();
+        area += cross / 2;
+        momentY += (a.y() + b.y()) * cross / 6;
+    }
+}
+
+// Lays the bar out exactly as QPainter::drawText does for one cell and
+// measures the outline of the glyph that draws it, whichever font that is
+// (the row face, or a fallback when the face lacks the bar). No stroke when
+// the glyph does not look like a bar: no ink, ink narrower than half the
+// cell, or thicker than a quarter of it (a missing-glyph box, say); the row
+// then draws the glyphs as they are.
+std::optional<BarStroke> measureBar(const QFont& font, QPaintDevice* device, qreal cell) {
+    QTextLayout layout(QString(kBar), font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return std::nullopt;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1)
+        return std::nullopt;
+    const QGlyphRun& run = runs[0];
+    QPainterPath outline = run.rawFont().pathForGlyph(run.glyphIndexes()[0]);
+    // drawText centres the line's advance in the cell and puts the line's
+    // top at the cell's top; the glyph position is its baseline origin.
+    outline.translate(run.positions()[0] + QPointF((cell - line.naturalTextWidth()) / 2, 0));
+
+    qreal area = 0;
+    qreal momentY = 0;
+    for (const QPolygonF& polygon : outline.toSubpathPolygons())
+        addPolygon(polygon, area, momentY);
+    const QRectF ink = outline.boundingRect();
+    if (area == 0 || ink.width() < cell / 2)
+        return std::nullopt;
+    const qreal thickness = qAbs(area) / ink.width();
+    if (thickness > cell / 4)
+        return std::nullopt;
+    const qreal centreY = momentY / area;
+    return BarStroke{ink.left(), ink.right() - cell, centreY - thickness / 2, thickness};
+}
+
+// The bar stroke of the row's font, measured on the first call for each font
+// and resolution. Rows share fonts, so a handful of entries serve the whole
+// window; a font scaled to another size is a new entry.
+std::optional<BarStroke> barStroke(const QFont& font, QPaintDevice* device, qreal cell) {
+    static QHash<QString, std::optional<BarStroke>> cache;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(device->logicalDpiY()) +
+                        QLatin1Char('/') + QString::number(cell);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const std::optional<BarStroke> stroke = measureBar(font, device, cell);
+    cache.insert(key, stroke);
+    return stroke;
 }
 
 } // namespace
@@ -60,29 +149,55 @@ void RowLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (autoFillBackground())
         painter.fillRect(rect(), palette().color(backgroundRole()));
-    painter.setPen(palette().color(foregroundRole()));
+    const QColor ink = palette().color(foregroundRole());
+    painter.setPen(ink);
     painter.setFont(font());
 
     const QString caption = text();
     const qreal full = cellWidth();
     const qreal lineHeight = fontMetrics().height();
+    const std::optional<BarStroke> bar =
+        caption.contains(kBar) ? barStroke(font(), this, full) : std::nullopt;
     qreal x = 0;
     qreal y = 0;
+    // The cells of the run of bars in progress on the current line, from
+    // runStart to x; no run while runStart is negative.
+    qreal runStart = -1;
+    const auto endRun = [&] {
+        if (runStart < 0)
+            return;
+        const qreal left = runStart + bar->left;
+        const QRectF stroke(left, y + bar->top, x + bar->right - left, bar->thickness);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(stroke, ink);
+        painter.restore();
+        runStart = -1;
+    };
     for (int i = 0; i < caption.size(); ++i) {
         const bool pair = startsPair(caption, i);
         const qreal cell = pair ? 2 * full : (IsHalfWidth(caption[i]) ? full / 2 : full);
         // A fixed row continues on its next line; a row that fits its text
         // is as wide as its caption and never wraps.
         if (!fitsText && x > 0 && x + cell > width() + 0.5) {
+            endRun();
             x = 0;
             y += lineHeight;
             if (y >= height())
                 return;
         }
+        if (bar && caption[i] == kBar) {
+            if (runStart < 0)
+                runStart = x;
+            x += cell;
+            continue;
+        }
+        endRun();
         const QString glyph = pair ? caption.mid(i, 2) : QString(caption[i]);
         painter.drawText(QRectF(x, y, cell, lineHeight), Qt::AlignHCenter | Qt::AlignTop, glyph);
         x += cell;
         if (pair)
             ++i;
     }
+    endRun();
 }

@@ -13,6 +13,14 @@
 /// caption stands where a top-aligned label would put it. The caption is set
 /// with setCaption, which keeps the size right; the label does no layout of
 /// its own.
+///
+/// Each run of bar characters "―" (U+2015, the fraction bar and a root's
+/// bar) on one line of the row is drawn as one straight stroke instead of a
+/// chain of glyphs, so that a bar does not fall apart into dashes at a large
+/// size. The stroke has the place and the thickness of the font's own bar
+/// glyph, measured once per font, and runs from the left end of the first
+/// glyph's ink to the right end of the last one's. The caption keeps its bar
+/// characters: only the drawing changes.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:

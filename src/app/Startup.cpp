@@ -1,0 +1,274 @@
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString kUsageHint =
+    QStringLiteral("使い方は karinam --help で表示します。\nSee karinam --help for the usage.\n");
+
+// Both languages of one message, each line led by the program's name as a
+// terminal program's messages are.
+QString twoLanguages(const QString& japanese, const QString& english) {
+    return QStringLiteral("karinam: ") + japanese + QStringLiteral("\nkarinam: ") + english +
+           QLatin1Char('\n');
+}
+
+// The system's reason for the failure that set `error`, in English.
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "使い方: karinam [フォルダー]\n"
+        "        karinam --drills\n"
+        "\n"
+        "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
+        "\n"
+        "  なし           いまのフォルダーで始めます。\n"
+        "  フォルダー     そのフォルダーで始めます。\n"
+        "  --drills       自分の問題フォルダー ~/カリナム で始めます。はじめてのときは\n"
+        "                 このフォルダーを作って、付属の問題ファイルをコピーします。\n"
+        "                 そのあとは、このフォルダーの中を書きかえることはありません。\n"
+        "                 メニューから起動したときは、このフォルダーで始まります。\n"
+        "  -h, --help     この説明を表示して終わります。\n"
+        "\n"
+        "Usage: karinam [FOLDER]\n"
+        "       karinam --drills\n"
+        "\n"
+        "カリナム lists the question files (.txt) of the folder it starts in.\n"
+        "\n"
+        "  (none)         start in the current folder\n"
+        "  FOLDER         start in FOLDER\n"
+        "  --drills       start in your drills folder ~/カリナム; the first time, it is\n"
+        "                 made with copies of the bundled question files, and nothing\n"
+        "                 in it is written over later (the menu entry starts here)\n"
+        "  -h, --help     show this help and end\n");
+}
+
+// Makes `staging`, the hidden folder that becomes the drills folder `path`,
+// and copies every file of `samplesFolder` into it. Returns the message of
+// what failed, or nothing. The messages name the drills folder, which the
+// user knows, and not the hidden one.
+std::optional<QString> fillStaging(const QString& staging, const QString& path,
+                                   const QString& samplesFolder) {
+    if (!QDir().mkdir(staging)) {
+        const QString reason = systemReason(errno);
+        return twoLanguages(
+            QStringLiteral("問題フォルダー「%1」を作れません（%2）。").arg(path, reason),
+            QStringLiteral("cannot make the drills folder '%1' (%2).").arg(path, reason));
+    }
+    const QFileInfoList samples =
+        QDir(samplesFolder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& sample : samples) {
+        const QString copy = QDir(staging).filePath(sample.fileName());
+        QFile source(sample.filePath());
+        if (!source.copy(copy)) {
+            return twoLanguages(QStringLiteral("問題ファイル「%1」をコピーできません（%2）。")
+                                    .arg(sample.filePath(), source.errorString()),
+                                QStringLiteral("cannot copy the question file '%1' (%2).")
+                                    .arg(sample.filePath(), source.errorString()));
+        }
+        // Installed files may be read-only, and whether a copy keeps that
+        // depends on how Qt copies; the user's copy is the user's to edit.
+        QFile::setPermissions(copy,
+                              QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+StartRequest ReadArguments(const QStringList& arguments) {
+    StartRequest request;
+    bool drills = false;
+    bool optionsEnded = false;
+    QStringList folders;
+    for (const QString& argument : arguments) {
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
+            if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
+                return {StartRequest::Help, {}, {}};
+            if (argument != kDrillsOption) {
+                request.kind = StartRequest::Wrong;
+                request.message =
+                    twoLanguages(
+                        QStringLiteral("「%1」というオプションはありません。").arg(argument),
+                        QStringLiteral("there is no option '%1'.").arg(argument)) +
+                    kUsageHint;
+                // A later --help still wins, so go on reading.
+                continue;
+            }
+            drills = true;
+        } else {
+            folders.append(argument);
+        }
+    }
+    if (request.kind == StartRequest::Wrong)
+        return request;
+    if (folders.size() > 1 || (drills && !folders.isEmpty())) {
+        request.kind = StartRequest::Wrong;
+        request.message =
+            twoLanguages(
+                QStringLiteral(
+                    "始めるフォルダーは一つだけ指定してください（--drills もその一つです）。"),
+                QStringLiteral("name one folder to start in at most (--drills is one).")) +
+            kUsageHint;
+        return request;
+    }
+    if (drills)
+        return {StartRequest::DrillsFolder, {}, {}};
+    if (!folders.isEmpty())
+        return {StartRequest::Folder, folders.first(), {}};
+    return request;
+}
+
+DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
+    const QDir home = QDir::home();
+    const QString path = home.filePath(kDrillsFolderName);
+    const QFileInfo info(path);
+    if (info.isDir())
+        return {path, false, {}};
+    // A file of that name, or a link to nowhere: nothing to list and
+    // nothing that may be replaced.
+    if (info.exists() || info.isSymLink()) {
+        return {{},
+                false,
+                twoLanguages(
+                    QStringLiteral("「%1」はフォルダーではないので、問題フォルダーにできません。")
+                        .arg(path),
+                    QStringLiteral("'%1' is not a folder, so it cannot be the drills folder.")
+                        .arg(path))};
+    }
+
+    const QString staging =
+        home.filePath(QStringLiteral(".%1-%2")
+                          .arg(kDrillsFolderName)
+                          .arg(QRandomGenerator::global()->generate64(), 0, 36));
+    if (const std::optional<QString> failure = fillStaging(staging, path, samplesFolder)) {
+        QDir(staging).removeRecursively();
+        return {{}, false, *failure};
+    }
+    if (!QDir().rename(staging, path)) {
+        QDir(staging).removeRecursively();
+        // Another start, begun at the same moment, may have won the race:
+        // its folder is as good as ours.
+        if (QFileInfo(path).isDir())
+            return {path, false, {}};
+        return {{},
+                false,
+                twoLanguages(QStringLiteral("問題フォルダー「%1」を作れません。").arg(path),
+                             QStringLiteral("cannot make the drills folder '%1'.").arg(path))};
+    }
+    if (samplesFolder.isEmpty() || !QFileInfo(samplesFolder).isDir()) {
+        return {
+            path, true,
+            twoLanguages(QStringLiteral(
+                             "付属の問題ファイルが見つからないので、問題フォルダー「%1」は空です。")
+                             .arg(path),
+                         QStringLiteral("the bundled question files are missing, so the drills "
+                                        "folder '%1' is empty.")
+                             .arg(path))};
+    }
+    return {path, true, {}};
+}
+
+StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) {
+    const StartRequest request = ReadArguments(arguments);
+    switch (request.kind) {
+    case StartRequest::CurrentFolder:
+        return {};
+    case StartRequest::Help:
+        return {0, helpText(), {}};
+    case StartRequest::Wrong:
+        return {2, {}, request.message};
+    case StartRequest::DrillsFolder: {
+        const DrillsFolderResult drills = OpenDrillsFolder(samplesFolder);
+        if (!drills.path.isEmpty() && QDir::setCurrent(drills.path))
+            return {std::nullopt, {}, drills.message};
+        if (QDir::setCurrent(QDir::homePath())) {
+            return {std::nullopt,
+                    {},
+                    drills.message +
+                        twoLanguages(QStringLiteral("かわりにホームフォルダーで始めます。"),
+                                     QStringLiteral("starting in the home folder instead."))};
+        }
+        return {std::nullopt,
+                {},
+                drills.message +
+                    twoLanguages(QStringLiteral("かわりにいまのフォルダーで始めます。"),
+                                 QStringLiteral("starting in the current folder instead."))};
+    }
+    case StartRequest::Folder:
+        break;
+    }
+
+    const QString& folder = request.folder;
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        return {2,
+                {},
+                twoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
+                             QStringLiteral("there is no folder '%1'.").arg(folder))};
+    }
+    if (!info.isDir()) {
+        return {2,
+                {},
+                twoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
+                                            "フォルダーを指定してください。")
+                                 .arg(folder),
+                             QStringLiteral("'%1' is not a folder; name the folder that holds "
+                                            "the question files.")
+                                 .arg(folder))};
+    }
+    // A folder that can be entered but not read would show an empty list
+    // with no word of why.
+    const bool entered = info.isReadable() && QDir::setCurrent(folder);
+    if (!entered) {
+        const QString reason = systemReason(info.isReadable() ? errno : EACCES);
+        return {
+            2,
+            {},
+            twoLanguages(QStringLiteral("フォルダー「%1」を開けません（%2）。").arg(folder, reason),
+                         QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason))};
+    }
+    return {};
+}
+
+QString BundledSamples(const QString& programFolder) {
+    const QString installed =
+        QDir(programFolder).absoluteFilePath(QStringLiteral("../share/karinam/samples"));
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+#ifdef KARINAM_SOURCE_DIR
+    const QString source = QStringLiteral(KARINAM_SOURCE_DIR "/samples");
+    if (QFileInfo(source).isDir())
+        return source;
+#endif
+    return {};
+}
+
+std::optional<int> EnterStartFolder(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    // The program's own file, through the kernel's link to it: argv[0] is
+    // only a path when the program was started by one.
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty() && argc > 0)
+        program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
+    const StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
+    std::fputs(result.output.toUtf8().constData(), stdout);
+    std::fputs(result.errors.toUtf8().constData(), stderr);
+    std::fflush(stdout);
+    return result.exitStatus;
+}

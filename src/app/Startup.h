@@ -1,0 +1,102 @@
+#pragma once
+
+/// The start of the program, before its window exists: reading the command
+/// line, choosing the folder whose question files the window lists, making
+/// the drills folder ~/カリナム with the bundled samples the first time it is
+/// asked for, and making the chosen folder current. The window lists the
+/// current folder when it is created, so that is all it needs.
+///
+///   karinam            the current folder, as a terminal user expects
+///   karinam FOLDER     FOLDER
+///   karinam --drills   the drills folder (what the menu entry runs)
+///   karinam --help     the usage, in Japanese and English
+///
+/// This does not create or touch the window, and needs no display, so the
+/// help and the messages about a wrong command line also work over a plain
+/// terminal. It never writes into a drills folder that exists: a sample the
+/// user edited or deleted stays so, and samples are only copied into a
+/// drills folder that this start creates.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The name of the drills folder in the home folder.
+inline const QString kDrillsFolderName = QStringLiteral("カリナム");
+/// The option that starts the program in the drills folder.
+inline const QString kDrillsOption = QStringLiteral("--drills");
+
+/// What the command line asks for.
+struct StartRequest {
+    enum Kind {
+        CurrentFolder, ///< no argument
+        Folder,        ///< one folder, in `folder`
+        DrillsFolder,  ///< --drills
+        Help,          ///< --help or -h
+        Wrong,         ///< a command line that means nothing; `message` says why
+    };
+    Kind kind = CurrentFolder;
+    QString folder;
+    QString message;
+};
+
+/// Reads the arguments that follow the program's name. "--" ends the
+/// options, so that `karinam -- -drills-` names a folder "-drills-". Any
+/// other argument that begins with "-" is an option, and one that the
+/// program does not know is wrong: it is more likely a mistyped option than
+/// a folder.
+StartRequest ReadArguments(const QStringList& arguments);
+
+/// The result of OpenDrillsFolder.
+struct DrillsFolderResult {
+    /// The drills folder, or empty when there is none and none could be made.
+    QString path;
+    /// Whether this call made it (and copied the samples into it).
+    bool created = false;
+    /// For the standard error output: why there is no drills folder, or
+    /// what went wrong with the samples. Empty when all went well.
+    QString message;
+};
+
+/// Returns the drills folder ~/カリナム, making it first when it does not
+/// exist yet, with a copy of every file of `samplesFolder`. The folder is
+/// filled under a hidden name beside it and then renamed into place, so a
+/// start that fails half way (a full disk, say) leaves no half-filled drills
+/// folder that later starts would take for the user's own. A drills folder
+/// that exists is used as it is. When `samplesFolder` is empty or missing,
+/// the folder is made empty and the message says so.
+DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder);
+
+/// What StartIn decided.
+struct StartResult {
+    /// The exit status when the program must end before its window opens:
+    /// 0 after the help, 2 for a command line that cannot be followed. None
+    /// when the window is to open.
+    std::optional<int> exitStatus;
+    /// For the standard output: the help.
+    QString output;
+    /// For the standard error output: the messages, Japanese and English.
+    QString errors;
+};
+
+/// Follows the command line: makes the chosen folder current, or says why
+/// not. A FOLDER that does not exist, is not a folder or cannot be entered
+/// ends the program with status 2 and a message: it was typed in a
+/// terminal, where the message is seen, and a window listing another folder
+/// would hide the typing error. A drills folder that cannot be made is no
+/// reason to end: the menu entry has no terminal to show the message in, so
+/// the program says why on the standard error and starts in the home
+/// folder, as the menu entry did before there was a drills folder.
+StartResult StartIn(const QStringList& arguments, const QString& samplesFolder);
+
+/// Where the bundled samples are: ../share/karinam/samples from the folder
+/// of the program, as the package installs them, or else, for a program run
+/// from its build folder, the samples/ folder of the source tree when the
+/// build names it (KARINAM_SOURCE_DIR). Empty when neither is there.
+QString BundledSamples(const QString& programFolder);
+
+/// The whole start for main(): reads argv, follows it and prints what there
+/// is to print. Returns the exit status when the program must end before
+/// its window opens.
+std::optional<int> EnterStartFolder(int argc, char* argv[]);

@@ -1,0 +1,291 @@
+// The start of the program: the command line, the folder it starts in and
+// the drills folder ~/カリナム, with a temporary folder as the home folder.
+
+#include "app/Startup.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Both languages are there: some Japanese and the same message's English.
+bool inBothLanguages(const QString& message) {
+    bool japanese = false;
+    for (const QChar c : message)
+        japanese = japanese || (c.unicode() >= 0x3040 && c.unicode() <= 0x30FF);
+    return japanese && message.count(QStringLiteral("karinam: ")) >= 2;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StartRequest::Kind)
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QByteArray savedHome;
+    QString savedFolder;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<QTemporaryDir> samples;
+
+    QString drills() const { return QDir(home->path()).filePath(QStringLiteral("カリナム")); }
+    QString current() const { return QDir::current().canonicalPath(); }
+    QString canonical(const QString& path) const { return QFileInfo(path).canonicalFilePath(); }
+
+private slots:
+    void init() {
+        savedHome = qgetenv("HOME");
+        savedFolder = QDir::currentPath();
+        home = std::make_unique<QTemporaryDir>();
+        samples = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid() && samples->isValid());
+        qputenv("HOME", QFile::encodeName(home->path()));
+        QVERIFY(writeFile(samples->filePath(QStringLiteral("たし算.txt")), "tashizan\r\n"));
+        QVERIFY(writeFile(samples->filePath(QStringLiteral("分数.txt")), "bunsuu\r\n"));
+        // Installed files are often read-only; the user's copies must not be.
+        QVERIFY(QFile::setPermissions(samples->filePath(QStringLiteral("分数.txt")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    void cleanup() {
+        QDir::setCurrent(savedFolder);
+        qputenv("HOME", savedHome);
+        home.reset();
+        samples.reset();
+    }
+
+    void readsArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<StartRequest::Kind>("kind");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("inMessage");
+        const QString none;
+        QTest::newRow("nothing") << QStringList{} << StartRequest::CurrentFolder << none << none;
+        QTest::newRow("a folder") << QStringList{"drills"} << StartRequest::Folder << "drills"
+                                  << none;
+        QTest::newRow("a folder with blanks and Japanese")
+            << QStringList{"問題 ファイル"} << StartRequest::Folder << "問題 ファイル" << none;
+        QTest::newRow("an empty folder name")
+            << QStringList{""} << StartRequest::Folder << "" << none;
+        QTest::newRow("--drills") << QStringList{"--drills"} << StartRequest::DrillsFolder << none
+                                  << none;
+        QTest::newRow("--help") << QStringList{"--help"} << StartRequest::Help << none << none;
+        QTest::newRow("-h") << QStringList{"-h"} << StartRequest::Help << none << none;
+        QTest::newRow("--help after a wrong option")
+            << QStringList{"--nonsense", "--help"} << StartRequest::Help << none << none;
+        QTest::newRow("--help with a folder")
+            << QStringList{"drills", "--help"} << StartRequest::Help << none << none;
+        QTest::newRow("-- before a folder that begins with a dash")
+            << QStringList{"--", "-drills-"} << StartRequest::Folder << "-drills-" << none;
+        QTest::newRow("-- before --drills")
+            << QStringList{"--", "--drills"} << StartRequest::Folder << "--drills" << none;
+        QTest::newRow("a mistyped option")
+            << QStringList{"--drill"} << StartRequest::Wrong << none << "--drill";
+        QTest::newRow("one dash") << QStringList{"-drills"} << StartRequest::Wrong << none
+                                  << "-drills";
+        QTest::newRow("two folders")
+            << QStringList{"a", "b"} << StartRequest::Wrong << none << "--drills";
+        QTest::newRow("--drills and a folder")
+            << QStringList{"--drills", "a"} << StartRequest::Wrong << none << "--drills";
+    }
+    void readsArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(StartRequest::Kind, kind);
+        QFETCH(QString, folder);
+        QFETCH(QString, inMessage);
+        const StartRequest request = ReadArguments(arguments);
+        QCOMPARE(request.kind, kind);
+        QCOMPARE(request.folder, folder);
+        if (kind != StartRequest::Wrong) {
+            QVERIFY(request.message.isEmpty());
+            return;
+        }
+        QVERIFY2(request.message.contains(inMessage), qPrintable(request.message));
+        QVERIFY2(inBothLanguages(request.message), qPrintable(request.message));
+        QVERIFY(request.message.contains(QStringLiteral("--help")));
+    }
+
+    void helpSaysHowInBothLanguages() {
+        const QString before = current();
+        const StartResult result = StartIn({QStringLiteral("--help")}, samples->path());
+        QCOMPARE(result.exitStatus, std::optional<int>(0));
+        QVERIFY(result.errors.isEmpty());
+        for (const char* part :
+             {"使い方", "Usage", "フォルダー", "FOLDER", "--drills", "~/カリナム"})
+            QVERIFY2(result.output.contains(QString::fromUtf8(part)), part);
+        QCOMPARE(current(), before);
+        QVERIFY(!QFileInfo::exists(drills()));
+    }
+
+    void noArgumentStaysInTheCurrentFolder() {
+        const QString before = current();
+        const StartResult result = StartIn({}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY(result.output.isEmpty() && result.errors.isEmpty());
+        QCOMPARE(current(), before);
+        QVERIFY(!QFileInfo::exists(drills()));
+    }
+
+    void startsInTheFolderNamed() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const StartResult result = StartIn({folder.path()}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(current(), canonical(folder.path()));
+    }
+
+    void wrongCommandLineEndsWithAMessage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("inMessage");
+        QTest::newRow("missing") << "no such folder"
+                                 << "no folder";
+        QTest::newRow("a file") << "notes.txt"
+                                << "not a folder";
+        QTest::newRow("empty name") << ""
+                                    << "no folder";
+        QTest::newRow("an option no one knows") << "--drils"
+                                                << "no option";
+    }
+    void wrongCommandLineEndsWithAMessage() {
+        QFETCH(QString, name);
+        QFETCH(QString, inMessage);
+        QVERIFY(QDir::setCurrent(home->path()));
+        QVERIFY(writeFile(QStringLiteral("notes.txt"), "a question file, not a folder"));
+        const StartResult result = StartIn({name}, samples->path());
+        QCOMPARE(result.exitStatus, std::optional<int>(2));
+        QVERIFY(result.output.isEmpty());
+        QVERIFY2(result.errors.contains(inMessage), qPrintable(result.errors));
+        QVERIFY2(inBothLanguages(result.errors), qPrintable(result.errors));
+        QCOMPARE(current(), canonical(home->path()));
+        QVERIFY(!QFileInfo::exists(drills()));
+    }
+
+    void drillsFolderIsMadeWithTheSamples() {
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors));
+        QCOMPARE(current(), canonical(drills()));
+        QCOMPARE(entries(drills()), entries(samples->path()));
+        for (const QString& name : entries(samples->path())) {
+            const QString copy = QDir(drills()).filePath(name);
+            QCOMPARE(readFile(copy), readFile(samples->filePath(name)));
+            QVERIFY2(QFile::permissions(copy) & QFile::WriteOwner, qPrintable(name));
+        }
+        // Nothing is left of the hidden folder the samples were copied into.
+        QCOMPARE(entries(home->path()), QStringList{QStringLiteral("カリナム")});
+    }
+
+    // Once the drills folder exists it is the user's: edits, deletions and
+    // the user's own files stay, and samples of a newer version are not
+    // added, also when the folder was made by the user, not by a start.
+    void drillsFolderIsNeverWrittenOver_data() {
+        QTest::addColumn<bool>("madeByUser");
+        QTest::newRow("made by the first start") << false;
+        QTest::newRow("made by the user") << true;
+    }
+    void drillsFolderIsNeverWrittenOver() {
+        QFETCH(bool, madeByUser);
+        if (madeByUser) {
+            QVERIFY(QDir().mkdir(drills()));
+        } else {
+            QVERIFY(!StartIn({QStringLiteral("--drills")}, samples->path()).exitStatus);
+            QVERIFY(QFile::remove(QDir(drills()).filePath(QStringLiteral("たし算.txt"))));
+            QVERIFY(writeFile(QDir(drills()).filePath(QStringLiteral("分数.txt")), "edited"));
+        }
+        QVERIFY(writeFile(QDir(drills()).filePath(QStringLiteral("自分の.txt")), "mine"));
+        const QStringList before = entries(drills());
+        QVERIFY(writeFile(samples->filePath(QStringLiteral("新しい.txt")), "new sample"));
+        QVERIFY(QDir::setCurrent(savedFolder));
+
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(current(), canonical(drills()));
+        QCOMPARE(entries(drills()), before);
+        QCOMPARE(readFile(QDir(drills()).filePath(QStringLiteral("自分の.txt"))), "mine");
+        if (!madeByUser)
+            QCOMPARE(readFile(QDir(drills()).filePath(QStringLiteral("分数.txt"))), "edited");
+    }
+
+    // Something that is not a folder under the drills folder's name is left
+    // alone; the program says so and starts in the home folder.
+    void drillsNameTakenStartsAtHome_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a file") << false;
+        QTest::newRow("a link to nowhere") << true;
+    }
+    void drillsNameTakenStartsAtHome() {
+        QFETCH(bool, link);
+        if (link)
+            QVERIFY(QFile::link(home->filePath(QStringLiteral("gone")), drills()));
+        else
+            QVERIFY(writeFile(drills(), "a file"));
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.contains(QStringLiteral("not a folder")), qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(QStringLiteral("home folder")), qPrintable(result.errors));
+        QVERIFY(inBothLanguages(result.errors));
+        QCOMPARE(current(), canonical(home->path()));
+        QCOMPARE(entries(home->path()), QStringList{QStringLiteral("カリナム")});
+        if (!link)
+            QCOMPARE(readFile(drills()), "a file");
+    }
+
+    // A home folder that is not there (HOME names a folder that was
+    // removed): no drills folder can be made, and the program starts where
+    // it was started.
+    void drillsFolderCannotBeMade() {
+        const QString before = current();
+        qputenv("HOME", QFile::encodeName(home->filePath(QStringLiteral("removed"))));
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.contains(QStringLiteral("cannot make the drills folder")),
+                 qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(QStringLiteral("current folder")),
+                 qPrintable(result.errors));
+        QVERIFY(inBothLanguages(result.errors));
+        QCOMPARE(current(), before);
+        QVERIFY(entries(home->path()).isEmpty());
+    }
+
+    // Without samples (a broken installation) the folder is still made, for
+    // the user's own files, and the program says why it is empty.
+    void drillsFolderWithoutSamples() {
+        const StartResult result =
+            StartIn({QStringLiteral("--drills")}, home->filePath(QStringLiteral("missing")));
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.contains(QStringLiteral("empty")), qPrintable(result.errors));
+        QCOMPARE(current(), canonical(drills()));
+        QVERIFY(entries(drills()).isEmpty());
+    }
+
+    // The samples are found beside an installed program and, for one run
+    // from its build folder, in the source tree.
+    void findsTheBundledSamples() {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+        const QString bin = prefix.filePath(QStringLiteral("bin"));
+        QCOMPARE(BundledSamples(bin), QStringLiteral(KARINAM_SOURCE_DIR "/samples"));
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/karinam/samples")));
+        QCOMPARE(BundledSamples(bin), prefix.filePath(QStringLiteral("share/karinam/samples")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
