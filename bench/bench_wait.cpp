@@ -52,6 +52,7 @@ public:
     void setLoadAvailable(bool) override {}
     void showPaused(bool) override {}
     void showResumeFrom(double) override {}
+    void refuseStart(StartProblem) override {}
     QString speedText() const override { return QStringLiteral("1"); }
     QString countText() const override { return QStringLiteral("10"); }
     bool answersOn() const override { return true; }

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -93,7 +94,7 @@ class TestBadInput : public QObject, WindowDriver {
         control<QCheckBox>("Check1")->setChecked(answers);
         control<QCheckBox>("Check2")->setChecked(false);
         control<QPushButton>("Command1")->click();
-        QCOMPARE(window->runState().runDepth(), 0);
+        QVERIFY(!window->runState().isRunning());
         QVERIFY(enabled("Command6"));
     }
 
@@ -294,18 +295,23 @@ private slots:
     }
 
     // Speeds typed into the speed box: every run ends, with waits of the
-    // speed times 4000 ms, none for a speed that reads as 0 or less, and at
-    // most 2^31 - 1 ms (24.8 days) for a speed too large for that.
+    // speed times 4000 ms, none for a speed of 0 or less, and at most
+    // 2^31 - 1 ms (24.8 days) for a speed too large for that. A text that is
+    // no number starts nothing, and the notice says which box to correct.
     void speeds_data() {
         QTest::addColumn<QString>("speed");
         QTest::addColumn<qint64>("waitMs");
         const qint64 longest = std::numeric_limits<qint32>::max();
+        const qint64 refused = -1;
         QTest::newRow("-1: no wait") << "-1" << qint64(0);
-        QTest::newRow("1e9 reads as 1") << "1e9" << qint64(4000);
         QTest::newRow("9999999999999: the longest wait") << "9999999999999" << longest;
-        QTest::newRow("abc: no wait") << "abc" << qint64(0);
-        QTest::newRow("empty: no wait") << "" << qint64(0);
         QTest::newRow("0.0000001: no wait") << "0.0000001" << qint64(0);
+        QTest::newRow("full-width ０．５: 2 s") << "０．５" << qint64(2000);
+        QTest::newRow("full-width １ with blanks: 4 s") << "\u3000１ " << qint64(4000);
+        QTest::newRow("1e9: no number") << "1e9" << refused;
+        QTest::newRow("abc: no number") << "abc" << refused;
+        QTest::newRow("empty: no number") << "" << refused;
+        QTest::newRow("1.5.2: no number") << "1.5.2" << refused;
     }
     void speeds() {
         QFETCH(QString, speed);
@@ -313,6 +319,18 @@ private slots:
         openWindow();
         load("good.txt");
         run(speed, "2", true);
+        if (waitMs < 0) {
+            QCOMPARE(platform->beeps, 0);
+            QVERIFY(header().isEmpty());
+            QVERIFY(shown("Notice"));
+            QVERIFY(caption("Notice").contains("「Speed」"));
+            // What is to be corrected is selected, ready to be typed over.
+            QCOMPARE(control<QComboBox>("Combo1")->lineEdit()->selectedText(), speed);
+            // The next start that works clears the notice.
+            run("0", "2", true);
+            QVERIFY(!shown("Notice"));
+            return;
+        }
         // Two questions with answers: four waits.
         QCOMPARE(platform->beeps, 4);
         QCOMPARE(platform->now, quint32(4 * waitMs));
@@ -323,30 +341,37 @@ private slots:
 
     // Counts typed into the count box, run at speed 0 so that no wait
     // holds: the number of questions asked, the header of the last one, and
-    // whether the pause button was disabled by a last question.
+    // whether the pause button was disabled by a last question. Beyond the
+    // file's ten questions the questions repeat from the first, each with its
+    // own answer, for any count.
     void counts_data() {
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QStringList>("lastHeader");
         QTest::addColumn<bool>("pauseEnabledAfter");
-        QTest::newRow("-5: no question") << "-5" << 0 << QStringList() << true;
-        QTest::newRow("101: the last one empty")
-            << "101" << 101 << QStringList({"No. 101 ", "全 101 問"}) << false;
-        QTest::newRow("150: beyond the tables, empty")
-            << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false;
+        QTest::addColumn<QString>("lastQuestion");
+        QTest::newRow("-5: no question") << "-5" << 0 << QStringList() << true << "十問";
+        QTest::newRow("101: question 1 again")
+            << "101" << 101 << QStringList({"No. 101 ", "全 101 問"}) << false << "もんだい１";
+        QTest::newRow("150: question 10 again")
+            << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false << "もんだい１０";
         QTest::newRow("7.5: seven, and no last question")
-            << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true;
+            << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true << "もんだい７";
+        QTest::newRow("full-width １２")
+            << "１２" << 12 << QStringList({"No. 12 ", "全 12 問"}) << false << "もんだい２";
         // Blanks around the word are an input slip, not a number: all ten.
         QTest::newRow("すべて with a trailing blank: all")
-            << "すべて " << 10 << QStringList({"No. 10 ", "全 10 問"}) << false;
+            << "すべて " << 10 << QStringList({"No. 10 ", "全 10 問"}) << false << "もんだい１０";
         QTest::newRow("すべて with a trailing ideographic space: all")
-            << "すべて\u3000" << 10 << QStringList({"No. 10 ", "全 10 問"}) << false;
+            << "すべて\u3000" << 10 << QStringList({"No. 10 ", "全 10 問"}) << false
+            << "もんだい１０";
     }
     void counts() {
         QFETCH(QString, count);
         QFETCH(int, asked);
         QFETCH(QStringList, lastHeader);
         QFETCH(bool, pauseEnabledAfter);
+        QFETCH(QString, lastQuestion);
         QVERIFY(WriteFile(path("ten.txt"), DrillFile("十問", 10)));
         openWindow();
         load("ten.txt");
@@ -354,16 +379,30 @@ private slots:
         QCOMPARE(platform->beeps, asked);
         QCOMPARE(header(), lastHeader);
         QCOMPARE(enabled("Command3"), pauseEnabledAfter);
-        if (asked == 0) {
-            // The rows keep the title that the load laid out.
-            QCOMPARE(row("mon", 0), QString("十問"));
-        }
-        if (asked >= 101) {
-            // Question 101 and later lie beyond the file's slots and the
-            // fill: an empty question.
-            QCOMPARE(row("mon", 0), QString());
-        }
+        QCOMPARE(row("mon", 0), lastQuestion);
         QVERIFY(QFile::remove(path("ten.txt")));
+    }
+
+    // A count that is neither a number nor すべて starts nothing; the notice
+    // says which box to correct.
+    void countsThatAreNoNumber_data() {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("a number and a word") << "10問";
+        QTest::newRow("an exponent") << "1e2";
+        QTest::newRow("a lone point") << ".";
+    }
+    void countsThatAreNoNumber() {
+        QFETCH(QString, count);
+        openWindow();
+        load("good.txt");
+        run("0", count);
+        QCOMPARE(platform->beeps, 0);
+        QVERIFY(header().isEmpty());
+        QCOMPARE(caption("Notice"), QString("「問題数」には数字か「すべて」を入れてください。"));
+        QVERIFY(shown("Notice"));
+        QCOMPARE(row("mon", 0), QString("よいファイル"));
     }
 
     // A count of 100000 at speed 0 asks every question inside the click

@@ -65,6 +65,8 @@ const Expected kControls[] = {
     {"kota(1)", "", {16, 316, 160, 64}, Fit::ToText, kNone, kBlue, kRowFace, 48, false},
     {"kota(2)", "", {15, 378, 192, 64}, Fit::ToText, kNone, kBlue, kRowFace, 48, false},
     {"kota(3)", "", {12, 336, 959, 41}, Fit::Fixed, kNone, kBlue, kRowFace, 24, false},
+    // Not one of the 29 of the first design: the notices, under the answer rows.
+    {"Notice", "", {16, 450, 945, 50}, Fit::Fixed, kNone, QColor(176, 0, 0), kGothicFace, 14.25, false},
 };
 // clang-format on
 
@@ -87,7 +89,7 @@ private slots:
         designed.sort();
         expected.sort();
         QCOMPARE(designed, expected);
-        QCOMPARE(designed.size(), 29);
+        QCOMPARE(designed.size(), 29 + 1);
     }
 
     void everyControlAsDesigned_data() {
@@ -149,7 +151,8 @@ private slots:
             return list;
         };
         QCOMPARE(items("Combo1"), QStringList({"0.2", "0.5", " 1", "1.5", " 2", " 5"}));
-        QCOMPARE(items("Combo2"), QStringList({"10", "20", "25", "50", "100"}));
+        // すべて can be chosen again once another count was.
+        QCOMPARE(items("Combo2"), QStringList({"すべて", "10", "20", "25", "50", "100"}));
     }
 };
 

@@ -1,26 +1,30 @@
 // A randomized model test of runs: the real window on the fake platform,
 // driven by random question files, counts, speeds and check boxes, and by
-// random clicks (pause, steps, Start, Random, Load while enabled, the boxes)
-// at random moments of random runs, nested runs included. After every click
-// the test checks what must always hold, against a small model of what the
-// window should show:
+// random clicks and keys (pause, steps, Start, Random, Esc, PageDown, Load
+// while enabled, the boxes) at random moments of random runs, Start and
+// Random during a run included. After every action the test checks what
+// must always hold, against a small model of what the window should show:
 //
-// - the question number is a whole number;
+// - there is at most one run: a Start or Random during a run returns at
+//   once, without a run of its own inside the click;
+// - the rows show the question of the header's number, and the answer rows
+//   exactly that question's own answer, or nothing;
+// - a pause holds, with answers on or off: while it is on, no new question
+//   comes;
 // - the pause display (Label6, Label7, Command5(0), Command5(1)) is shown
-//   exactly while pauseFlag is 1;
-// - Command6 is disabled from the start of a run until a run ends (an inner
-//   run that ends enables it while the outer one goes on), and enabled
-//   outside runs; Command1 and Command4 are enabled after a load and stay so
-//   through runs; after a load Pause is disabled, the banners hidden;
+//   exactly while paused; the question number is a whole number;
+// - Command6 is disabled exactly while a run goes on; Command1 and Command4
+//   are enabled after a load and stay so; after a load Pause is disabled and
+//   off, the banners hidden;
 // - questionTotal is the total of the run started last;
-// - no more than Drill::kMaxDepth runs are in progress at once;
-// - nothing is read or written outside the tables: slots 202 and 203 stay
-//   empty, and the current line is always one of the lines the files held
-//   (or empty). The sanitizer build catches any stray access as well.
+// - nothing is read or written outside the tables, and the current line is
+//   always one of the lines the files held (or empty). The sanitizer build
+//   catches any stray access as well.
 //
 // The random sequence is fixed, so a failure repeats; the message names the
 // run. KARINAM_MODEL_SECONDS sets how long the test goes on (3 s by default).
 
+#include "layout/Layout.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 
@@ -37,6 +41,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -52,12 +57,12 @@ const QString kMissing = QStringLiteral("missing.txt");
 // may hand to the layout is known.
 constexpr int kPoolSize = 1500;
 
-// Speeds that keep the waits short: whole milliseconds from 0 to 8, and
-// texts that read as 0 or less.
-const QStringList kSpeeds = {"0",  "0.00025", "0.0005", "0.001",    "0.002",
-                             "-1", "abc",     "",       "0.0000001"};
+// Speeds that keep the waits short: whole milliseconds from 0 to 8, texts
+// that read as 0 or less, and texts that are no number and start nothing.
+const QStringList kSpeeds = {"0",  "0.00025", "0.0005", "0.001",     "0.002",
+                             "-1", "abc",     "",       "0.0000001", "０．００１"};
 const QStringList kJunkCounts = {"",    "abc", "-3",  "7.5",  "0", "1e2", "すべて ",
-                                 "101", "102", "150", " 2.5", ".", "-0"};
+                                 "101", "102", "150", " 2.5", ".", "-0",  "１２"};
 
 } // namespace
 
@@ -70,16 +75,16 @@ class TestModel : public QObject, WindowDriver {
     QSet<QString> knownTexts;
 
     // The model: what the window should show.
-    bool loaded = false;     // the last load worked
-    bool loadEnabled = true; // Command6
-    bool justLoaded = false; // no run has started since the last load
-    bool totalKnown = false; // a run has started in this window
-    double lastTotal = 0;    // questionTotal of the run started last
+    bool loaded = false;             // a load has worked
+    bool justLoaded = false;         // no run has started since the last load
+    std::optional<double> lastTotal; // questionTotal of the run started last
+    // The header while a pause holds the run: it may not change.
+    QStringList heldHeader;
 
     // Counters for the summary line.
     int runs = 0;
     int clicks = 0;
-    int deepest = 0;
+    int restarts = 0;
     int exits = 0;
     int iteration = 0;
     bool failed = false;
@@ -94,10 +99,13 @@ class TestModel : public QObject, WindowDriver {
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
     QListWidget* File1 = nullptr;
-    Board* Picture1 = nullptr;
     std::array<QWidget*, 4> pauseDisplay{};
     std::array<QWidget*, 2> banners{};
     QWidget* mon0 = nullptr;
+    QWidget* kota0 = nullptr;
+
+    const Drill& drill() const { return window->runState(); }
+    const QuestionBank& bank() const { return window->questionBank(); }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
@@ -161,11 +169,18 @@ class TestModel : public QObject, WindowDriver {
         return any(kJunkCounts);
     }
 
-    double expectedTotal() {
+    // The total of a run that Start would begin now, or none when the boxes
+    // or the bank start nothing.
+    std::optional<double> expectedTotal() const {
+        if (!TypedNumber(Combo1->currentText()))
+            return std::nullopt;
+        const int pairs = std::max(0, bank().lineCount / 2 - 1);
+        if (pairs == 0)
+            return std::nullopt;
         const QString count = Combo2->currentText();
         if (Trim(count) == QStringLiteral("すべて"))
-            return std::floor(window->questionBank().lineCount / 2.0) - 1;
-        return NumberEntry(count);
+            return pairs;
+        return TypedNumber(count);
     }
 
     // The window and its controls, on a new fake platform. It lists all the
@@ -176,25 +191,28 @@ class TestModel : public QObject, WindowDriver {
                 fake.files[name] = QByteArray();
         });
         platform->files.remove(kMissing);
-        Command1 = control<QPushButton>("Command1");
-        Command3 = control<QPushButton>("Command3");
-        Command4 = control<QPushButton>("Command4");
-        Command6 = control<QPushButton>("Command6");
-        Command5 = {control<QPushButton>("Command5(0)"), control<QPushButton>("Command5(1)")};
+        Command1 = button("Command1");
+        Command3 = button("Command3");
+        Command4 = button("Command4");
+        Command6 = button("Command6");
+        Command5 = {button("Command5(0)"), button("Command5(1)")};
         Combo1 = control<QComboBox>("Combo1");
         Combo2 = control<QComboBox>("Combo2");
         Check1 = control<QCheckBox>("Check1");
         Check2 = control<QCheckBox>("Check2");
         File1 = control<QListWidget>("File1");
-        Picture1 = control<Board>("Picture1");
         pauseDisplay = {control<QWidget>("Label6"), control<QWidget>("Label7"), Command5[0],
                         Command5[1]};
         banners = {control<QWidget>("Label2(0)"), control<QWidget>("Label2(1)")};
         mon0 = control<QWidget>("mon(0)");
+        kota0 = control<QWidget>("kota(0)");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         loaded = false;
-        loadEnabled = true;
         justLoaded = false;
-        totalKnown = false;
+        lastTotal.reset();
+        heldHeader.clear();
+        nextOrderRandom.reset();
     }
 
     // Fails the whole test with the run and the invariant that broke; the
@@ -203,190 +221,315 @@ class TestModel : public QObject, WindowDriver {
         if (condition || failed)
             return;
         failed = true;
-        QFAIL(qPrintable(QStringLiteral("run %1, depth %2: %3")
+        QFAIL(qPrintable(QStringLiteral("run %1, question %2: %3")
                              .arg(iteration)
-                             .arg(window->runState().runDepth())
+                             .arg(drill().questionNumber())
                              .arg(QString::fromLatin1(what))));
     }
 
-    // After the quit: no run goes on and nothing waits any more.
-    void checkEnded() {
-        verify(window->runState().runDepth() == 0, "no run goes on after the program ended");
+    QStringList rowCaptions(const char* set) const {
+        QStringList rows;
+        for (int i = 0; i < 4; ++i)
+            rows << row(QString::fromLatin1(set), i);
+        return rows;
+    }
+
+    // The question that the header names, laid out as the window lays it
+    // out: the question rows must show it, and the answer rows its blanking
+    // or its own answer.
+    void checkRowsMatchTheHeader() {
+        const QStringList lines = header();
+        if (lines.isEmpty() || !mon0->isVisible())
+            return;
+        const double questionNo = lines.first().mid(3).trimmed().toDouble();
+        const int pairs = std::max(0, bank().lineCount / 2 - 1);
+        verify(pairs > 0, "a header is drawn only for a bank with a complete pair");
+        if (pairs == 0)
+            return;
+        if (nextOrderRandom || !rowsFromThisBank)
+            return;
+        const int pair = 1 + int(std::fmod(questionNo - 1, pairs));
+        const bool random = lastOrderRandom;
+        const auto& text = random ? bank().mixText : bank().lineText;
+        const auto& classes = random ? bank().mixClass : bank().lineClass;
+        RowSet questions;
+        RowSet answers;
+        Line question{text[std::size_t(2 * pair)], classes[std::size_t(2 * pair)]};
+        LayoutQuestion(questions, answers, question);
+        const RowSet blanked = answers;
+        Line answer{text[std::size_t(2 * pair + 1)], classes[std::size_t(2 * pair + 1)]};
+        LayoutAnswer(answers, answer);
+        verify(rowCaptions("mon") == QStringList(questions.row.begin(), questions.row.end()),
+               "the question rows show the question of the header");
+        if (!kota0->isVisible())
+            return;
+        const QStringList shown = rowCaptions("kota");
+        verify(shown == QStringList(answers.row.begin(), answers.row.end()) ||
+                   shown == QStringList(blanked.row.begin(), blanked.row.end()),
+               "the answer rows show that question's own answer, or nothing");
     }
 
     void checkInvariants() {
         if (platform->endCalls > 0)
             return;
-        const Drill& drill = window->runState();
-        const double questionNo = drill.questionNumber();
+        noteRestartShown();
+        const double questionNo = drill().questionNumber();
         verify(std::isfinite(questionNo) && questionNo == std::floor(questionNo) && questionNo >= 0,
                "questionNo is a whole number, 0 or more");
         for (QWidget* widget : pauseDisplay)
-            verify(widget->isVisible() == drill.isPaused(),
+            verify(widget->isVisible() == drill().isPaused(),
                    "the pause display is shown exactly while paused");
-        verify(drill.runDepth() >= 0 && drill.runDepth() <= Drill::kMaxDepth,
-               "no more runs in progress than the nesting bound");
-        deepest = std::max(deepest, drill.runDepth());
-        verify(Command6->isEnabled() == loadEnabled,
-               "Command6 is disabled from a run's start until a run ends");
-        if (drill.runDepth() == 0)
-            verify(Command6->isEnabled(), "Command6 is enabled outside runs");
+        verify(Command6->isEnabled() == !drill().isRunning(),
+               "Command6 is disabled exactly while a run goes on");
         verify(Command1->isEnabled() == loaded && Command4->isEnabled() == loaded,
                "Start and Random are enabled after a load, through runs");
         verify(banners[0]->isVisible() == !loaded && banners[1]->isVisible() == !loaded,
                "the banners are hidden after a load");
         verify(mon0->isVisible() == loaded, "the question rows are shown after a load");
         if (justLoaded)
-            verify(!Command3->isEnabled() && !drill.isPaused(),
+            verify(!Command3->isEnabled() && !drill().isPaused(),
                    "after a load Pause is disabled and off");
-        if (totalKnown)
-            verify(drill.questionCount() == lastTotal,
+        if (lastTotal && !nextOrderRandom)
+            verify(drill().questionCount() == *lastTotal,
                    "questionTotal is the total of the run started last");
 
-        const QuestionBank& bank = window->questionBank();
-        verify(bank.lineCount >= 0 && bank.lineCount <= kMaxLines, "lineCount is 0 to 201");
+        // A pause in a run holds it: the header stays while the pause is on.
+        // A start over the run, still to come, will switch it off.
+        if (drill().isPaused() && drill().isRunning() && !nextOrderRandom) {
+            if (heldHeader.isEmpty())
+                heldHeader = header();
+            verify(header() == heldHeader, "no new question comes while paused");
+        } else {
+            heldHeader.clear();
+        }
+        checkRowsMatchTheHeader();
+
         for (int slot : {202, 203}) {
             const auto s = std::size_t(slot);
-            verify(bank.lineText[s].isEmpty() && bank.mixText[s].isEmpty() &&
-                       bank.lineClass[s] == LineClass::Expression &&
-                       bank.mixClass[s] == LineClass::Expression,
+            verify(bank().lineText[s].isEmpty() && bank().mixText[s].isEmpty() &&
+                       bank().lineClass[s] == LineClass::Expression &&
+                       bank().mixClass[s] == LineClass::Expression,
                    "slots 202 and 203 are never written");
         }
+        verify(bank().lineCount >= 0 && bank().lineCount <= kMaxLines, "lineCount is 0 to 201");
         verify(knownTexts.contains(window->currentLine().text),
                "the current line is one the files held, or empty");
-        for (const Board::Line& line : Picture1->lines())
-            verify(!line.text.contains(u'∞') && !line.text.contains(QStringLiteral("nan")),
+        for (const QString& line : header())
+            verify(!line.contains(u'∞') && !line.contains(QStringLiteral("nan")),
                    "the header shows finite numbers");
     }
 
     // A click that a user can make: on a button that is enabled and shown.
     bool clickable(QPushButton* button) { return button->isEnabled() && button->isVisible(); }
 
-    // A pause with nothing scheduled would hold a run's pausable wait for
-    // ever (the fake pump then throws). So whenever the pause is on in a run
-    // and no click is due, a rescue is scheduled: resume, or, when the pause
-    // button is disabled (the last question came while paused), start a
-    // short run with waits, which enables it, as a user would. Outside runs
-    // a pause holds nothing, until a run is about to start.
+    // A pause with nothing scheduled would hold a run for ever (the fake pump
+    // then throws). So whenever the pause is on in a run, or about to meet
+    // one, and no click is due, a rescue is scheduled: the pause button, which
+    // a paused run always keeps open, or Esc.
     void ensureProgress(bool runStarting = false) {
-        const Drill& drill = window->runState();
-        if (drill.isPaused() && (runStarting || drill.runDepth() > 0) && !platform->pending() &&
+        if (drill().isPaused() && (runStarting || drill().isRunning()) && !platform->pending() &&
             platform->endCalls == 0)
             platform->after(quint32(pick(0, 5)), [this] { act([this] { rescue(); }); });
     }
     void rescue() {
-        if (!window->runState().isPaused())
+        if (!drill().isPaused())
             return;
-        if (clickable(Command3)) {
+        verify(!drill().isRunning() || clickable(Command3),
+               "a paused run can always be resumed with the pause button");
+        if (clickable(Command3) && chance(0.8)) {
             Command3->click();
             return;
         }
-        if (clickable(Command1) && window->runState().runDepth() < Drill::kMaxDepth) {
-            Combo1->setEditText(QStringLiteral("0.00025"));
-            Combo2->setEditText(QStringLiteral("5"));
-            startRun(Command1);
-            return;
-        }
-        // Nothing else can end the pause: the user would have to quit.
-        ++exits;
-        QPushButton* exit = control<QPushButton>("Command2");
-        exit->click();
+        pressEsc();
     }
 
-    // Start or Random: a run begins when the button is enabled and the
-    // nesting bound is not reached, and lasts until the click returns.
-    void startRun(QPushButton* button) {
+    // The order of the run whose question the rows show, and of the run that
+    // a start over a running one asked for.
+    bool lastOrderRandom = false;
+    bool rowsFromThisBank = true;
+    bool clicking = false;
+    std::optional<bool> nextOrderRandom;
+    double nextTotal = 0;
+    QStringList headerAtRestart;
+
+    // A start over a running drill takes effect once the old run has
+    // unwound, which shows as the new run's first header, or, for a run that
+    // asks nothing, as its end.
+    void noteRestartShown() {
+        if (!nextOrderRandom)
+            return;
+        const bool shown = !header().isEmpty() && header() != headerAtRestart;
+        if (!shown && drill().isRunning())
+            return;
+        lastTotal = nextTotal;
+        if (nextTotal >= 1) {
+            lastOrderRandom = *nextOrderRandom;
+            rowsFromThisBank = true;
+        } else if (*nextOrderRandom && lastOrderRandom) {
+            // It asked nothing but shuffled the copy the rows came from.
+            rowsFromThisBank = false;
+        }
+        nextOrderRandom.reset();
+    }
+    // Esc ends the drill in progress, and with it a start over it that is
+    // still to come.
+    void pressEsc() {
+        noteRestartShown();
+        heldHeader.clear();
+        if (clicking)
+            nextOrderRandom.reset();
+        key(Qt::Key_Escape);
+    }
+
+    // Start or Random, by button or by key. Outside a run the run lasts until
+    // the click returns; during a run the click returns at once and the
+    // running drill starts over.
+    void startRun(QPushButton* button, bool byKey = false) {
         if (!clickable(button))
             return;
-        const bool starts = window->runState().runDepth() < Drill::kMaxDepth;
-        if (starts) {
+        const std::optional<double> total = expectedTotal();
+        // A click made while a start's click has not returned yet comes
+        // during that run, or while it unwinds after Esc.
+        const bool during = clicking;
+        if (total) {
             ++runs;
-            loadEnabled = false;
+            restarts += during ? 1 : 0;
             justLoaded = false;
-            totalKnown = true;
-            lastTotal = expectedTotal();
+            if (during) {
+                // The new run starts with the pause off.
+                heldHeader.clear();
+                nextOrderRandom = button == Command4;
+                nextTotal = *total;
+                headerAtRestart = header();
+            } else {
+                lastTotal = total;
+                nextOrderRandom.reset();
+                // A run that asks nothing leaves the rows of the last one; a
+                // random one reshuffles the copy those rows may come from.
+                if (*total >= 1) {
+                    lastOrderRandom = button == Command4;
+                    rowsFromThisBank = true;
+                } else if (button == Command4 && lastOrderRandom) {
+                    rowsFromThisBank = false;
+                }
+            }
         }
-        ensureProgress(starts);
-        button->click();
-        if (starts)
-            loadEnabled = true;
+        ensureProgress(total.has_value());
+        const quint32 before = platform->now;
+        clicking = true;
+        if (byKey)
+            key(Qt::Key_F5, button == Command4 ? Qt::ShiftModifier : Qt::NoModifier);
+        else
+            button->click();
+        clicking = during;
+        if (during)
+            verify(platform->now == before, "a start during a run runs nothing inside the click");
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), k, modifiers);
     }
 
     void load() {
         if (!clickable(Command6))
             return;
+
         const QString name = any(kNames);
         int lineCount = 0;
         if (name != kMissing)
             platform->files[name] = randomFile(lineCount);
-        File1->findItems(name, Qt::MatchExactly).first()->setSelected(true);
-        const QuestionBank before = window->questionBank();
+        select(name);
+        const QuestionBank before = bank();
         Command6->click();
-        loaded = name != kMissing;
-        justLoaded = true;
-        if (loaded) {
-            verify(window->questionBank().lineCount == std::min(lineCount, kMaxLines),
+        if (name != kMissing) {
+            loaded = true;
+            justLoaded = true;
+            heldHeader.clear();
+            verify(bank().lineCount == std::min(lineCount, kMaxLines),
                    "a load reads the lines of the file, at most 201");
             return;
         }
-        const QuestionBank& after = window->questionBank();
-        verify(after.lineCount == before.lineCount && after.lineText == before.lineText &&
-                   after.mixText == before.mixText,
+        // A failed load keeps the bank; the window is in its reset state.
+        loaded = false;
+        justLoaded = true;
+        verify(bank().lineCount == before.lineCount && bank().lineText == before.lineText &&
+                   bank().mixText == before.mixText,
                "a failed load keeps the bank");
     }
 
     void randomClick() {
-        switch (pick(0, 11)) {
+        switch (pick(0, 15)) {
         case 0:
         case 1:
             if (clickable(Command3))
                 Command3->click();
             break;
         case 2:
-        case 3:
             if (clickable(Command5[0]))
                 Command5[0]->click();
             break;
-        case 4:
-        case 5:
+        case 3:
             if (clickable(Command5[1]))
                 Command5[1]->click();
             break;
-        case 6:
+        case 4:
             startRun(Command1);
             break;
-        case 7:
+        case 5:
             startRun(Command4);
             break;
-        case 8:
+        case 6:
+            startRun(chance(0.5) ? Command1 : Command4, true);
+            break;
+        case 7:
             load();
             break;
-        case 9:
+        case 8:
             Check1->setChecked(chance(0.5));
             Check2->setChecked(chance(0.5));
             break;
-        case 10:
+        case 9:
             Combo1->setEditText(any(kSpeeds));
             break;
-        default:
+        case 10:
             Combo2->setEditText(randomCount());
+            break;
+        case 11:
+            key(Qt::Key_PageDown);
+            break;
+        case 12:
+            key(Qt::Key_PageUp);
+            break;
+        case 13:
+            key(chance(0.5) ? Qt::Key_B : Qt::Key_Period);
+            break;
+        case 14:
+            pressEsc();
+            break;
+        default:
+            // Now and then the user quits.
+            if (chance(0.02)) {
+                ++exits;
+                button("Command2")->click();
+            }
         }
     }
 
     // Runs one scheduled action as the event pump would, then checks.
     void act(const std::function<void()>& action) {
-        // Once the rescue has quit, the program is over: nothing more is
+        // Once the user has quit, the program is over: nothing more is
         // clicked in this window.
         if (failed || platform->endCalls > 0)
             return;
         ++clicks;
+        noteRestartShown();
         action();
         checkInvariants();
         ensureProgress();
     }
 
     // Schedules `count` random clicks over the next `horizon` milliseconds,
-    // and now and then a burst of Start clicks that nest runs deeply.
+    // and now and then a burst of Start clicks.
     void scheduleClicks(int count, quint32 horizon) {
         for (int k = 0; k < count; ++k)
             platform->after(quint32(pick(0, int(horizon))),
@@ -410,8 +553,9 @@ class TestModel : public QObject, WindowDriver {
             load();
             checkInvariants();
         }
-        const double ms = std::max<double>(0, DurationMs(NumberEntry(Combo1->currentText())));
-        const double questions = std::clamp(expectedTotal(), 0.0, 120.0);
+        const std::optional<double> speed = TypedNumber(Combo1->currentText());
+        const double ms = std::max<double>(0, DurationMs(speed.value_or(0)));
+        const double questions = std::clamp(expectedTotal().value_or(0), 0.0, 120.0);
         scheduleClicks(pick(0, 6), quint32(2 * ms * questions + 2));
         startRun(chance(0.5) ? Command1 : Command4);
         checkInvariants();
@@ -442,17 +586,18 @@ private slots:
             ++iteration;
             try {
                 oneRun();
-                // The rescue had to quit: start again with a new window.
+                // The user quit: start again with a new window.
                 if (platform->endCalls > 0) {
-                    checkEnded();
+                    verify(!drill().isRunning(), "no run goes on after the program ended");
                     openModelWindow();
                 }
             } catch (const std::logic_error& error) {
                 QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(iteration).arg(error.what())));
             }
         }
-        qInfo("%d random runs (%d started, %d clicks, deepest nesting %d, %d quits) in %.1f s",
-              iteration, runs, clicks, deepest, exits, clock.elapsed() / 1000.0);
+        qInfo("%d random runs (%d started, %d of them over a running one, %d clicks, %d quits) "
+              "in %.1f s",
+              iteration, runs, restarts, clicks, exits, clock.elapsed() / 1000.0);
         QVERIFY(iteration > 0);
     }
 };

@@ -46,7 +46,7 @@ struct Run {
         bank.lineCount = lines;
     }
 
-    void start() { drill.start(bank); }
+    void start() { drill.start(bank, Drill::Order::File); }
 
     /// The questions and answers laid out, as log entries.
     QStringList laid() const {
@@ -70,55 +70,99 @@ QStringList Expected(const char* kind, const QList<int>& slotList) {
 class TestRun : public QObject {
     Q_OBJECT
 private slots:
-    // Which lines a run lays out: the count box, the cyclic fill and the
-    // shift of a file that ends on a question line. Slots are those of the
-    // file; -1 is an empty line.
+    // Which lines a run lays out: the count box, and beyond the file the
+    // file's complete pairs again from the first, each question with its own
+    // answer. Slots are those of the file.
     void questionsAsked_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QList<int>>("questionSlots");
-        QTest::addColumn<QList<int>>("answerSlots");
-        QTest::newRow("22 lines, all") << 22 << "すべて" << Slots(2, 20) << Slots(3, 21);
-        QTest::newRow("22 lines, 10") << 22 << "10" << Slots(2, 20) << Slots(3, 21);
+        QTest::newRow("22 lines, all") << 22 << "すべて" << Slots(2, 20);
+        QTest::newRow("22 lines, 10") << 22 << "10" << Slots(2, 20);
         QTest::newRow("22 lines, 25 repeats from question 1")
-            << 22 << "25" << Slots(2, 20) + Slots(2, 20) + Slots(2, 10)
-            << Slots(3, 21) + Slots(3, 21) + Slots(3, 11);
-        QTest::newRow("21 lines, all leaves the last line")
-            << 21 << "すべて" << Slots(2, 18) << Slots(3, 19);
-        // Question 10 is the last line with question 1 as its answer; from
-        // question 11 on question and answer are one slot off.
-        QTest::newRow("21 lines, 20 shifts by one slot")
-            << 21 << "20" << Slots(2, 20) + Slots(3, 19) + QList<int>{2}
-            << Slots(3, 19) + QList<int>{2} + Slots(4, 20) + QList<int>{3};
-        QTest::newRow("3 lines, 3 repeats the one line")
-            << 3 << "3" << QList<int>{2, 2, 2} << QList<int>{2, 2, 2};
-        QTest::newRow("7.5 asks 7") << 22 << "7.5" << Slots(2, 14) << Slots(3, 15);
-        QTest::newRow("leading blank") << 22 << " 2" << Slots(2, 4) << Slots(3, 5);
-        QTest::newRow("0") << 22 << "0" << QList<int>{} << QList<int>{};
-        QTest::newRow("empty") << 22 << "" << QList<int>{} << QList<int>{};
-        QTest::newRow("not a number") << 22 << "abc" << QList<int>{} << QList<int>{};
-        QTest::newRow("negative") << 22 << "-3" << QList<int>{} << QList<int>{};
-        QTest::newRow("3 lines, all") << 3 << "すべて" << QList<int>{} << QList<int>{};
-        QTest::newRow("1 line, all") << 1 << "すべて" << QList<int>{} << QList<int>{};
-        QTest::newRow("no lines, 1 reads the empty table")
-            << 0 << "1" << QList<int>{-1} << QList<int>{-1};
+            << 22 << "25" << Slots(2, 20) + Slots(2, 20) + Slots(2, 10);
+        QTest::newRow("21 lines, all leaves the unpaired last line")
+            << 21 << "すべて" << Slots(2, 18);
+        QTest::newRow("21 lines, 20 repeats the nine pairs")
+            << 21 << "20" << Slots(2, 18) + Slots(2, 18) + Slots(2, 4);
+        QTest::newRow("4 lines, 3 repeats the one pair") << 4 << "3" << QList<int>{2, 2, 2};
+        QTest::newRow("201 lines, 250 beyond any table")
+            << 201 << "250" << Slots(2, 198) + Slots(2, 198) + Slots(2, 104);
+        QTest::newRow("7.5 asks 7") << 22 << "7.5" << Slots(2, 14);
+        QTest::newRow("blanks around the number") << 22 << " 2\u3000" << Slots(2, 4);
+        QTest::newRow("full-width digits") << 22 << "１０" << Slots(2, 20);
+        QTest::newRow("0") << 22 << "0" << QList<int>{};
+        QTest::newRow("negative") << 22 << "-3" << QList<int>{};
     }
     void questionsAsked() {
         QFETCH(int, lines);
         QFETCH(QString, count);
         QFETCH(QList<int>, questionSlots);
-        QFETCH(QList<int>, answerSlots);
         Run run(lines, count);
         run.view.answers = true;
         run.start();
         QCOMPARE(run.questions(), Expected("question", questionSlots));
+        QList<int> answerSlots;
+        for (int slot : questionSlots)
+            answerSlots << slot + 1;
         QCOMPARE(run.answers(), Expected("answer", answerSlots));
         // Questions and answers alternate.
         const QStringList laid = run.laid();
         for (qsizetype i = 0; i < laid.size(); ++i)
             QVERIFY(laid[i].startsWith(i % 2 == 0 ? "question " : "answer "));
         QVERIFY(run.view.loadAvailable);
-        QCOMPARE(run.drill.runDepth(), 0);
+        QVERIFY(!run.drill.isRunning());
+        // A run writes nothing into the bank.
+        QCOMPARE(run.bank.lineText[std::size_t(lines)], QString());
+    }
+
+    // What is typed and is no number starts nothing: the view is told which
+    // box to correct, and no question is asked.
+    void settingsThatAreNoNumber_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("empty count") << 22 << "1"
+                                     << ""
+                                     << "refused count";
+        QTest::newRow("letters") << 22 << "1"
+                                 << "abc"
+                                 << "refused count";
+        QTest::newRow("a number and more") << 22 << "1"
+                                           << "5問"
+                                           << "refused count";
+        QTest::newRow("an exponent") << 22 << "1"
+                                     << "1e2"
+                                     << "refused count";
+        QTest::newRow("speed of letters") << 22 << "fast"
+                                          << "10"
+                                          << "refused speed";
+        QTest::newRow("empty speed") << 22 << ""
+                                     << "10"
+                                     << "refused speed";
+        QTest::newRow("a lone point") << 22 << "."
+                                      << "10"
+                                      << "refused speed";
+        QTest::newRow("no complete pair") << 3 << "1"
+                                          << "すべて"
+                                          << "refused pairs";
+        QTest::newRow("title alone") << 1 << "1"
+                                     << "5"
+                                     << "refused pairs";
+    }
+    void settingsThatAreNoNumber() {
+        QFETCH(int, lines);
+        QFETCH(QString, speed);
+        QFETCH(QString, count);
+        QFETCH(QString, refusal);
+        Run run(lines, count);
+        run.view.speed = speed;
+        run.start();
+        QVERIFY(run.laid().isEmpty());
+        QCOMPARE(run.view.only({"refused "}), QStringList{refusal});
+        QVERIFY(!run.view.log.contains("load closed"));
+        QVERIFY(!run.drill.isRunning());
     }
 
     void headers_data() {
@@ -155,92 +199,30 @@ private slots:
         run.view.answers = true;
         run.start();
         const QStringList expected{
-            "pause open",  "load closed", "hide answer",  "read count",    "pause closed",
-            "header 1/1",  "read sound",  "beep",         "question L2 2", "read speed",
-            "pump 4000",   "pump 0",      "read answers", "read sound",    "beep",
-            "answer L3 0", "read speed",  "pump 4000",    "pump 0",        "load open",
+            "read speed",   "read count",  "pause open", "load closed",  "hide answer",
+            "pause closed", "header 1/1",  "read sound", "beep",         "question L2 2",
+            "read speed",   "pump 4000",   "pump 0",     "read answers", "read sound",
+            "beep",         "answer L3 0", "read speed", "pump 4000",    "pump 0",
+            "load open",
         };
         QCOMPARE(run.view.log, expected);
         QCOMPARE(run.view.timeOf("answer L3 0"), 4000);
         QCOMPARE(run.fake.now, 8000u);
     }
 
-    // The last lines of a file of 201 and the fill from slot 201: question
-    // 100 is the last line with a copy of slot 2 as its answer.
+    // A file of 201 lines holds 99 pairs and an unpaired last line: question
+    // 100 is question 1 again, with its own answer.
     void fullFileOf100() {
         Run run(201, QStringLiteral("100"));
         run.view.answers = true;
         run.start();
         QCOMPARE(run.questions().size(), 100);
-        QCOMPARE(run.questions().last(), Laid("question", 200));
-        QCOMPARE(run.answers().last(), Laid("answer", 2));
-        QCOMPARE(run.bank.lineText[201], SlotText(2));
+        QCOMPARE(run.questions()[98], Laid("question", 198));
+        QCOMPARE(run.answers()[98], Laid("answer", 199));
+        QCOMPARE(run.questions().last(), Laid("question", 2));
+        QCOMPARE(run.answers().last(), Laid("answer", 3));
+        QVERIFY(!run.laid().contains(Laid("question", 200)));
         QCOMPARE(run.fake.now, 800'000u);
-    }
-
-    // The fill rewrites slots lineCount to 201 of the copy run, and only
-    // those; for 0 to 2 lines it applies the rule as written, over what an
-    // earlier load left in the tables.
-    void cyclicFill_data() {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<QList<int>>("probes");
-        QTest::addColumn<QList<int>>("holds");
-        QTest::newRow("22 lines") << 22 << QList<int>{21, 22, 41, 42, 201, 202, 203}
-                                  << QList<int>{21, 2, 21, 2, 21, 202, 203};
-        QTest::newRow("3 lines") << 3 << QList<int>{2, 3, 201, 202} << QList<int>{2, 2, 2, 202};
-        QTest::newRow("2 lines") << 2 << QList<int>{1, 2, 201, 202} << QList<int>{1, 2, 201, 202};
-        QTest::newRow("1 line") << 1 << QList<int>{0, 1, 200, 201, 202}
-                                << QList<int>{0, 2, 201, 202, 202};
-        QTest::newRow("0 lines") << 0 << QList<int>{0, 1, 199, 200, 201, 202, 203}
-                                 << QList<int>{2, 3, 201, 202, 203, 202, 203};
-    }
-    void cyclicFill() {
-        QFETCH(int, lines);
-        QFETCH(QList<int>, probes);
-        QFETCH(QList<int>, holds);
-        Run run(kSlots, QStringLiteral("0"));
-        run.bank.lineCount = lines;
-        run.start();
-        for (qsizetype i = 0; i < probes.size(); ++i) {
-            const auto slot = std::size_t(probes[i]);
-            QCOMPARE(run.bank.lineText[slot], SlotText(holds[i]));
-            QCOMPARE(run.bank.lineClass[slot], LineClass(holds[i] % 3));
-        }
-        // The random-order copy is not the one run.
-        QCOMPARE(run.bank.mixText[22], QString());
-    }
-
-    // Beyond question 101 the slots lie outside the tables: such questions
-    // read as empty lines of class 0. Question 101 reads slots 202 and 203,
-    // which only a load could have written.
-    void countsBeyondTheTables_data() {
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("questions");
-        QTest::newRow("101") << "101" << 101;
-        QTest::newRow("150") << "150" << 150;
-    }
-    void countsBeyondTheTables() {
-        QFETCH(QString, count);
-        QFETCH(int, questions);
-        Run run(201, count);
-        run.bank.lineText[202] = QStringLiteral("X202");
-        run.bank.lineClass[202] = LineClass::WideText;
-        run.bank.lineText[203] = QStringLiteral("X203");
-        run.bank.lineClass[203] = LineClass::MarkedText;
-        run.view.answers = true;
-        run.start();
-        const QStringList q = run.questions();
-        const QStringList a = run.answers();
-        QCOMPARE(q.size(), questions);
-        QCOMPARE(a.size(), questions);
-        QCOMPARE(q[99], Laid("question", 200));
-        QCOMPARE(q[100], QStringLiteral("question X202 1"));
-        QCOMPARE(a[100], QStringLiteral("answer X203 2"));
-        for (int k = 102; k <= questions; ++k) {
-            QCOMPARE(q[k - 1], Laid("question", -1));
-            QCOMPARE(a[k - 1], Laid("answer", -1));
-        }
-        QCOMPARE(run.headers().last(), QStringLiteral("%1/%1").arg(questions));
     }
 
     // Speeds that end every wait at its first test: the run completes inside
@@ -249,7 +231,6 @@ private slots:
         QTest::addColumn<QString>("speed");
         QTest::newRow("0") << "0";
         QTest::newRow("negative") << "-1";
-        QTest::newRow("not a number") << "fast";
         QTest::newRow("a tenth of a ms") << "0.0000001";
     }
     void noWaiting() {
@@ -299,19 +280,39 @@ private slots:
         QCOMPARE(run.fake.now, 4 * ms);
     }
 
-    // With answers off the answer rows stay hidden and the pausable wait is
-    // never called: even a pause left on does not hold the run (a held wait
-    // would ask the fake pump to block for ever, which it refuses).
+    // With answers off the answer rows stay hidden and a run that is not
+    // paused never holds.
     void answersOff() {
         Run run(22);
-        run.drill.togglePause();
         run.start();
         QCOMPARE(run.questions().size(), 10);
         QVERIFY(run.answers().isEmpty());
-        QVERIFY(run.view.only({"answer "}).isEmpty());
         QVERIFY(!run.view.answerShown);
         QVERIFY(!run.view.log.contains("pump -1"));
         QCOMPARE(run.fake.now, 40'000u);
+    }
+
+    // With answers off a pause holds too, where the answer would have come:
+    // after the question's time. The steps and the resume work as with
+    // answers on.
+    void pauseHoldsWithAnswersOff() {
+        Run run(22);
+        run.fake.at(1000, [&] { run.drill.togglePause(); }); // during question 1
+        run.fake.at(6000, [&] {
+            // Held at question 1 since 4000: nothing new was asked.
+            QCOMPARE(run.questions().size(), 1);
+            QVERIFY(run.view.pausedShown);
+            run.drill.stepForward();
+            run.drill.stepForward();
+        });
+        run.fake.at(9000, [&] { run.drill.togglePause(); });
+        run.start();
+        QCOMPARE(run.view.timeOf(Laid("question", 8)), 9000);
+        QCOMPARE(run.questions().size(), 8);
+        QCOMPARE(run.questions()[1], Laid("question", 8));
+        QVERIFY(run.view.log.contains("pump -1"));
+        QVERIFY(!run.drill.isPaused());
+        QVERIFY(!run.view.pausedShown);
     }
 
     void beeps_data() {
@@ -365,14 +366,14 @@ private slots:
         QCOMPARE(run.fake.now, 14'000u);
     }
 
-    // A step during the question wait already changes which answer the same
-    // question lays out; the header keeps the number it showed.
+    // A step during the question wait moves the question asked next; the
+    // question in hand keeps its own answer and its header.
     void stepDuringQuestionWait_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("answerSlot");
         QTest::addColumn<int>("nextQuestionSlot");
-        QTest::newRow("forward") << 1 << 7 << 8;
-        QTest::newRow("back") << 0 << 3 << 4;
+        QTest::newRow("forward") << 1 << 5 << 8;
+        QTest::newRow("back") << 0 << 5 << 4;
     }
     void stepDuringQuestionWait() {
         QFETCH(int, index);
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(laid[3], Laid("answer", answerSlot));
         QCOMPARE(laid[4], Laid("question", nextQuestionSlot));
         QCOMPARE(run.headers()[1], QStringLiteral("2/10"));
-        QCOMPARE(run.view.resumeFrom, double(answerSlot / 2 + 1));
+        QCOMPARE(run.view.resumeFrom, double(nextQuestionSlot / 2));
     }
 
     // A pause during the answer wait holds the run at that answer; the steps
@@ -415,44 +416,35 @@ private slots:
         QCOMPARE(run.questions()[1], Laid("question", 8));
     }
 
-    // Start clicked during the question wait of question 3 of a 10-question
-    // run: the inner run asks 1 to 10; then the outer one lays out the answer
-    // of slot 23 (questionNo 11, a copy of slot 3), waits, advances to 12 and
-    // ends.
-    void startInsideAWait() {
+    // Start during a run ends the running drill and starts the new one from
+    // question 1; the old one lays out nothing more, not even the answer
+    // that was due.
+    void startDuringARunStartsOver() {
         Run run(22, QStringLiteral("10"));
         run.view.answers = true;
-        int depthInside = 0;
-        run.fake.at(17'000, [&] {
+        bool runningInside = false;
+        run.fake.at(17'000, [&] { // question 3's question wait
             run.start();
-            depthInside = run.drill.runDepth();
+            runningInside = run.drill.isRunning();
         });
         run.start();
-        QCOMPARE(depthInside, 1);
+        QVERIFY(runningInside);
         const QStringList laid = run.laid();
-        const QStringList inner = Expected("question", Slots(2, 20));
-        QCOMPARE(laid.size(), 2 * 2 + 1 + 20 + 1);
-        QCOMPARE(laid[4], Laid("question", 6));
-        QCOMPARE(laid[5], Laid("question", 2));
-        QCOMPARE(laid[laid.size() - 2], Laid("answer", 21));
-        QCOMPARE(laid.last(), Laid("answer", 3));
-        QCOMPARE(run.drill.questionNumber(), 12.0);
-        QCOMPARE(run.view.only({"load open"}).size(), 2);
-        // Loading is opened at the inner run's end and stays so.
+        QCOMPARE(laid.mid(0, 5),
+                 (QStringList{Laid("question", 2), Laid("answer", 3), Laid("question", 4),
+                              Laid("answer", 5), Laid("question", 6)}));
+        QStringList again;
+        for (int slot = 2; slot <= 20; slot += 2)
+            again << Laid("question", slot) << Laid("answer", slot + 1);
+        QCOMPARE(laid.mid(5), again);
+        QCOMPARE(run.headers().mid(3, 1), QStringList{"1/10"});
+        QCOMPARE(run.view.only({"load open"}).size(), 1);
         QCOMPARE(run.view.log.last(), QStringLiteral("load open"));
-        const qsizetype innerEnd = run.view.log.indexOf("load open");
-        QVERIFY(!run.view.log.mid(innerEnd).contains("load closed"));
-        QVERIFY(!run.view.pauseAvailable);
-        // Inner run: 17000 + 10 * 8000; then the outer answer wait.
-        QCOMPARE(run.view.timeOf("load open"), 97'000);
-        QCOMPARE(run.fake.now, 101'000u);
-        QCOMPARE(run.drill.runDepth(), 0);
+        QCOMPARE(run.fake.now, 17'000u + 80'000u);
     }
 
-    // The inner run of a different count leaves its own total: the outer run
-    // keeps its end of 10, shows the inner total in its headers and never
-    // meets its last-question test.
-    void nestedRunOfAnotherCount() {
+    // The new run takes the settings as they stand at the click.
+    void startOverWithAnotherCount() {
         Run run(22, QStringLiteral("10"));
         run.view.answers = true;
         run.fake.at(17'000, [&] {
@@ -460,54 +452,120 @@ private slots:
             run.start();
         });
         run.start();
-        const QStringList laid = run.laid();
-        // Outer 1, 2, 3 (question only), inner 1, 2, outer answer 3, then 4 to 10.
-        QCOMPARE(laid.mid(5, 4), (Expected("question", {2}) + Expected("answer", {3}) +
-                                  Expected("question", {4}) + Expected("answer", {5})));
-        QCOMPARE(laid[9], Laid("answer", 7));
-        QCOMPARE(laid.mid(10),
-                 (QStringList{Laid("question", 8), Laid("answer", 9), Laid("question", 10),
-                              Laid("answer", 11), Laid("question", 12), Laid("answer", 13),
-                              Laid("question", 14), Laid("answer", 15), Laid("question", 16),
-                              Laid("answer", 17), Laid("question", 18), Laid("answer", 19),
-                              Laid("question", 20), Laid("answer", 21)}));
-        QCOMPARE(run.headers().last(), QStringLiteral("10/2"));
-        QCOMPARE(run.drill.questionNumber(), 11.0);
+        QCOMPARE(run.headers().last(), QStringLiteral("2/2"));
         QCOMPARE(run.drill.questionCount(), 2.0);
-        // Disabled by the inner run's last question, and by nothing after.
-        QCOMPARE(run.view.only({"pause closed"}).size(), 1);
+        QCOMPARE(run.laid().mid(5), (QStringList{Laid("question", 2), Laid("answer", 3),
+                                                 Laid("question", 4), Laid("answer", 5)}));
     }
 
-    // Each run starts another inside its question wait: 32 runs are in
-    // progress at once, and the click at that depth does nothing.
-    void nestingBound() {
-        Run run(22, QStringLiteral("1"));
+    // Forty quick clicks on Start make forty restarts of one run, never runs
+    // inside runs: the drill ends after one whole run, with each question's
+    // own answer, and beeps once for each restart and then as one run does.
+    void manyQuickStarts() {
+        Run run(22, QStringLiteral("2"));
+        run.view.answers = true;
+        run.view.speed = QStringLiteral("0.25");
         int deepest = 0;
-        int clicks = 0;
-        run.view.onEntry = [&](const QString& entry) {
-            if (!entry.startsWith("question "))
-                return;
-            deepest = std::max(deepest, run.drill.runDepth());
-            run.fake.after(1, [&] {
-                ++clicks;
+        int depth = 0;
+        for (quint32 t = 1; t <= 40; ++t) {
+            run.fake.at(t, [&] {
+                ++depth;
+                deepest = std::max(deepest, depth);
                 run.start();
+                --depth;
             });
-        };
+        }
         run.start();
-        QCOMPARE(deepest, Drill::kMaxDepth);
-        QCOMPARE(clicks, Drill::kMaxDepth);
-        QCOMPARE(run.view.only({"load closed"}).size(), Drill::kMaxDepth);
-        QCOMPARE(run.view.only({"load open"}).size(), Drill::kMaxDepth);
-        QCOMPARE(run.drill.runDepth(), 0);
-        QVERIFY(!run.fake.pending());
-        // Below the bound a Start click runs again.
-        run.view.onEntry = nullptr;
+        QCOMPARE(deepest, 1);
+        QCOMPARE(run.fake.beeps, 41 + 3);
+        QCOMPARE(run.fake.now, 40u + 4000u);
+        QCOMPARE(run.laid().mid(run.laid().size() - 4),
+                 (QStringList{Laid("question", 2), Laid("answer", 3), Laid("question", 4),
+                              Laid("answer", 5)}));
+        QCOMPARE(run.view.answerText, SlotText(5));
+    }
+
+    // A start during a paused run switches the pause off.
+    void startOverClearsThePause() {
+        Run run(22, QStringLiteral("3"));
+        run.view.answers = true;
+        run.fake.at(5000, [&] { run.drill.togglePause(); });
+        run.fake.at(9000, [&] { run.start(); });
         run.start();
-        QCOMPARE(run.view.only({"load closed"}).size(), Drill::kMaxDepth + 1);
+        QVERIFY(!run.drill.isPaused());
+        QVERIFY(!run.view.pausedShown);
+        QCOMPARE(run.questions().size(), 1 + 3);
+        QCOMPARE(run.fake.now, 9000u + 24'000u);
+    }
+
+    // A count or speed that is no number, typed during a run, starts nothing
+    // and the running drill goes on.
+    void startOverRefusedKeepsTheRun() {
+        Run run(22, QStringLiteral("3"));
+        run.fake.at(1000, [&] {
+            run.view.count = QStringLiteral("abc");
+            run.start();
+        });
+        run.start();
+        QCOMPARE(run.questions().size(), 3);
+        QCOMPARE(run.view.only({"refused "}), QStringList{"refused count"});
+    }
+
+    // A speed box being retyped during a run ("" on the way from "1" to
+    // "0.5") keeps the last speed that was a number.
+    void speedRetypedDuringARun() {
+        Run run(22, QStringLiteral("3"));
+        run.fake.at(1000, [&] { run.view.speed = QString(); });
+        run.fake.at(6000, [&] { run.view.speed = QStringLiteral("０．５"); });
+        run.start();
+        // Question 2 waits 4000 ms still; question 3, read at 8000, 2000 ms.
+        QCOMPARE(run.view.timeOf(Laid("question", 6)), 8000);
+        QCOMPARE(run.fake.now, 10'000u);
+    }
+
+    // PageDown during a running wait: the answer or the next question comes
+    // now; while paused it does nothing to the wait.
+    void skipEndsTheWait() {
+        Run run(22, QStringLiteral("2"));
+        run.view.answers = true;
+        run.fake.at(1000, [&] { run.drill.skipWait(); }); // question 1: answer now
+        run.fake.at(1500, [&] { run.drill.skipWait(); }); // answer 1: question 2 now
+        run.fake.at(2000, [&] {
+            run.drill.togglePause();
+            run.drill.skipWait();
+        });
+        run.fake.at(7000, [&] { run.drill.togglePause(); });
+        run.start();
+        QCOMPARE(run.view.timeOf(Laid("answer", 3)), 1000);
+        QCOMPARE(run.view.timeOf(Laid("question", 4)), 1500);
+        // The skip while paused did nothing: question 2 had its whole time,
+        // and its answer its whole time too, the pause ending within it.
+        QCOMPARE(run.view.timeOf(Laid("answer", 5)), 5500);
+        QCOMPARE(run.fake.now, 9500u);
+    }
+
+    // Stop ends the drill at once: nothing more is laid out or beeped.
+    void stopEndsTheDrill() {
+        Run run(22);
+        run.view.answers = true;
+        run.fake.at(5000, [&] {
+            run.drill.togglePause();
+            run.drill.stop();
+        });
+        bool after = false;
+        run.fake.at(30'000, [&] { after = true; });
+        run.start();
+        QCOMPARE(run.fake.now, 5000u);
+        QCOMPARE(run.laid().size(), 2);
+        QCOMPARE(run.fake.beeps, 2);
+        QVERIFY(!run.drill.isRunning());
+        QVERIFY(!run.drill.isPaused());
+        QVERIFY(run.view.loadAvailable);
+        QVERIFY(!after);
     }
 
     // The program ended from inside a wait: nothing of the run goes on, and
-    // the depth count stays right.
+    // no command acts after it.
     void endedInsideAWait() {
         Run run(22);
         run.fake.at(5000, [&] { run.drill.end(); });
@@ -517,13 +575,12 @@ private slots:
         QVERIFY(!after);
         QCOMPARE(run.fake.beeps, 2);
         // Nor does a command act after the end.
-        run.drill.start(run.bank);
+        run.start();
         run.drill.togglePause();
         QCOMPARE(run.questions().size(), 2);
         QVERIFY(!run.view.pausedShown);
-        QCOMPARE(run.questions().size(), 2);
         QVERIFY(!run.view.loadAvailable);
-        QCOMPARE(run.drill.runDepth(), 0);
+        QVERIFY(!run.drill.isRunning());
     }
 
     // The controls of the phase table before, during, at the last question
@@ -584,18 +641,20 @@ private slots:
         QVERIFY(!run.drill.isPaused());
     }
 
-    // A pause on when the last question comes stays on after the run, with
-    // its display shown and the pause button disabled.
-    void pauseLeftOnAtTheLastQuestion() {
-        Run run(22, QStringLiteral("3"));
-        run.fake.at(1000, [&] { run.drill.togglePause(); });
+    // The pause cannot be switched on at the last question; but a pause
+    // that was on before the run holds it there, and the pause button stays
+    // open so that the run can be resumed.
+    void pauseOnAtTheLastQuestion() {
+        Run run(22, QStringLiteral("1"));
+        run.drill.togglePause();
+        run.fake.at(6000, [&] {
+            QVERIFY(run.view.pauseAvailable);
+            run.drill.togglePause();
+        });
         run.start();
-        QCOMPARE(run.questions().size(), 3);
-        QVERIFY(run.drill.isPaused());
-        QVERIFY(run.view.pausedShown);
+        QCOMPARE(run.fake.now, 6000u);
+        QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pauseAvailable);
-        QCOMPARE(run.view.resumeFrom, 2.0);
-        QCOMPARE(run.view.log.last(), QStringLiteral("load open"));
     }
 };
 

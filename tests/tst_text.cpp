@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -101,6 +103,38 @@ private slots:
         QVERIFY(NumberEntry(QString(400, u'9')) > 0);
         QVERIFY(std::isinf(NumberEntry(QStringLiteral("-") + QString(400, u'9'))));
         QCOMPARE(NumberEntry(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0.0);
+    }
+
+    // What a box holds when all it holds is one number.
+    void typedNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("value");
+        const std::optional<double> none;
+        QTest::newRow("whole") << "10" << std::optional<double>(10.0);
+        QTest::newRow("decimal") << "0.5" << std::optional<double>(0.5);
+        QTest::newRow("blanks of both widths") << "\u3000 1.5 " << std::optional<double>(1.5);
+        QTest::newRow("full-width digits") << "１０" << std::optional<double>(10.0);
+        QTest::newRow("full-width point") << "０．５" << std::optional<double>(0.5);
+        QTest::newRow("full-width minus") << "－１" << std::optional<double>(-1.0);
+        QTest::newRow("minus sign") << "\u22122" << std::optional<double>(-2.0);
+        QTest::newRow("full-width plus") << "＋３" << std::optional<double>(3.0);
+        QTest::newRow("point first") << ".5" << std::optional<double>(0.5);
+        QTest::newRow("point last") << "5." << std::optional<double>(5.0);
+        QTest::newRow("exponent") << "1e9" << none;
+        QTest::newRow("second point") << "1.2.3" << none;
+        QTest::newRow("trailing word") << "25問" << none;
+        QTest::newRow("word") << "abc" << none;
+        QTest::newRow("empty") << "" << none;
+        QTest::newRow("blanks only") << " \u3000" << none;
+        QTest::newRow("sign alone") << "-" << none;
+        QTest::newRow("point alone") << "." << none;
+        QTest::newRow("blank inside") << "1 0" << none;
+        QTest::newRow("all") << "すべて" << none;
+    }
+    void typedNumber() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, value);
+        QCOMPARE(TypedNumber(text), value);
     }
 
     void durationMs_data() {

@@ -85,8 +85,9 @@ private slots:
         for (QObject* child : children)
             if (!child->objectName().isEmpty())
                 backToFront << child->objectName();
-        QCOMPARE(backToFront, QStringList({"Label2(1)", "Label2(0)", "mon(0)", "mon(1)", "mon(3)",
-                                           "kota(0)", "kota(1)", "kota(2)", "kota(3)", "mon(2)"}));
+        QCOMPARE(backToFront,
+                 QStringList({"Label2(1)", "Label2(0)", "mon(0)", "mon(1)", "mon(3)", "kota(0)",
+                              "kota(1)", "kota(2)", "kota(3)", "mon(2)", "Notice"}));
     }
 
     void tabOrderFromStart() {

@@ -6,9 +6,11 @@
 #include "text/TextHelpers.h"
 #include "window/RowLabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -143,20 +145,148 @@ private slots:
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
 
-    void startInsideAWaitRunsANestedDrill() {
+    // A double-click on Start with answers on: the drill starts over, and
+    // its answers are each question's own, never two side by side.
+    void doubleClickOnStartStartsOver() {
+        control<QComboBox>("Combo2")->setEditText("2");
+        control<QCheckBox>("Check1")->setChecked(true);
+        clickAt(1, "Command1");
+        QStringList answers;
+        for (quint32 t = 1500; t < 5000; t += 2000)
+            platform->at(t, [this, &answers] { answers << row("kota", 0); });
+        button("Command1")->click();
+        QCOMPARE(answers, QStringList({"\u3000２", "\u3000４"}));
+        QCOMPARE(row("kota", 0), QString("\u3000４"));
+        QCOMPARE(platform->now, 4001u);
+        QVERIFY(enabled("Command6"));
+        QVERIFY(!enabled("Command3"));
+    }
+
+    // Start during a run starts the drill over from question 1, with the
+    // boxes as they stand then.
+    void startDuringARunStartsOver() {
         control<QComboBox>("Combo2")->setEditText("3");
         QStringList questions;
         for (quint32 t = 500; t < 8000; t += 1000)
             platform->at(t, [this, &questions] { questions << row("mon", 0); });
         clickAt(1200, "Command1"); // during question 2 of the first run
         button("Command1")->click();
-        // The inner run asks 1 to 3 from 1200 ms on; the outer one, left with
-        // question number 4 when it ends at 4200 ms, advances past its own
-        // end at once, so the samples from 4500 ms on never run.
+        // The new run asks 1 to 3 from 1200 ms on and ends at 4200 ms; the
+        // samples from 4500 ms on never run.
         QCOMPARE(questions, QStringList({"１＋１", "１＋１", "２＋２", "３＋３"}));
         QVERIFY(platform->pending());
         QCOMPARE(platform->now, 4200u);
         QVERIFY(button("Command6")->isEnabled());
+    }
+
+    // The keys of the keyboard and of a presenter's remote act as their
+    // buttons, wherever the focus is, the file list included.
+    void keysActAsTheirButtons_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("focus on the board") << "Picture1";
+        QTest::newRow("focus in the file list") << "File1";
+        QTest::newRow("focus on a check box") << "Check1";
+    }
+    void keysActAsTheirButtons() {
+        QFETCH(QString, focus);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        control<QWidget>(focus)->setFocus();
+        control<QCheckBox>("Check1")->setChecked(true);
+        const auto press = [this](quint32 tick, Qt::Key key,
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            platform->at(tick, [this, key, modifiers] {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            });
+        };
+        press(1500, Qt::Key_B); // pause during answer 1
+        press(1600, Qt::Key_PageDown);
+        press(1700, Qt::Key_PageDown);
+        press(1800, Qt::Key_PageUp);
+        platform->at(1900, [this] {
+            QVERIFY(shown("Label6"));
+            QCOMPARE(caption("Label7"), QString("第 3問から"));
+        });
+        press(2000, Qt::Key_Period); // resume: question 3 now
+        platform->at(2100, [this] { QCOMPARE(row("mon", 0), QString("３＋３")); });
+        press(2200, Qt::Key_PageDown); // the class has answered: the answer now
+        platform->at(2300, [this] { QCOMPARE(row("kota", 0), QString("\u3000６")); });
+        press(2400, Qt::Key_PageDown); // and the next question now
+        platform->at(2500, [this] { QCOMPARE(row("mon", 0), QString("４＋４")); });
+        press(2600, Qt::Key_F5); // start over
+        platform->at(2700, [this] { QCOMPARE(header().value(0), QString("No. 1 ")); });
+        press(3000, Qt::Key_Escape); // end the drill
+        button("Command1")->click();
+        QCOMPARE(platform->now, 3000u);
+        QVERIFY(enabled("Command6"));
+        // A random run from the keyboard, and Ctrl+Q during it.
+        press(3100, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(platform->endCalls, 1);
+        QCOMPARE(platform->now, 3100u);
+        QCOMPARE(platform->randomDraws, 42);
+    }
+
+    // Esc ends the drill in progress and the window shows the loaded file
+    // again, ready for another run.
+    void escapeEndsTheDrill() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        control<QCheckBox>("Check1")->setChecked(true);
+        clickAt(1500, "Command3"); // paused during answer 1
+        platform->at(2000, [this] { QTest::keyClick(window.get(), Qt::Key_Escape); });
+        bool after = false;
+        platform->at(9000, [&after] { after = true; });
+        button("Command1")->click();
+        QVERIFY(!after);
+        QCOMPARE(platform->now, 2000u);
+        QVERIFY(header().isEmpty());
+        QCOMPARE(row("mon", 0), QString("たし算"));
+        QCOMPARE(row("kota", 0), QString("１年生"));
+        QVERIFY(shown("kota(0)"));
+        QCOMPARE(control<QWidget>("kota(0)")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 0));
+        for (const char* name : {"Command1", "Command4", "Command6"})
+            QVERIFY2(enabled(name), name);
+        QVERIFY(!enabled("Command3"));
+        for (const char* name : {"Label6", "Label7", "Command5(0)", "Command5(1)"})
+            QVERIFY2(!shown(name), name);
+        QVERIFY(!window->runState().isPaused());
+    }
+
+    // Keys typed into a box stay text: "." is a decimal point, B a letter,
+    // and neither pauses the run.
+    void keysTypedIntoABoxStayText() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* speed = control<QComboBox>("Combo1");
+        speed->setFocus();
+        speed->lineEdit()->selectAll();
+        platform->at(500, [this, speed] {
+            QTest::keyClicks(speed->lineEdit(), "0.5b");
+            QVERIFY(!shown("Label6"));
+        });
+        control<QComboBox>("Combo2")->setEditText("2");
+        button("Command1")->click();
+        QCOMPARE(speed->currentText(), QString("0.5b"));
+        QVERIFY(!window->runState().isPaused());
+        // The second question kept the last speed that was a number.
+        QCOMPARE(platform->now, 2000u);
+    }
+
+    // What is typed is what counts: no completion from the lists.
+    void typedNumbersAreNotCompleted() {
+        auto* count = control<QComboBox>("Combo2");
+        auto* speed = control<QComboBox>("Combo1");
+        count->lineEdit()->clear();
+        QTest::keyClicks(count->lineEdit(), "5");
+        speed->lineEdit()->clear();
+        QTest::keyClicks(speed->lineEdit(), "1");
+        QCOMPARE(count->currentText(), QString("5"));
+        QCOMPARE(speed->currentText(), QString("1"));
+        button("Command1")->click();
+        QCOMPARE(header(), QStringList({"No. 5 ", "全 5 問"}));
+        QCOMPARE(platform->now, 5u * 4000u);
     }
 
     void randomRunSwapsPairsAndStartStaysInFileOrder() {

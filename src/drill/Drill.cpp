@@ -8,35 +8,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// The last slot that the cyclic fill writes; slots 202 and 203 stay as the
-// load left them (never written, so empty).
-constexpr int kLastFilledSlot = 201;
-
-// The line in slot `slot` of a copy, or an empty expression line for a slot
-// that the tables do not have. A run reads slot 2 * questionNo + 1, and a
-// count of 150, or a nested run that left questionNo at 120, puts that far
-// beyond slot 203; such a question reads as empty, like slots 202 and 203.
-Line SlotLine(const TextTable& text, const ClassTable& classes, double slot) {
-    if (!(slot >= 0 && slot < kSlots) || slot != std::floor(slot))
-        return {};
-    const auto index = std::size_t(slot);
-    return {text[index], classes[index]};
+// The complete question-answer pairs of a bank of `lineCount` lines: a last
+// question without its answer line is not one. 22 lines hold 10 pairs, 21
+// lines 9; a file of title and subtitle alone none.
+int CompletePairs(int lineCount) {
+    return std::max(0, lineCount / 2 - 1);
 }
 
-// Keeps the count of runs in progress right however a run is left.
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
-    ~DepthGuard() { --depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
+// The pair that question `questionNo` of a run asks: beyond the file the
+// pairs repeat from the first, each question with its own answer, for any
+// count. 10 pairs: question 11 asks pair 1, question 25 pair 5.
+int PairOf(double questionNo, int pairs) {
+    Q_ASSERT_X(pairs > 0, "PairOf", "a run over a bank without a complete pair");
+    const double wrapped = std::fmod(questionNo - 1, double(pairs));
+    return 1 + int(wrapped < 0 ? wrapped + pairs : wrapped);
+}
 
-private:
-    int& depth;
-};
+Line SlotLine(const TextTable& text, const ClassTable& classes, int slot) {
+    return {text[std::size_t(slot)], classes[std::size_t(slot)]};
+}
 
 } // namespace
 
@@ -53,10 +47,14 @@ void Drill::Wait(qint32 ms, bool pausable) {
     const quint32 start = platform.tickCount();
     quint32 latest = start;
     for (;;) {
-        if (ended)
+        if (stopping || ended)
             return;
-        const qint64 elapsed = quint32(latest - start);
         const bool held = pausable && pauseFlag == 1;
+        if (skipping && !held) {
+            skipping = false;
+            return;
+        }
+        const qint64 elapsed = quint32(latest - start);
         if (elapsed >= ms && !held)
             return;
         latest = platform.tickCount();
@@ -84,11 +82,19 @@ void Drill::togglePause() {
     if (pauseFlag != 0) {
         pauseFlag = 0;
         view.showPaused(false);
-        return;
+    } else {
+        pauseFlag = 1;
+        view.showResumeFrom(questionNo + 1);
+        view.showPaused(true);
     }
-    pauseFlag = 1;
-    view.showResumeFrom(questionNo + 1);
-    view.showPaused(true);
+    updatePauseAvailable();
+}
+
+void Drill::updatePauseAvailable() {
+    // The pause cannot be switched on at the last question, which ends the
+    // run; but a run held there must be resumable by the same button.
+    if (running && atLastQuestion)
+        view.setPauseAvailable(pauseFlag == 1);
 }
 
 void Drill::stepBack() {
@@ -105,6 +111,19 @@ void Drill::stepForward() {
     view.showResumeFrom(questionNo + 1);
 }
 
+void Drill::skipWait() {
+    if (running && pauseFlag == 0)
+        skipping = true;
+}
+
+void Drill::stop() {
+    if (!running)
+        return;
+    stopping = true;
+    next.reset();
+    pauseFlag = 0;
+}
+
 void Drill::clearPause() {
     pauseFlag = 0;
 }
@@ -113,86 +132,127 @@ void Drill::end() {
     ended = true;
 }
 
-bool Drill::PrepareRun() {
-    if (ended || depth >= kMaxDepth)
+bool Drill::settingsAreNumbers(QString& count) {
+    const std::optional<double> speed = TypedNumber(view.speedText());
+    if (!speed) {
+        view.refuseStart(DrillView::StartProblem::SpeedIsNoNumber);
         return false;
-    view.setPauseAvailable(true);
-    view.setLoadAvailable(false);
-    view.hideAnswer();
+    }
+    count = view.countText();
+    if (Trim(count) != QStringLiteral("すべて") && !TypedNumber(count)) {
+        view.refuseStart(DrillView::StartProblem::CountIsNoNumber);
+        return false;
+    }
+    waitMs = DurationMs(*speed);
     return true;
 }
 
-void Drill::start(QuestionBank& bank) {
-    if (!PrepareRun())
+void Drill::start(QuestionBank& bank, Order order) {
+    QString count;
+    if (ended || !settingsAreNumbers(count))
         return;
-    RunDrill({bank.lineText, bank.lineClass, bank.lineCount});
-}
-
-void Drill::startRandom(QuestionBank& bank) {
-    if (!PrepareRun())
+    if (CompletePairs(bank.lineCount) == 0) {
+        view.refuseStart(DrillView::StartProblem::NoCompletePair);
         return;
-    ShuffleMix(bank, [this] { return platform.nextRandom(); });
-    RunDrill({bank.mixText, bank.mixClass, bank.lineCount});
-}
-
-void Drill::fill(const Copy& copy) {
-    // Slots from lineCount on repeat the questions from slot 2 on, so a count
-    // larger than the file's repeats question 1 onward. For 0 to 2 lines j
-    // never comes back to 2 and runs up to 203 at most.
-    int j = 2;
-    for (int i = copy.lineCount; i <= kLastFilledSlot; ++i) {
-        Q_ASSERT_X(j < kSlots, "Drill::fill", "the cyclic fill reads inside the tables");
-        copy.text[std::size_t(i)] = copy.text[std::size_t(j)];
-        copy.classes[std::size_t(i)] = copy.classes[std::size_t(j)];
-        j = j + 1;
-        if (j == copy.lineCount)
-            j = 2;
     }
+    if (running) {
+        // The run in hand unwinds from its wait, and the loop below starts
+        // this one in its place.
+        next = Request{&bank, order, count};
+        stopping = true;
+        // Also after Esc, whose run still unwinds: nothing is loaded in
+        // between.
+        view.setLoadAvailable(false);
+        return;
+    }
+    running = true;
+    std::optional<Request> request = Request{&bank, order, count};
+    bool restart = false;
+    while (request && !ended) {
+        stopping = false;
+        skipping = false;
+        // A run started in place of another starts afresh, not paused.
+        if (restart && pauseFlag == 1) {
+            pauseFlag = 0;
+            view.showPaused(false);
+        }
+        RunDrill(*request);
+        request = std::exchange(next, std::nullopt);
+        restart = true;
+    }
+    running = false;
+    stopping = false;
+    skipping = false;
+    atLastQuestion = false;
+    if (!ended)
+        view.setLoadAvailable(true);
 }
 
-double Drill::readTotal(int lineCount) const {
+double Drill::readTotal(const QString& count, int pairs) {
     // Blanks around the word, which an input method easily leaves behind
     // ("すべて　"), still mean every question rather than none.
-    const QString count = view.countText();
     if (Trim(count) == QStringLiteral("すべて"))
-        return std::floor(lineCount / 2.0) - 1;
-    return NumberEntry(count);
+        return pairs;
+    return TypedNumber(count).value_or(0);
 }
 
-void Drill::askQuestion(const Copy& copy) {
-    if (questionTotal == questionNo)
-        view.setPauseAvailable(false);
+qint32 Drill::speedMs() {
+    if (const std::optional<double> speed = TypedNumber(view.speedText()))
+        waitMs = DurationMs(*speed);
+    return waitMs;
+}
+
+void Drill::askQuestion(const TextTable& text, const ClassTable& classes, int pairs) {
+    atLastQuestion = questionTotal == questionNo;
+    if (atLastQuestion)
+        view.setPauseAvailable(pauseFlag == 1);
     view.showHeader(questionNo, questionTotal);
     if (!view.soundOff())
         platform.beep();
-    view.showQuestion(SlotLine(copy.text, copy.classes, 2 * questionNo));
-    WaitPlain(DurationMs(NumberEntry(view.speedText())));
-    if (ended || !view.answersOn())
+    const int pair = PairOf(questionNo, pairs);
+    view.showQuestion(SlotLine(text, classes, 2 * pair));
+    WaitPlain(speedMs());
+    if (stopping || ended)
         return;
+    if (!view.answersOn()) {
+        // Without answers a pause holds where the answer would have come.
+        WaitPausable(0);
+        return;
+    }
     if (!view.soundOff())
         platform.beep();
-    view.showAnswer(SlotLine(copy.text, copy.classes, 2 * questionNo + 1));
-    WaitPausable(DurationMs(NumberEntry(view.speedText())));
+    // The answer is always the question's own: a step made during the
+    // question's time moves the question asked next, not this answer.
+    view.showAnswer(SlotLine(text, classes, 2 * pair + 1));
+    WaitPausable(speedMs());
 }
 
-void Drill::RunDrill(const Copy& copy) {
-    const DepthGuard guard(depth);
-    Q_ASSERT_X(copy.lineCount >= 0 && copy.lineCount <= kMaxLines, "Drill::RunDrill",
-               "the bank holds at most 201 lines");
-    fill(copy);
-    questionTotal = readTotal(copy.lineCount);
+void Drill::RunDrill(const Request& request) {
+    QuestionBank& bank = *request.bank;
+    const int pairs = CompletePairs(bank.lineCount);
+    if (pairs == 0)
+        return;
+    view.setPauseAvailable(true);
+    view.setLoadAvailable(false);
+    view.hideAnswer();
+    atLastQuestion = false;
+    const bool random = request.order == Order::Random;
+    if (random)
+        ShuffleMix(bank, [this] { return platform.nextRandom(); });
+    const TextTable& text = random ? bank.mixText : bank.lineText;
+    const ClassTable& classes = random ? bank.mixClass : bank.lineClass;
+    questionTotal = readTotal(request.count, pairs);
 
     // Everything below reads questionNo, questionTotal and the settings anew
     // at each step: a step click during the question wait already changes
-    // which answer is laid out, and a nested run leaves both numbers as it
-    // ended them. Only the end is taken once.
+    // which answer is laid out. Only the end is taken once.
     const double end = questionTotal;
     int questionsWithoutPump = 0;
     questionNo = 1;
     while (questionNo <= end) {
         const quint64 pumpsBefore = pumps;
-        askQuestion(copy);
-        if (ended)
+        askQuestion(text, classes, pairs);
+        if (stopping || ended)
             return;
         // At speed 0 no wait pumps, and a count of 9999999999999 would keep
         // the window from answering any click, the exit button's too, for
@@ -202,10 +262,9 @@ void Drill::RunDrill(const Copy& copy) {
         if (questionsWithoutPump == kQuestionsBetweenPumps) {
             questionsWithoutPump = 0;
             platform.pumpEvents(0);
-            if (ended)
+            if (stopping || ended)
                 return;
         }
         questionNo = questionNo + 1;
     }
-    view.setLoadAvailable(true);
 }

@@ -13,6 +13,16 @@
 /// stands or in which colour. Every call acts at once and never waits.
 class DrillView {
 public:
+    /// Why a start asked for was not made.
+    enum class StartProblem {
+        /// The speed box holds no number.
+        SpeedIsNoNumber,
+        /// The count box holds neither a number nor "すべて".
+        CountIsNoNumber,
+        /// The file has no question with its answer line.
+        NoCompletePair,
+    };
+
     virtual ~DrillView() = default;
 
     /// Replaces the header with that of question `questionNo` of `total`
@@ -36,6 +46,9 @@ public:
     virtual void showPaused(bool paused) = 0;
     /// Tells the question with which the run goes on when it is resumed.
     virtual void showResumeFrom(double questionNo) = 0;
+
+    /// Tells the user why the drill did not start, and what to correct.
+    virtual void refuseStart(StartProblem problem) = 0;
 
     /// The text of the speed box as it stands now.
     virtual QString speedText() const = 0;

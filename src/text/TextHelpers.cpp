@@ -115,6 +115,39 @@ double NumberEntry(QStringView text) {
     return negative ? -value : value;
 }
 
+std::optional<double> TypedNumber(QStringView text) {
+    QString folded = Trim(text);
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(char16_t(u - 0xFF10 + u'0'));
+        else if (u == 0xFF0E)
+            c = u'.';
+        else if (u == 0xFF0D || u == 0x2212)
+            c = u'-';
+        else if (u == 0xFF0B)
+            c = u'+';
+    }
+    qsizetype i = 0;
+    if (i < folded.size() && (folded[i] == u'+' || folded[i] == u'-'))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < folded.size(); ++i) {
+        const QChar c = folded[i];
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    return NumberEntry(folded);
+}
+
 qint32 DurationMs(double speed) {
     const double ms = std::nearbyint(speed * 4000.0);
     if (std::isnan(ms))

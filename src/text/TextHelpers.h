@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 /// The text helpers that the bank, the layout, the drill and the window
 /// share. Pure functions on texts and numbers; no state, no widgets.
 
@@ -32,6 +34,13 @@ QString Trim(QStringView text);
 /// "1e9" reads as 1, "abc" and "" as 0; a digit string too long for a double
 /// reads as infinity. Never reads past the text.
 double NumberEntry(QStringView text);
+
+/// The number that a box holds, when all it holds is one: blanks (half- or
+/// full-width) around it, an optional sign, digits and at most one decimal
+/// point, in half-width or in the full-width forms an input method types
+/// ("１０", "０．５", "－１"). Anything else, "abc", "1e9", "5問" or nothing
+/// at all, is no number.
+std::optional<double> TypedNumber(QStringView text);
 
 /// A speed read from the speed box as the milliseconds of one wait: speed
 /// times 4000, rounded to the nearest whole number with halves to even

@@ -13,6 +13,7 @@ const QColor kBrightGreen(0, 255, 0);
 const QColor kLightCyan(192, 255, 255);
 const QColor kLightPink(255, 192, 192);
 const QColor kBlack(0, 0, 0);
+const QColor kNoticeRed(176, 0, 0);
 const QColor kNone;
 
 std::vector<ControlDesign> makeDesign() {
@@ -35,6 +36,9 @@ std::vector<ControlDesign> makeDesign() {
         {Role::AnswerLower, K::Row, "kota(2)", "", true, {15, 378, 192, 64}, kNone, kAnswerBlue, F::Brush, 48, false, false, S::FitsText, 24, {}},
         {Role::AnswerExponent, K::Row, "kota(3)", "", true, {12, 336, 959, 41}, kNone, kAnswerBlue, F::Brush, 24, false, false, S::Fixed, 25, {}},
         {Role::QuestionLower, K::Row, "mon(2)", "", true, {15, 178, 544, 64}, kNone, kNone, F::Brush, 48, false, false, S::FitsText, 20, {}},
+        // The notices of the window (a box to correct, a load that failed or
+        // left something out), under the answer rows; hidden while empty.
+        {Role::Notice, K::Label, "Notice", "", true, {16, 450, 945, 50}, kNone, kNoticeRed, F::Gothic, 14.25, false, false, S::Fixed, 29, {}},
 
         {Role::StartButton, K::Button, "Command1", "スタート", false, {24, 592, 161, 65}, kYellow, kNone, F::Gothic, 20.25, false, false, S::Fixed, 1, {}},
         {Role::ExitButton, K::Button, "Command2", "終了", false, {888, 24, 105, 41}, kLightOrange, kNone, F::Gothic, 14.25, false, false, S::Fixed, 2, {}},
@@ -45,7 +49,7 @@ std::vector<ControlDesign> makeDesign() {
         {Role::LoadButton, K::Button, "Command6", "問題読込", false, {896, 648, 89, 41}, kLightGreen, kNone, F::Gothic, 12, false, false, S::Fixed, 11, {}},
 
         {Role::SpeedBox, K::ComboBox, "Combo1", "1", false, {736, 32, 81, 27}, kNone, kNone, F::Gothic, 14.25, false, false, S::Fixed, 4, {"0.2", "0.5", " 1", "1.5", " 2", " 5"}},
-        {Role::CountBox, K::ComboBox, "Combo2", "すべて", false, {248, 664, 113, 24}, kNone, kNone, F::Gothic, 12, false, false, S::Fixed, 14, {"10", "20", "25", "50", "100"}},
+        {Role::CountBox, K::ComboBox, "Combo2", "すべて", false, {248, 664, 113, 24}, kNone, kNone, F::Gothic, 12, false, false, S::Fixed, 14, {"すべて", "10", "20", "25", "50", "100"}},
         {Role::AnswersCheck, K::CheckBox, "Check1", "答えあり", false, {24, 672, 89, 17}, kWindowGreen, kWhite, F::Gothic, 12, false, false, S::Fixed, 6, {}},
         {Role::MuteCheck, K::CheckBox, "Check2", "音なし", false, {120, 672, 65, 17}, kWindowGreen, kWhite, F::Gothic, 12, false, false, S::Fixed, 7, {}},
         {Role::FileList, K::FileList, "File1", "", false, {632, 588, 257, 102}, kLightGreen, kNone, F::Gothic, 12, false, false, S::Fixed, 10, {}},

@@ -40,6 +40,7 @@ enum class Role {
     ResumeLabel,
     WelcomeBanner,
     MessageBanner,
+    Notice,
     QuestionMain,
     QuestionUpper,
     QuestionLower,
@@ -94,9 +95,9 @@ inline constexpr QSize kWindowSize(1008, 700);
 /// The default font of the window, the one the step buttons use.
 inline constexpr qreal kDefaultPoints = 9;
 
-/// The 29 controls, in the order in which the window creates them: the board
-/// first, then on it the banners at the back and the rows from back to
-/// front, then the controls of the window.
+/// The controls, in the order in which the window creates them: the board
+/// first, then on it the banners at the back, the rows from back to front
+/// and the notice in front of all, then the controls of the window.
 const std::vector<ControlDesign>& WindowDesign();
 
 /// The row of `role` in the design.

@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QIODevice>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -96,6 +98,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     RegisterFontSubstitutes();
     createControls();
     connectCommands();
+    connectKeys();
     // The start-up: seed the generator, then the reset state.
     platform.seedRandom();
     ResetScreen();
@@ -136,6 +139,9 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // What is typed is what counts: no completion from the list, which
+        // would turn a typed 5 into 50 and a typed 1 into 1.5.
+        box->setCompleter(nullptr);
         box->addItems(design.items);
         box->setEditText(design.caption);
         widget = box;
@@ -195,6 +201,8 @@ void MainWindow::createControls() {
     messageBanner = control<QLabel>(Role::MessageBanner);
     pausedLabel = control<QLabel>(Role::PausedLabel);
     resumeLabel = control<QLabel>(Role::ResumeLabel);
+    notice = control<QLabel>(Role::Notice);
+    notice->hide();
     questionRows = {control<RowLabel>(Role::QuestionMain), control<RowLabel>(Role::QuestionUpper),
                     control<RowLabel>(Role::QuestionLower),
                     control<RowLabel>(Role::QuestionExponent)};
@@ -227,6 +235,31 @@ void MainWindow::connectCommands() {
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::LoadQuestionFile);
 }
 
+void MainWindow::connectKeys() {
+    // A key acts as its button only while the button is enabled and shown.
+    // Keys typed into a box stay text: a line edit takes its printable keys
+    // before any shortcut, so "." in the speed box is a decimal point.
+    const auto key = [this](const QKeySequence& sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    const auto asButton = [this](const QKeySequence& sequence, QPushButton* button) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    };
+    asButton(QKeySequence(Qt::Key_F5), startButton);
+    asButton(QKeySequence(Qt::SHIFT | Qt::Key_F5), randomButton);
+    asButton(QKeySequence(Qt::Key_B), pauseButton);
+    asButton(QKeySequence(Qt::Key_Period), pauseButton);
+    asButton(QKeySequence(Qt::Key_PageUp), stepButtons[0]);
+    asButton(QKeySequence(Qt::CTRL | Qt::Key_Q), exitButton);
+    key(QKeySequence(Qt::Key_PageDown), &MainWindow::onNextKey);
+    key(QKeySequence(Qt::Key_Escape), &MainWindow::onStopKey);
+}
+
 void MainWindow::ResetScreen() {
     board->clear();
     welcomeBanner->show();
@@ -248,6 +281,7 @@ void MainWindow::ResetScreen() {
 void MainWindow::LoadQuestionFile() {
     if (ending)
         return;
+    showNotice(QString());
     ResetScreen();
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) {
@@ -270,7 +304,13 @@ void MainWindow::LoadQuestionFile() {
     // Only a file read whole replaces the bank: a failure above keeps the
     // lines of the last load.
     bank.Store(read.lines);
+    showLoaded();
+}
 
+void MainWindow::showLoaded() {
+    // The title and subtitle of the loaded file, ready for a run: what a load
+    // shows, and what a drill ended early returns to.
+    board->clear();
     welcomeBanner->hide();
     messageBanner->hide();
     for (std::size_t i = 0; i < 4; ++i) {
@@ -282,6 +322,15 @@ void MainWindow::LoadQuestionFile() {
     layOutAnswer(bank.fileLine(1));
     startButton->setEnabled(true);
     randomButton->setEnabled(true);
+    pauseButton->setEnabled(false);
+    loadButton->setEnabled(true);
+    drill.clearPause();
+    showPaused(false);
+}
+
+void MainWindow::showNotice(const QString& text) {
+    notice->setText(text);
+    notice->setVisible(!text.isEmpty());
 }
 
 void MainWindow::showLoadFailure(const QString& message) {
@@ -314,11 +363,13 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::onStartClicked() {
-    drill.start(bank);
+    showNotice(QString());
+    drill.start(bank, Drill::Order::File);
 }
 
 void MainWindow::onRandomClicked() {
-    drill.startRandom(bank);
+    showNotice(QString());
+    drill.start(bank, Drill::Order::Random);
 }
 
 void MainWindow::onPauseClicked() {
@@ -335,6 +386,23 @@ void MainWindow::onForwardClicked() {
 
 void MainWindow::onExitClicked() {
     endProgram();
+}
+
+void MainWindow::onStopKey() {
+    if (ending || !drill.isRunning())
+        return;
+    drill.stop();
+    showLoaded();
+}
+
+void MainWindow::onNextKey() {
+    // While paused PageDown is the step forward; in a running wait the class
+    // has answered, and the answer or the next question comes now.
+    if (stepButtons[1]->isEnabled() && stepButtons[1]->isVisible()) {
+        stepButtons[1]->click();
+        return;
+    }
+    drill.skipWait();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -392,6 +460,25 @@ void MainWindow::showPaused(bool paused) {
 void MainWindow::showResumeFrom(double questionNo) {
     resumeLabel->setText(QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から"));
     resumeLabel->adjustSize();
+}
+
+void MainWindow::refuseStart(StartProblem problem) {
+    QComboBox* box = nullptr;
+    switch (problem) {
+    case StartProblem::SpeedIsNoNumber:
+        showNotice(QStringLiteral("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。"));
+        box = speedBox;
+        break;
+    case StartProblem::CountIsNoNumber:
+        showNotice(QStringLiteral("「問題数」には数字か「すべて」を入れてください。"));
+        box = countBox;
+        break;
+    case StartProblem::NoCompletePair:
+        showNotice(QStringLiteral("この問題ファイルには、答えの行のある問題がありません。"));
+        return;
+    }
+    box->setFocus();
+    box->lineEdit()->selectAll();
 }
 
 QString MainWindow::speedText() const {

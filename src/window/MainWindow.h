@@ -30,6 +30,12 @@ class RowLabel;
 ///
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
+///
+/// The keys of the keyboard and of a presenter's remote act as the buttons
+/// do, wherever the focus is, but for what is typed into a box: F5 starts,
+/// Shift+F5 starts in random order, B and "." pause and resume, PageUp and
+/// PageDown step while paused, PageDown during a run brings the answer or the
+/// next question now, Esc ends the drill in progress, Ctrl+Q quits.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -72,6 +78,7 @@ private:
     QLabel* messageBanner = nullptr;
     QLabel* pausedLabel = nullptr;
     QLabel* resumeLabel = nullptr;
+    QLabel* notice = nullptr;
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
 
@@ -79,10 +86,13 @@ private:
     QWidget* createControl(const ControlDesign& design);
     template <typename T> T* control(Role role) const;
     void connectCommands();
+    void connectKeys();
 
     void ResetScreen();
     void LoadQuestionFile();
+    void showLoaded();
     void showLoadFailure(const QString& message);
+    void showNotice(const QString& text);
     void layOutAnswer(const Line& line);
     void setAnswerColour(const QColor& colour);
     void endProgram();
@@ -93,6 +103,8 @@ private:
     void onBackClicked();
     void onForwardClicked();
     void onExitClicked();
+    void onStopKey();
+    void onNextKey();
 
     // DrillView
     void showHeader(double questionNo, double total) override;
@@ -103,6 +115,7 @@ private:
     void setLoadAvailable(bool available) override;
     void showPaused(bool paused) override;
     void showResumeFrom(double questionNo) override;
+    void refuseStart(StartProblem problem) override;
     QString speedText() const override;
     QString countText() const override;
     bool answersOn() const override;

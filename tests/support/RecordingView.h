@@ -17,7 +17,8 @@
 /// Log entries, one per call: "pause open", "pause closed", "load open",
 /// "load closed", "paused", "running", "resume 5" (the question to resume
 /// from), "hide answer", "header 1/10", "question L2 2" and "answer L3 0"
-/// (text and class); reads of the settings are logged as "read speed",
+/// (text and class), "refused speed", "refused count", "refused pairs";
+/// reads of the settings are logged as "read speed",
 /// "read count", "read answers", "read sound". attach() adds "beep" and
 /// "pump 4000" (the limit) from a FakePlatform, and stamps every entry with
 /// its fake time.
@@ -39,6 +40,7 @@ public:
     QString header;
     QString questionText;
     QString answerText;
+    QList<StartProblem> refusals;
 
     /// Every call in order, and the fake time of each when attached.
     mutable QStringList log;
@@ -118,6 +120,12 @@ public:
     void showResumeFrom(double questionNo) override {
         resumeFrom = questionNo;
         record(QStringLiteral("resume ") + Trim(NumberText(questionNo)));
+    }
+    void refuseStart(StartProblem problem) override {
+        refusals << problem;
+        record(problem == StartProblem::SpeedIsNoNumber   ? QStringLiteral("refused speed")
+               : problem == StartProblem::CountIsNoNumber ? QStringLiteral("refused count")
+                                                          : QStringLiteral("refused pairs"));
     }
     QString speedText() const override {
         record(QStringLiteral("read speed"));
