@@ -78,3 +78,10 @@ std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& 
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }
+
+void FakePlatform::runLive(const std::function<void()>& work) {
+    ++liveRuns;
+    if (whileLive)
+        whileLive();
+    work();
+}

@@ -15,7 +15,8 @@ struct ProgramEnded {};
 
 /// A Platform for tests: a clock that only the pump moves, a pump that runs
 /// scheduled actions (a click at 1500 ms, a pause at 500 ms), counters for
-/// beeps and pump calls, a scripted random sequence and in-memory files.
+/// beeps and pump calls, a scripted random sequence, in-memory files and
+/// live work that runs inline on the caller's thread.
 ///
 /// A pump call runs the actions that are due. When none is due it moves the
 /// clock to the next action or to the call's wait limit, whichever comes
@@ -48,6 +49,15 @@ public:
     /// Files that openFile finds by name before it looks in the current folder.
     QMap<QString, QByteArray> files;
 
+    /// Calls of runLive so far.
+    int liveRuns = 0;
+    /// Called inside runLive just before the work runs, in place of the
+    /// window events that the real platform handles while the work runs on
+    /// its worker thread: a test clicks here what the user clicks during a
+    /// slow load. If it throws (ProgramEnded from the exit command), the work
+    /// does not run, as the real program ends without waiting for it.
+    std::function<void()> whileLive;
+
     /// Runs `action` from the first pump call at or after tick `tick`.
     void at(quint32 tick, std::function<void()> action);
     /// Runs `action` `ms` milliseconds from now.
@@ -62,6 +72,7 @@ public:
     float nextRandom() override;
     [[noreturn]] void endProgram() override;
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+    void runLive(const std::function<void()>& work) override;
 
 private:
     // Keyed by the elapsed time from `origin`, so that a clock set near 2^32
