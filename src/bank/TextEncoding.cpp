@@ -87,6 +87,20 @@ bool looksUtf8(QByteArrayView bytes) {
             i += 8;
             continue;
         }
+        const uchar b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // Kana, kanji and full-width forms are three bytes with a lead of
+        // E1 to EC, EE or EF, whose second byte has no further limit: the
+        // common case, taken without the general step.
+        if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            good += 3;
+            i += 3;
+            continue;
+        }
         char32_t codePoint = 0;
         const int step = utf8Step(p, n, i, codePoint);
         if (step > 1)
