@@ -154,7 +154,9 @@ QString notAQuestionFile(const QuestionFileText& read) {
         characters += line.size();
         junk += std::count_if(line.cbegin(), line.cend(), isJunk);
     }
-    if (junk * 8 > characters)
+    // Random bytes decode to about one such character in four. A stray bad
+    // byte or two in a short file is damaged text, not a binary file.
+    if (junk > 2 && junk * 8 > characters)
         return QStringLiteral("テキストファイルではありません");
     if (read.lines.size() == 1)
         return QStringLiteral("題名の行だけで、問題がありません");

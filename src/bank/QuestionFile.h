@@ -73,9 +73,10 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines,
 /// The read of the load command: up to 201 lines, then a refusal, with the
 /// reason in `error`, of a file that is no question file: one with nothing
 /// but blanks and line ends in it, one that is not text (it holds a NUL
-/// character, or more than one character in eight is a control character or
-/// could not be decoded, as in a picture renamed to .txt), and one without a
-/// question line (fewer than 3 lines: title and subtitle come first).
+/// character, or more than one character in eight, and more than two, is a
+/// control character or could not be decoded, as in a picture renamed to
+/// .txt), and one without a question line (fewer than 3 lines: title and
+/// subtitle come first).
 QuestionFileText ReadQuestionFileForLoad(QIODevice& device);
 
 /// Whether the last line read is a question whose answer line the file does
