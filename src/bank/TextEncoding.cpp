@@ -1,5 +1,7 @@
 #include "bank/TextEncoding.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -112,6 +114,22 @@ bool looksUtf8(QByteArrayView bytes) {
     return bad == 0 || (good > 0 && bad * 8 <= good);
 }
 
+// The high bit of every byte of `word` that is 0, and no other bit. No
+// carry crosses from one byte to the next: (b & 0x7F) + 0x7F is at most
+// 0xFE.
+quint64 zeroBytes(quint64 word) {
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// The number of bytes of `flags` whose high bit is set, when no other bit
+// is: the bits moved to the bottom of their bytes and the bytes added up in
+// the top one by a multiplication, which needs no population-count
+// instruction.
+int flaggedBytes(quint64 flags) {
+    return int(((flags >> 7) * 0x0101010101010101ull) >> 56);
+}
+
 // UTF-16 without a mark: NUL bytes mostly at one parity (the high bytes of
 // ASCII characters) and no CR or LF byte at that parity, where in UTF-16 it
 // would make a character of U+0A00 to U+0AFF or U+0D00 to U+0DFF. In text of
@@ -122,13 +140,28 @@ std::optional<TextEncoding> looksUtf16(QByteArrayView bytes) {
         return std::nullopt;
     std::array<qint64, 2> zeros{};
     std::array<qint64, 2> lineEnds{};
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char b = bytes[i];
-        if (b == '\0')
-            ++zeros[std::size_t(i & 1)];
-        else if (b == '\r' || b == '\n')
-            ++lineEnds[std::size_t(i & 1)];
+    // Eight bytes at a time, since a sparse file of 64 MiB of NUL bytes
+    // comes through here. Byte k of the word is bits 8k to 8k + 7.
+    constexpr quint64 kEven = 0x0080008000800080ull;
+    constexpr quint64 kOdd = kEven << 8;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, p + i, sizeof word);
+        word = qFromLittleEndian(word);
+        const quint64 nul = zeroBytes(word);
+        const quint64 end =
+            zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Dull) | zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull);
+        zeros[0] += flaggedBytes(nul & kEven);
+        zeros[1] += flaggedBytes(nul & kOdd);
+        lineEnds[0] += flaggedBytes(end & kEven);
+        lineEnds[1] += flaggedBytes(end & kOdd);
+    }
+    for (; i < n; ++i) {
+        zeros[std::size_t(i & 1)] += p[i] == 0;
+        lineEnds[std::size_t(i & 1)] += p[i] == '\r' || p[i] == '\n';
     }
     // Little-endian puts the high byte second, at the odd offsets.
     if (zeros[1] > zeros[0] && lineEnds[1] == 0)
