@@ -200,6 +200,16 @@ std::vector<Case> cases(const QString& samplesFolder) {
                    "\xE5\xAE\xAE\xE5\x9F\x8E\xE7\x9C\x8C\r\n"
                    "\xE4\xBB\x99\xE5\x8F\xB0\xFF\xE5\xB8\x82\r\n"),
         QStringLiteral("UTF-8"));
+    add(QStringLiteral("Shift-JIS with one bad byte"),
+        encode(QStringLiteral("県庁所在地\r\n宮城県\r\n"), "Shift_JIS") + "\x80" +
+            encode(QStringLiteral("仙台市\r\n"), "Shift_JIS"),
+        QStringLiteral("Shift-JIS"));
+    add(QStringLiteral("UTF-8 with a pasted Shift-JIS line"),
+        encode(QStringLiteral("漢字の読み\r\nひらがなで答えましょう\r\n風邪\r\nかぜ\r\n"
+                              "紅葉\r\nもみじ\r\n"),
+               "UTF-8") +
+            encode(QStringLiteral("田舎\r\n"), "Shift_JIS"),
+        QStringLiteral("UTF-8"));
     {
         QString ascii;
         for (int k = 0; k < 100; ++k)
