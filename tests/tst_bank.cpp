@@ -82,6 +82,11 @@ QByteArray withoutMark(const QString& text, QStringConverter::Encoding encoding)
     return encoder(text);
 }
 
+// The bytes of a string literal, NUL bytes in it included.
+template <std::size_t N> QByteArray literal(const char (&text)[N]) {
+    return QByteArray(text, qsizetype(N - 1));
+}
+
 QByteArray shiftJis(const QString& text) {
     QStringEncoder encoder("Shift_JIS");
     return encoder(text);
@@ -344,11 +349,10 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<int>("markLength");
         QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\x82\xA0") << "UTF-8" << 3;
-        QTest::newRow("utf-16le mark") << QByteArray("\xFF\xFE"
-                                                     "a",
-                                                     3)
+        QTest::newRow("utf-16le mark") << literal("\xFF\xFE"
+                                                  "a")
                                        << "UTF-16LE" << 2;
-        QTest::newRow("utf-16be mark") << QByteArray("\xFE\xFF", 2) << "UTF-16BE" << 2;
+        QTest::newRow("utf-16be mark") << literal("\xFE\xFF") << "UTF-16BE" << 2;
         QTest::newRow("ascii") << QByteArray("3+4\r\n7\r\n") << "UTF-8" << 0;
         QTest::newRow("empty") << QByteArray() << "UTF-8" << 0;
         // Valid Shift-JIS byte for byte, but well-formed UTF-8.
@@ -374,7 +378,7 @@ private slots:
             << withoutMark("県庁所在地\r\n東京", QStringConverter::Utf16LE) << "UTF-16LE" << 0;
         // A CR LF pair in one-byte text has a byte at each parity, so NUL
         // bytes in such a file do not make it UTF-16.
-        QTest::newRow("nul bytes in one-byte text") << QByteArray("a\0b\r\n\0", 6) << "UTF-8" << 0;
+        QTest::newRow("nul bytes in one-byte text") << literal("a\0b\r\n\0") << "UTF-8" << 0;
         QTest::newRow("nothing but nul bytes") << QByteArray(64, '\0') << "UTF-8" << 0;
     }
     void detectEncoding() {
@@ -411,7 +415,7 @@ private slots:
         QTest::newRow("utf-8 four bytes")
             << utf8 << QByteArray("\xF0\x9F\x98\x80") << 10 << "\U0001F600" << 0;
         QTest::newRow("utf-8 nul kept")
-            << utf8 << QByteArray("a\0", 2) << 10 << QStringLiteral("a") + QChar(0) << 0;
+            << utf8 << literal("a\0") << 10 << QStringLiteral("a") + QChar(0) << 0;
         QTest::newRow("utf-8 stops at the limit")
             << utf8 << QStringLiteral("あいう").toUtf8() << 2 << "あい" << 0;
         QTest::newRow("utf-8 pair across the limit left out")
@@ -427,18 +431,16 @@ private slots:
         QTest::newRow("shift-jis stops at the limit")
             << sjis << QByteArray("\x82\xA0\x82\xA2\xFF") << 2 << "あい" << 0;
         QTest::newRow("utf-16le lone high surrogate") << le
-                                                      << QByteArray("\x3D\xD8"
-                                                                    "a\0",
-                                                                    4)
+                                                      << literal("\x3D\xD8"
+                                                                 "a\0")
                                                       << 10 << "\uFFFDa" << 2;
         QTest::newRow("utf-16le lone low surrogate")
-            << le << QByteArray("\0\xDC", 2) << 10 << "\uFFFD" << 2;
-        QTest::newRow("utf-16le odd last byte")
-            << le << QByteArray("a\0b", 3) << 10 << "a\uFFFD" << 1;
+            << le << literal("\0\xDC") << 10 << "\uFFFD" << 2;
+        QTest::newRow("utf-16le odd last byte") << le << literal("a\0b") << 10 << "a\uFFFD" << 1;
         QTest::newRow("utf-16be pair")
-            << be << QByteArray("\xD8\x3D\xDE\x00", 4) << 10 << "\U0001F600" << 0;
+            << be << literal("\xD8\x3D\xDE\x00") << 10 << "\U0001F600" << 0;
         QTest::newRow("utf-16le pair across the limit left out")
-            << le << QByteArray("a\0\x3D\xD8\x00\xDE", 6) << 2 << "a" << 0;
+            << le << literal("a\0\x3D\xD8\x00\xDE") << 2 << "a" << 0;
     }
     void decode() {
         QFETCH(int, encoding);
@@ -657,11 +659,10 @@ private slots:
             << shiftJis("たし算\r\n1けた")
             << QStringLiteral("題名と副題の行だけで、問題がありません") << 0;
         QTest::newRow("picture renamed")
-            << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"
-                          "\x5C\x72\xA8\x66\0\0\0\x01sRGB\0\xAE\xCE\x1C\xE9\r\n",
-                          48)
+            << literal("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"
+                       "\x5C\x72\xA8\x66\0\0\0\x01sRGB\0\xAE\xCE\x1C\xE9\r\n")
             << notText << 0;
-        QTest::newRow("nul in a line") << QByteArray("3+4\r\n7\0\r\n1+1\r\n2", 17) << notText << 0;
+        QTest::newRow("nul in a line") << literal("3+4\r\n7\0\r\n1+1\r\n2") << notText << 0;
         QTest::newRow("mostly control bytes")
             << QByteArray("\x01\x02\x03\r\n\x04\x05\r\nab\x06") << notText << 0;
         QTest::newRow("mostly undecodable bytes")
