@@ -1,9 +1,17 @@
-// Measures how long reading a question file takes for files of 500 MB that a
-// user might choose by mistake: no line end at all, many short lines, one
-// huge line after the title, and the same in the UTF-8 and UTF-16 paths. The
-// files are sparse (their tail is a hole of NUL bytes), so they cost no disk
-// space and read at memory speed; what is measured is the reader's own work.
-// Prints one line per case: lines read and the best and worst of three runs.
+// Measures how long the load's read of a question file takes for files that
+// a user might choose by mistake: files of 500 MB with no line end, many
+// short lines or one huge line after the title, in the Shift-JIS, UTF-8 and
+// UTF-16 paths; a file of 20 GB with no line end; and a link named p.txt to
+// /proc/self/pagemap, which the kernel makes up as it is read, as long as
+// the address space. Every one of them is cut off by the bound of 64 MiB.
+//
+// The files are sparse (their tail is a hole of NUL bytes), so they cost no
+// disk space and read at memory speed; what is measured is the reader's own
+// work: open, read up to the bound, the encoding decided over all of it, the
+// split into lines and the check that the file is a question file. Prints
+// one line per case: what the load made of the file (the lines it read, or
+// the reason it refused the file), whether the bound stopped the read, and
+// the best and worst of three runs.
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
@@ -19,11 +27,13 @@
 
 namespace {
 
-constexpr qint64 kFileSize = 500LL * 1024 * 1024;
+constexpr qint64 kMegabyte = 1024 * 1024;
 
 struct Case {
     const char* name;
     QByteArray head; // written at the start, the rest of the file is a hole
+    qint64 size;     // bytes; 0 for a link to `target`
+    const char* target = nullptr;
 };
 
 // Lines such as "37+5" until `bytes` bytes or `count` lines are written.
@@ -34,11 +44,20 @@ QByteArray shortLines(qint64 bytes, int count = -1) {
     return lines;
 }
 
-bool writeSparse(const QString& name, const QByteArray& head) {
+bool writeCase(const QString& name, const Case& c) {
+    if (c.target)
+        return QFile::link(QString::fromLatin1(c.target), name);
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return file.write(head) == head.size() && file.resize(kFileSize);
+    return file.write(c.head) == c.head.size() && file.resize(c.size);
+}
+
+// What the load made of the file, in a few words.
+QString outcome(const QuestionFileText& read) {
+    if (!read.error.isEmpty())
+        return QStringLiteral("refused: ") + read.error;
+    return QStringLiteral("%1 lines, %2 more").arg(read.lines.size()).arg(read.linesNotRead);
 }
 
 } // namespace
@@ -50,26 +69,31 @@ int main() {
         return 1;
     }
     const QByteArray utf16Title("\xFF\xFE\x4C\x30\x0D\x00\x0A\x00", 8); // mark, "の", CR LF
+    const qint64 big = 500 * kMegabyte;
     const Case cases[] = {
-        {"no line end", QByteArray()},
-        {"short lines", shortLines(8 * 1024 * 1024)},
-        {"title, then one huge line", "title\r\n"},
-        {"200 lines, then one huge line", shortLines(kFileSize, 200)},
-        {"utf-8 mark, no line end", "\xEF\xBB\xBF"},
-        {"utf-16 mark, no line end", utf16Title},
+        {"500 MB, no line end", QByteArray(), big},
+        {"500 MB, 8 MB of short lines", shortLines(8 * kMegabyte), big},
+        {"500 MB, 3 lines, then a hole", "title\r\nsubtitle\r\n3+4\r\n", big},
+        {"500 MB, 201 lines, then a hole", shortLines(big, 201), big},
+        {"500 MB, utf-8 mark, no line end", "\xEF\xBB\xBF", big},
+        {"500 MB, utf-16 mark, no line end", utf16Title, big},
+        {"20 GB, no line end", QByteArray(), 20'000 * kMegabyte},
+        {"p.txt -> /proc/self/pagemap", QByteArray(), 0, "/proc/self/pagemap"},
     };
-    std::printf("%-32s %10s %7s %10s %10s\n", "case (500 MB each)", "size MB", "lines", "best ms",
-                "worst ms");
+    std::printf("%-34s %9s %6s %8s %8s  %s\n", "case", "size MB", "bound", "best ms", "worst ms",
+                "outcome");
     int index = 0;
     for (const Case& c : cases) {
-        const QString name = QStringLiteral("case%1.txt").arg(index++);
-        if (!writeSparse(name, c.head)) {
+        const QString name =
+            c.target ? QStringLiteral("p.txt") : QStringLiteral("case%1.txt").arg(index);
+        ++index;
+        if (!writeCase(name, c)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
             return 1;
         }
         qint64 best = -1;
         qint64 worst = 0;
-        qsizetype lines = 0;
+        QuestionFileText read;
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer timer;
             timer.start();
@@ -79,16 +103,22 @@ int main() {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reason));
                 return 1;
             }
-            const QuestionFileText read = ReadQuestionFile(*device, kMaxLines);
+            read = ReadQuestionFileForLoad(*device);
             QuestionBank bank;
-            bank.Store(read.lines);
+            if (read.error.isEmpty())
+                bank.Store(read.lines);
             const qint64 ms = timer.elapsed();
-            lines = read.lines.size();
             best = best < 0 ? ms : std::min(best, ms);
             worst = std::max(worst, ms);
         }
-        std::printf("%-32s %10lld %7lld %10lld %10lld\n", c.name, kFileSize / (1024 * 1024),
-                    qlonglong(lines), best, worst);
+        // A refused file keeps no notice, so the bound is asked of the read
+        // itself.
+        QString reason;
+        const std::unique_ptr<QIODevice> device = OpenLocalFile(dir.path(), name, reason);
+        const bool bound = device && ReadQuestionFile(*device, kMaxLines).end == ReadEnd::ByteBound;
+        const QString size = c.target ? QStringLiteral("-") : QString::number(c.size / kMegabyte);
+        std::printf("%-34s %9s %6s %8lld %8lld  %s\n", c.name, qPrintable(size),
+                    bound ? "yes" : "no", best, worst, qPrintable(outcome(read)));
         QFile::remove(name);
     }
     return 0;

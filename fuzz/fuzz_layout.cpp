@@ -3,12 +3,14 @@
 // the answer rows.
 //
 // Checks the column rule of the expression markup: the four rows end at the
-// same width in quarters for every line whose fractions' parts differ by at
-// most 3 characters, that holds no "[" opening a malformed fraction, and no
-// control character (which has no full-width form and so stays half-width
-// where a full column is due). Checks too that the text-line layout keeps
-// every character of the trimmed line, and that an answer comes out as the
-// same pieces behind the answer rows' blanking.
+// same width in quarters for every line whose fractions' widened parts
+// differ in length by at most 3, that holds no "[" opening a malformed
+// fraction, and no control character (which has no full-width form and so
+// stays half-width where a full column is due). Checks that no row holds
+// half of a surrogate pair (the input, decoded from UTF-8, holds none), that
+// the text-line layout keeps every character of the trimmed line and never
+// cuts a pair at its wrap, and that an answer comes out as the same pieces
+// behind the answer rows' blanking.
 
 #include "FuzzCheck.h"
 
@@ -39,6 +41,18 @@ bool columnRuleApplies(QStringView line) {
             return false;
     }
     return true;
+}
+
+bool hasHalfPair(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 void checkColumns(const RowSet& rows, const char* what) {
@@ -72,9 +86,14 @@ void checkTextLine(const QString& line, LineClass lineClass) {
                    "a short text line stands in the main row");
         return;
     }
-    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == limit - 1 && lower.startsWith(u' ') &&
-                   upper + lower.mid(1) == curText,
+    // The wrap comes after WrapLimit - 1 code units, or one sooner where a
+    // surrogate pair would be cut there.
+    const qsizetype wrap = limit - 1;
+    const bool pairAtWrap = curText[wrap - 1].isHighSurrogate() && curText[wrap].isLowSurrogate();
+    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == (pairAtWrap ? wrap - 1 : wrap) &&
+                   lower.startsWith(u' ') && upper + lower.mid(1) == curText,
                "a long text line wraps after its limit - 1 characters, whole");
+    FUZZ_CHECK(!hasHalfPair(upper) && !hasHalfPair(lower), "a wrap never cuts a surrogate pair");
 }
 
 } // namespace
@@ -85,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RowSet pieces = ExpressionPieces(line);
     if (columnRuleApplies(line))
         checkColumns(pieces, "the four rows of an expression end at the same width");
+    for (int r = 0; r < 4; ++r)
+        FUZZ_CHECK(!hasHalfPair(pieces[r]), "no row of an expression holds half a surrogate pair");
 
     // The expression as the question and then as the answer: the answer
     // rows get the same pieces behind their one column of blanks.

@@ -1,12 +1,16 @@
 // Fuzz target: the bytes of a question file, read as the load command reads
-// them (through a device, at most 201 lines), then stored and classified
-// into the bank.
+// them (through a device, at most 201 lines, refused when no question file),
+// then stored and classified into the bank.
 //
 // Checks what the rest of the program relies on: no more than 201 lines,
-// none longer than 4,096 characters, classes 0 to 2 that agree with the
-// text stored, both copies alike, and nothing written beyond lineCount. The
-// file is read a second time in small chunks, which must give the same lines:
-// a line end or a character cut by a chunk boundary changes nothing.
+// none longer than 4,096 characters, the lines read and those counted as not
+// read adding up to the lines of the file as a plain splitter counts them,
+// a refusal that keeps nothing and an accepted file that holds a question
+// line and no NUL, notes exactly when something was left out, classes 0 to 2
+// that agree with the text stored, both copies alike, and nothing written
+// beyond lineCount. The file is read a second time in small chunks, which
+// must give the same result, and a third time under a byte bound inside it,
+// which must stop there.
 
 #include "FuzzCheck.h"
 
@@ -21,26 +25,100 @@
 
 namespace {
 
-QuestionFileText readFile(const std::uint8_t* data, std::size_t size, qsizetype chunkSize) {
-    QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    QBuffer device(&bytes);
+QuestionFileText readFile(const QByteArray& bytes, qsizetype chunkSize,
+                          qint64 maxBytes = kMaxReadBytes) {
+    QBuffer device;
+    device.setData(bytes);
     FUZZ_CHECK(device.open(QIODevice::ReadOnly), "the buffer opens");
-    return ReadQuestionFile(device, kMaxLines, chunkSize);
+    return ReadQuestionFile(device, kMaxLines, chunkSize, maxBytes);
+}
+
+bool sameRead(const QuestionFileText& a, const QuestionFileText& b) {
+    return a.lines == b.lines && a.error == b.error && a.encoding == b.encoding &&
+           a.linesNotRead == b.linesNotRead && a.end == b.end &&
+           a.undecodedBytes == b.undecodedBytes;
+}
+
+// The lines of `bytes` after `start` as a plain splitter counts them: a line
+// ends at CR LF, CR or LF, counted in bytes or, for UTF-16, in code units,
+// and a line end at the very end opens no further line.
+qint64 countLines(const QByteArray& bytes, qsizetype start, TextEncoding encoding) {
+    const bool utf16 = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+    const qsizetype step = utf16 ? 2 : 1;
+    const auto unit = [&](qsizetype i) -> int {
+        if (!utf16)
+            return uchar(bytes[i]);
+        if (i + 1 >= bytes.size())
+            return -1; // a last odd byte is part of the last line
+        const int low = uchar(bytes[encoding == TextEncoding::Utf16Le ? i : i + 1]);
+        const int high = uchar(bytes[encoding == TextEncoding::Utf16Le ? i + 1 : i]);
+        return low | (high << 8);
+    };
+    qint64 lines = 0;
+    bool open = false;
+    for (qsizetype i = start; i < bytes.size(); i += step) {
+        const int u = unit(i);
+        if (u == '\r' || u == '\n') {
+            ++lines;
+            open = false;
+            if (u == '\r' && i + step < bytes.size() && unit(i + step) == '\n')
+                i += step;
+            continue;
+        }
+        open = true;
+    }
+    return lines + (open ? 1 : 0);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QuestionFileText read = readFile(data, size, kReadChunkSize);
-    const QuestionFileText chunked = readFile(data, size, qsizetype(1 + size % 61));
-    FUZZ_CHECK(chunked.lines == read.lines && chunked.error == read.error,
-               "small chunks read the same lines");
-    if (!read.error.isEmpty())
-        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QuestionFileText read = readFile(bytes, kReadChunkSize);
+    FUZZ_CHECK(sameRead(readFile(bytes, qsizetype(1 + size % 61)), read),
+               "small chunks read the same file");
+    FUZZ_CHECK(read.error.isEmpty() && read.end == ReadEnd::WholeFile,
+               "a buffer below the bound reads whole");
     FUZZ_CHECK(read.lines.size() <= kMaxLines, "at most 201 lines are read");
     for (const QString& line : read.lines)
         FUZZ_CHECK(line.size() <= kMaxLineLength, "a line keeps at most 4,096 characters");
+    FUZZ_CHECK(read.linesNotRead == 0 || read.lines.size() == kMaxLines,
+               "lines go uncounted only after the 201st");
+    const EncodingChoice choice = DetectEncoding(bytes);
+    FUZZ_CHECK(read.encoding == choice.encoding, "the read decodes as DetectEncoding says");
+    FUZZ_CHECK(read.lines.size() + read.linesNotRead ==
+                   countLines(bytes, choice.markLength, choice.encoding),
+               "the lines read and not read are the lines of the file");
+    FUZZ_CHECK(read.undecodedBytes >= 0 && read.undecodedBytes <= qint64(size),
+               "no more bytes fail to decode than the file has");
+
+    // A bound inside the file stops the read there.
+    if (size > 1) {
+        const qint64 bound = qint64(size / 2);
+        const QuestionFileText cut = readFile(bytes, 7, bound);
+        FUZZ_CHECK(cut.error.isEmpty() && cut.end == ReadEnd::ByteBound,
+                   "a bound inside the file stops the read");
+        FUZZ_CHECK(!LoadNotes(cut).isEmpty(), "a read stopped by the bound has a note");
+    }
+
+    // The load's own read: a refusal keeps nothing; a file it takes is a
+    // question file.
+    QBuffer device;
+    device.setData(bytes);
+    FUZZ_CHECK(device.open(QIODevice::ReadOnly), "the buffer opens");
+    const QuestionFileText load = ReadQuestionFileForLoad(device);
+    const QStringList notes = LoadNotes(load);
+    if (!load.error.isEmpty()) {
+        FUZZ_CHECK(load.lines.isEmpty() && notes.isEmpty(), "a refused file keeps nothing");
+        return 0;
+    }
+    FUZZ_CHECK(load.lines == read.lines, "the load's read reads the same lines");
+    FUZZ_CHECK(load.lines.size() >= 3, "a file that loads has a question line");
+    for (const QString& line : load.lines)
+        FUZZ_CHECK(!line.contains(QChar(0)), "a file that loads holds no NUL");
+    const bool leftOut = load.linesNotRead > 0 || load.end != ReadEnd::WholeFile ||
+                         load.undecodedBytes > 0 || LastQuestionWithoutAnswer(load);
+    FUZZ_CHECK(notes.isEmpty() == !leftOut, "a note exactly when something was left out");
 
     // A bank that an earlier load filled: slots beyond the new lineCount must
     // keep what they held.
@@ -48,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString earlier = QStringLiteral("earlier");
     bank.lineText.fill(earlier);
     bank.mixText.fill(earlier);
-    bank.Store(read.lines);
+    bank.Store(load.lines);
 
-    FUZZ_CHECK(bank.lineCount == std::min<qsizetype>(read.lines.size(), kMaxLines),
+    FUZZ_CHECK(bank.lineCount == std::min<qsizetype>(load.lines.size(), kMaxLines),
                "lineCount is the number of lines read");
     for (int slot = 0; slot < kSlots; ++slot) {
         const auto s = std::size_t(slot);
@@ -59,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "a load writes no slot from lineCount on");
             continue;
         }
-        const QString& line = read.lines[slot];
+        const QString& line = load.lines[slot];
         const QString& text = bank.lineText[s];
         const LineClass lineClass = bank.lineClass[s];
         FUZZ_CHECK(text == bank.mixText[s] && lineClass == bank.mixClass[s],

@@ -60,13 +60,16 @@ for sample in "${samples[@]}"; do
 done
 
 # Question files from the table lines: CR LF, LF and CR line ends in
-# Shift-JIS, UTF-8 with and without byte-order mark, UTF-16 with its mark.
+# Shift-JIS, UTF-8 with and without byte-order mark, UTF-16 with its mark
+# and without one.
 sed 's/$/\r/' "$work/table" | iconv -c -f UTF-8 -t CP932 | seed question_file
 iconv -c -f UTF-8 -t CP932 "$work/table" | seed question_file
 tr '\n' '\r' <"$work/table" | iconv -c -f UTF-8 -t CP932 | seed question_file
 seed question_file <"$work/table"
 { printf '\xEF\xBB\xBF'; cat "$work/table"; } | seed question_file
 { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$work/table"; } | seed question_file
+iconv -f UTF-8 -t UTF-16LE "$work/table" | seed question_file
+iconv -f UTF-8 -t UTF-16BE "$work/table" | seed question_file
 
 # Texts of the speed and count boxes: their lists, and the number tables.
 for text in 0.2 0.5 ' 1' 1.5 ' 2' ' 5' 10 20 25 50 100 'すべて' 'すべて ' 1e9 -1 \

@@ -2,6 +2,7 @@
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
 #include "support/Fractions.h"
+#include "text/TextHelpers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,8 +12,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +57,15 @@ private:
     qint64 pos_ = 0;
 };
 
+// A fresh temporary folder as the current folder while it lives, since
+// OpenLocalFile takes bare names as the window's file list gives them.
+struct CurrentFolder {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    bool entered = dir.isValid() && QDir::setCurrent(dir.path());
+    ~CurrentFolder() { QDir::setCurrent(previous); }
+};
+
 QuestionFileText readBuffer(const QByteArray& bytes, int maxLines = kMaxLines) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -65,6 +78,21 @@ QByteArray utf16(const QString& text, QStringConverter::Encoding encoding) {
     return encoder(text);
 }
 
+QByteArray withoutMark(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding);
+    return encoder(text);
+}
+
+// The bytes of a string literal, NUL bytes in it included.
+template <std::size_t N> QByteArray literal(const char (&text)[N]) {
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+QByteArray shiftJis(const QString& text) {
+    QStringEncoder encoder("Shift_JIS");
+    return encoder(text);
+}
+
 QStringList numberedLines(int count) {
     QStringList lines;
     for (int k = 1; k <= count; ++k)
@@ -73,7 +101,7 @@ QStringList numberedLines(int count) {
 }
 
 // Checks every fraction "[a/b]" of an expression line: it is complete and
-// its parts differ in length by at most 3, so its rows stay in line.
+// its parts, widened, differ in length by at most 3, so its rows stay in line.
 bool fractionsWellFormed(const QString& line, QString& why) {
     const FractionScan scan = ScanFractions(line);
     if (scan.malformed) {
@@ -234,6 +262,21 @@ private slots:
                                                << QStringList{"a\uFFFD"
                                                               "b",
                                                               "c"};
+        // UTF-8 without a mark is told by its well-formed sequences over the
+        // whole file, also where its bytes are well-formed Shift-JIS too.
+        QTest::newRow("utf-8 full-width forms")
+            << QStringLiteral("［１／２］＋［１／３］\r\n［５／６］").toUtf8()
+            << QStringList{"［１／２］＋［１／３］", "［５／６］"};
+        QTest::newRow("utf-8 short lines")
+            << QStringLiteral("県庁所在地\r\n東京\r\n大阪\r\n").toUtf8()
+            << QStringList{"県庁所在地", "東京", "大阪"};
+        QTest::newRow("utf-8 with a stray byte, no mark")
+            << QByteArray("\xE7\x9C\x8C\xE5\xBA\x81\xE6\x89\x80\xE5\x9C\xA8\xE5\x9C\xB0\r\n"
+                          "\xE6\x9D\xB1\xE4\xBA\xAC\r\n\xE5\xA4\xA7\xFF\xE9\x98\xAA")
+            << QStringList{"県庁所在地", "東京", "大\uFFFD阪"};
+        QTest::newRow("utf-8 cut sequence is one replacement")
+            << QStringLiteral("漢字とかなの").toUtf8() + "\xE3\x81" + "a"
+            << QStringList{"漢字とかなの\uFFFDa"};
         QTest::newRow("ascii either way") << QByteArray("3+4\r\n7") << QStringList{"3+4", "7"};
         QTest::newRow("bad shift-jis bytes") << QByteArray("a\x80"
                                                            "b\xA0"
@@ -267,6 +310,14 @@ private slots:
             << utf16("a", QStringConverter::Utf16LE) + "\x3D\xD8" << QStringList{"a\uFFFD"};
         QTest::newRow("utf-16 odd byte at the end")
             << utf16("a\r\nb", QStringConverter::Utf16LE) + "c" << QStringList{"a", "b\uFFFD"};
+        // Without a mark UTF-16 is told by its NUL bytes.
+        QTest::newRow("utf-16le without mark")
+            << withoutMark("3+4\r\n7\r\n", QStringConverter::Utf16LE) << QStringList{"3+4", "7"};
+        QTest::newRow("utf-16be without mark")
+            << withoutMark("漢字\r\nab", QStringConverter::Utf16BE) << QStringList{"漢字", "ab"};
+        QTest::newRow("utf-16le without mark, japanese lines")
+            << withoutMark("県庁所在地\r\n東京\n大阪\r上", QStringConverter::Utf16LE)
+            << QStringList{"県庁所在地", "東京", "大阪", "上"};
     }
     void readLines() {
         QFETCH(QByteArray, bytes);
@@ -290,13 +341,114 @@ private slots:
         QCOMPARE(trickled.lines, lines);
     }
 
-    void utf16WithoutMarkDoesNotCrash() {
-        QByteArray bytes = utf16("漢字\r\n3+4\r\n", QStringConverter::Utf16LE).sliced(2);
-        const QuestionFileText read = readBuffer(bytes);
-        QCOMPARE(read.error, QString());
-        QVERIFY(!read.lines.isEmpty());
-        for (const QString& line : read.lines)
-            QVERIFY(line.size() <= kMaxLineLength);
+    void detectEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("markLength");
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\x82\xA0") << "UTF-8" << 3;
+        QTest::newRow("utf-16le mark") << literal("\xFF\xFE"
+                                                  "a")
+                                       << "UTF-16LE" << 2;
+        QTest::newRow("utf-16be mark") << literal("\xFE\xFF") << "UTF-16BE" << 2;
+        QTest::newRow("ascii") << QByteArray("3+4\r\n7\r\n") << "UTF-8" << 0;
+        QTest::newRow("empty") << QByteArray() << "UTF-8" << 0;
+        // Valid Shift-JIS byte for byte, but well-formed UTF-8.
+        QTest::newRow("full-width utf-8") << QStringLiteral("［１／２］").toUtf8() << "UTF-8" << 0;
+        QTest::newRow("shift-jis") << shiftJis("東京\r\n大阪\r\n") << "Shift-JIS" << 0;
+        QTest::newRow("shift-jis half-width katakana")
+            << shiftJis("ｶﾞｯｺｳ\r\nﾊﾟﾝ\r\n") << "Shift-JIS" << 0;
+        // At most one bad byte for every eight good ones.
+        QTest::newRow("stray byte among three characters")
+            << QStringLiteral("あいう").toUtf8() + "\xFF"
+            << "UTF-8" << 0;
+        QTest::newRow("stray byte among two characters") << QStringLiteral("あい").toUtf8() + "\xFF"
+                                                         << "Shift-JIS" << 0;
+        QTest::newRow("utf-8 after 64 KiB of ascii")
+            << QByteArray(70000, 'a') + QStringLiteral("\r\n漢字").toUtf8() << "UTF-8" << 0;
+        QTest::newRow("shift-jis after 64 KiB of ascii")
+            << QByteArray(70000, 'a') + shiftJis("\r\n漢字") << "Shift-JIS" << 0;
+        QTest::newRow("utf-16le without mark")
+            << withoutMark("3+4\r\n", QStringConverter::Utf16LE) << "UTF-16LE" << 0;
+        QTest::newRow("utf-16be without mark")
+            << withoutMark("3+4\r\n", QStringConverter::Utf16BE) << "UTF-16BE" << 0;
+        QTest::newRow("utf-16le without mark, mostly kanji")
+            << withoutMark("県庁所在地\r\n東京", QStringConverter::Utf16LE) << "UTF-16LE" << 0;
+        // A CR LF pair in one-byte text has a byte at each parity, so NUL
+        // bytes in such a file do not make it UTF-16.
+        QTest::newRow("nul bytes in one-byte text") << literal("a\0b\r\n\0") << "UTF-8" << 0;
+        QTest::newRow("nothing but nul bytes") << QByteArray(64, '\0') << "UTF-8" << 0;
+    }
+    void detectEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(int, markLength);
+        const EncodingChoice choice = DetectEncoding(bytes);
+        QCOMPARE(QString::fromLatin1(EncodingName(choice.encoding)), encoding);
+        QCOMPARE(choice.markLength, markLength);
+    }
+
+    void decode_data() {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxUnits");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("badBytes");
+        const int utf8 = int(TextEncoding::Utf8);
+        const int sjis = int(TextEncoding::ShiftJis);
+        const int le = int(TextEncoding::Utf16Le);
+        const int be = int(TextEncoding::Utf16Be);
+        QTest::newRow("utf-8 cut sequence before ascii") << utf8
+                                                         << QByteArray("\xE3\x81"
+                                                                       "a")
+                                                         << 10 << "\uFFFDa" << 2;
+        QTest::newRow("utf-8 stray continuation bytes")
+            << utf8 << QByteArray("\x80\xBF") << 10 << "\uFFFD\uFFFD" << 2;
+        QTest::newRow("utf-8 overlong")
+            << utf8 << QByteArray("\xC0\xAF") << 10 << "\uFFFD\uFFFD" << 2;
+        QTest::newRow("utf-8 encoded surrogate")
+            << utf8 << QByteArray("\xED\xA0\x80") << 10 << "\uFFFD\uFFFD\uFFFD" << 3;
+        QTest::newRow("utf-8 beyond U+10FFFF")
+            << utf8 << QByteArray("\xF4\x90\x80\x80") << 10 << QString(4, QChar(0xFFFD)) << 4;
+        QTest::newRow("utf-8 four bytes")
+            << utf8 << QByteArray("\xF0\x9F\x98\x80") << 10 << "\U0001F600" << 0;
+        QTest::newRow("utf-8 nul kept")
+            << utf8 << literal("a\0") << 10 << QStringLiteral("a") + QChar(0) << 0;
+        QTest::newRow("utf-8 stops at the limit")
+            << utf8 << QStringLiteral("あいう").toUtf8() << 2 << "あい" << 0;
+        QTest::newRow("utf-8 pair across the limit left out")
+            << utf8 << QByteArray("a\xF0\x9F\x98\x80") << 2 << "a" << 0;
+        QTest::newRow("utf-8 bad bytes past the limit not counted")
+            << utf8 << QByteArray("ab\xFF") << 2 << "ab" << 0;
+        QTest::newRow("shift-jis bad single byte") << sjis
+                                                   << QByteArray("\x80"
+                                                                 "a")
+                                                   << 10 << "\uFFFDa" << 1;
+        QTest::newRow("shift-jis pair without mapping")
+            << sjis << QByteArray("\x85\x40") << 10 << "\uFFFD" << 2;
+        QTest::newRow("shift-jis stops at the limit")
+            << sjis << QByteArray("\x82\xA0\x82\xA2\xFF") << 2 << "あい" << 0;
+        QTest::newRow("utf-16le lone high surrogate") << le
+                                                      << literal("\x3D\xD8"
+                                                                 "a\0")
+                                                      << 10 << "\uFFFDa" << 2;
+        QTest::newRow("utf-16le lone low surrogate")
+            << le << literal("\0\xDC") << 10 << "\uFFFD" << 2;
+        QTest::newRow("utf-16le odd last byte") << le << literal("a\0b") << 10 << "a\uFFFD" << 1;
+        QTest::newRow("utf-16be pair")
+            << be << literal("\xD8\x3D\xDE\x00") << 10 << "\U0001F600" << 0;
+        QTest::newRow("utf-16le pair across the limit left out")
+            << le << literal("a\0\x3D\xD8\x00\xDE") << 2 << "a" << 0;
+    }
+    void decode() {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxUnits);
+        QFETCH(QString, text);
+        QFETCH(int, badBytes);
+        TextDecoder decoder{TextEncoding(encoding)};
+        const DecodedText decoded = decoder.decode(bytes, maxUnits);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(int(decoded.badBytes), badBytes);
     }
 
     void lineLimit_data() {
@@ -318,20 +470,25 @@ private slots:
         QCOMPARE(read.lines, lines.first(expected));
     }
 
-    void readingStopsAtTheLimit() {
-        // The device fails as soon as anything beyond line 201 is asked for
-        // (each read hands out 100 bytes); a reader that stops at line 201
-        // never sees the failure. The first line is longer than the first
-        // chunk, which is read whole to decide the encoding.
+    // A read that fails after the 201st line's end keeps the lines: only the
+    // count of the rest is cut short. The device fails at the first read
+    // past the end of line 201 (each read hands out 100 bytes).
+    void failureAfterTheWantedLinesKeepsThem() {
         QStringList lines = numberedLines(201);
         lines[0] = QString(kReadChunkSize + 5000, u'a');
         QByteArray bytes = lines.join("\r\n").toLatin1() + "\r\n";
         const qint64 failAt = (bytes.size() + 99) / 100 * 100;
-        bytes += QByteArray(1000, 'x');
+        bytes += QByteArray(1000, 'x') + "\r\nmore\r\n";
         TrickleDevice device(bytes, 100, failAt);
         const QuestionFileText read = ReadQuestionFile(device, kMaxLines);
         QCOMPARE(read.error, QString());
         QCOMPARE(read.lines.size(), 201);
+        QCOMPARE(read.lines[200], QStringLiteral("201+201"));
+        QCOMPARE(read.end, ReadEnd::ReadError);
+        QCOMPARE(read.linesNotRead, qint64(1));
+        QCOMPARE(
+            LoadNotes(read).first(),
+            QStringLiteral("201行目までを読み込みました。残りの 1 行以上は読み込んでいません。"));
     }
 
     void longLines_data() {
@@ -376,8 +533,8 @@ private slots:
             << QByteArray(kReadChunkSize - 1, 'a') + "\rb" << QStringList{cut, "b"};
         QTest::newRow("cr at the very end")
             << QByteArray(kReadChunkSize - 1, 'a') + "\r" << QStringList{cut};
-        // "あ\r" is not Shift-JIS, so the file is UTF-8; its second "あ"
-        // begins one byte before the boundary.
+        // A UTF-8 file whose second "あ" begins one byte before the end of
+        // the first read.
         QTest::newRow("utf-8 character")
             << QByteArray("\xE3\x81\x82\r") + QByteArray(kReadChunkSize - 6, 'a') + "\n" +
                    "\xE3\x81\x82\n"
@@ -399,14 +556,205 @@ private slots:
         QTest::newRow("at once") << qint64(0);
         QTest::newRow("in the first chunk") << qint64(1000);
         QTest::newRow("after the first chunk") << qint64(kReadChunkSize + 1000);
+        QTest::newRow("before the last wanted line ends") << qint64(150000);
     }
     void readError() {
         QFETCH(qint64, failAt);
-        TrickleDevice device(numberedLines(200).join("\r\n").toLatin1() + QByteArray(200000, 'x'),
+        // Line 201 is 200,000 bytes long, so every failure here comes before
+        // the last line wanted has ended.
+        TrickleDevice device(numberedLines(201).join("\r\n").toLatin1() + QByteArray(200000, 'x') +
+                                 "\r\nmore",
                              4096, failAt);
         const QuestionFileText read = ReadQuestionFile(device, kMaxLines);
         QCOMPARE(read.error, QStringLiteral("ファイルを読み取れません"));
         QVERIFY(read.lines.isEmpty());
+    }
+
+    // What a read left out: the lines after the 201st, counted up to where
+    // the read stopped, where it stopped, and the bytes of the lines read
+    // that did not decode.
+    void leftOut_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<qint64>("linesNotRead");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<qint64>("undecodedBytes");
+        const QByteArray lines250 = numberedLines(250).join("\r\n").toLatin1();
+        const int whole = int(ReadEnd::WholeFile);
+        const int bound = int(ReadEnd::ByteBound);
+        QTest::newRow("201 lines") << numberedLines(201).join("\r\n").toLatin1() + "\r\n"
+                                   << kMaxReadBytes << 201 << qint64(0) << whole << qint64(0);
+        QTest::newRow("250 lines")
+            << lines250 << kMaxReadBytes << 201 << qint64(49) << whole << qint64(0);
+        QTest::newRow("250 lines, the last ended")
+            << lines250 + "\r\n"
+            << kMaxReadBytes << 201 << qint64(49) << whole << qint64(0);
+        QTest::newRow("250 lines ended by LF")
+            << numberedLines(250).join("\n").toLatin1() << kMaxReadBytes << 201 << qint64(49)
+            << whole << qint64(0);
+        QTest::newRow("250 lines of utf-16")
+            << utf16(numberedLines(250).join("\r"), QStringConverter::Utf16BE) << kMaxReadBytes
+            << 201 << qint64(49) << whole << qint64(0);
+        QTest::newRow("empty lines after 201 count")
+            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\r\n\r\n"
+            << kMaxReadBytes << 201 << qint64(2) << whole << qint64(0);
+        // The bound falls right after the end of line 220: 19 lines beyond
+        // line 201 are seen, and the file goes on.
+        const qsizetype end220 = lines250.indexOf("221+221");
+        QTest::newRow("bound after line 220")
+            << lines250 << qint64(end220) << 201 << qint64(19) << bound << qint64(0);
+        QTest::newRow("bound in line 221 counts it")
+            << lines250 << qint64(end220 + 3) << 201 << qint64(20) << bound << qint64(0);
+        QTest::newRow("file of exactly the bound")
+            << lines250 << qint64(lines250.size()) << 201 << qint64(49) << whole << qint64(0);
+        QTest::newRow("bound inside line 5") << lines250 << qint64(lines250.indexOf("5+5") + 1) << 5
+                                             << qint64(0) << bound << qint64(0);
+        QTest::newRow("bad bytes in the lines read")
+            << QByteArray("a\x80"
+                          "b\r\n\x85\x40")
+            << kMaxReadBytes << 2 << qint64(0) << whole << qint64(3);
+        QTest::newRow("bad bytes after line 201 are not counted")
+            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\x80\x80" << kMaxReadBytes << 201
+            << qint64(1) << whole << qint64(0);
+        QTest::newRow("bad bytes past 4,096 characters are not counted")
+            << QByteArray(kMaxLineLength, 'a') + "\x80\r\nb" << kMaxReadBytes << 2 << qint64(0)
+            << whole << qint64(0);
+    }
+    void leftOut() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, lineCount);
+        QFETCH(qint64, linesNotRead);
+        QFETCH(int, end);
+        QFETCH(qint64, undecodedBytes);
+        // Read in chunks of 7 bytes, so that the bound falls inside a chunk.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QuestionFileText read = ReadQuestionFile(buffer, kMaxLines, 7, maxBytes);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.lines.size(), lineCount);
+        QCOMPARE(read.linesNotRead, linesNotRead);
+        QCOMPARE(int(read.end), end);
+        QCOMPARE(read.undecodedBytes, undecodedBytes);
+    }
+
+    // The load's own read refuses what is no question file, with a reason
+    // that the window puts after the file's name, and keeps nothing of it.
+    void readForLoad_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("lineCount");
+        const QString nothing = QStringLiteral("ファイルに何も書かれていません");
+        const QString notText = QStringLiteral("テキストファイルではありません");
+        QTest::newRow("empty file") << QByteArray() << nothing << 0;
+        QTest::newRow("only line ends") << QByteArray("\r\n\r\n\r\n\r\n") << nothing << 0;
+        QTest::newRow("only blanks") << shiftJis(" \r\n　\r\n \r\n") << nothing << 0;
+        QTest::newRow("title only")
+            << shiftJis("たし算\r\n") << QStringLiteral("題名の行だけで、問題がありません") << 0;
+        QTest::newRow("title and subtitle")
+            << shiftJis("たし算\r\n1けた")
+            << QStringLiteral("題名と副題の行だけで、問題がありません") << 0;
+        QTest::newRow("picture renamed")
+            << literal("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"
+                       "\x5C\x72\xA8\x66\0\0\0\x01sRGB\0\xAE\xCE\x1C\xE9\r\n")
+            << notText << 0;
+        QTest::newRow("nul in a line") << literal("3+4\r\n7\0\r\n1+1\r\n2") << notText << 0;
+        QTest::newRow("mostly control bytes")
+            << QByteArray("\x01\x02\x03\r\n\x04\x05\r\nab\x06") << notText << 0;
+        QTest::newRow("mostly undecodable bytes")
+            << QByteArray("\x80\xFF\xFD\r\n\xA0\x80\r\n\xFE\xFF") << notText << 0;
+        QTest::newRow("three lines") << QByteArray("t\r\ns\r\n3+4") << QString() << 3;
+        QTest::newRow("end-of-file mark of old editors")
+            << QByteArray("t\r\ns\r\n3+4\r\n7\r\n\x1A") << QString() << 5;
+        QTest::newRow("utf-16 without mark")
+            << withoutMark("たし算\r\n1けた\r\n3+4\r\n7", QStringConverter::Utf16LE) << QString()
+            << 4;
+        QTest::newRow("a stray bad byte") << QByteArray("t\r\ns\r\n3+4\x80\r\n7") << QString() << 4;
+        QTest::newRow("blank lines, then a question")
+            << QByteArray("\r\n\r\n3+4\r\n7") << QString() << 4;
+    }
+    void readForLoad() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QFETCH(int, lineCount);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QuestionFileText read = ReadQuestionFileForLoad(buffer);
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.lines.size(), lineCount);
+        if (!error.isEmpty())
+            QCOMPARE(LoadNotes(read), QStringList());
+    }
+
+    // Binary bytes without a NUL, as some picture and archive formats hold
+    // for a while, are no text either.
+    void randomBytesAreNoText() {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int> byte(1, 255);
+        for (int n = 0; n < 200; ++n) {
+            QByteArray bytes;
+            for (int k = 0; k < 512; ++k)
+                bytes += char(byte(random));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QCOMPARE(ReadQuestionFileForLoad(buffer).error,
+                     QStringLiteral("テキストファイルではありません"));
+        }
+    }
+
+    void loadNotes_data() {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<qint64>("linesNotRead");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<qint64>("undecodedBytes");
+        QTest::addColumn<QStringList>("notes");
+        const int whole = int(ReadEnd::WholeFile);
+        const int bound = int(ReadEnd::ByteBound);
+        const int failed = int(ReadEnd::ReadError);
+        QTest::newRow("nothing left out") << 22 << qint64(0) << whole << qint64(0) << QStringList();
+        QTest::newRow("lines not read")
+            << 201 << qint64(49) << whole << qint64(0)
+            << QStringList{"201行目までを読み込みました。残りの 49 行は読み込んでいません。"};
+        QTest::newRow("lines not read, bound reached")
+            << 201 << qint64(19) << bound << qint64(0)
+            << QStringList{"201行目までを読み込みました。残りの 19 行以上は読み込んでいません。"};
+        QTest::newRow("bound reached in the lines")
+            << 2 << qint64(0) << bound << qint64(0)
+            << QStringList{"ファイルが大きすぎるので、始めの 64 MiB だけを読み込みました。"};
+        QTest::newRow("failure after the lines")
+            << 201 << qint64(0) << failed << qint64(0)
+            << QStringList{"201行目までを読み込みました。その先は読み取れませんでした。"};
+        QTest::newRow("last question without answer")
+            << 23 << qint64(0) << whole << qint64(0)
+            << QStringList{"最後の問題（第11問）には答えの行がありません。"};
+        QTest::newRow("file of 201 lines")
+            << 201 << qint64(0) << whole << qint64(0)
+            << QStringList{"最後の問題（第100問）には答えの行がありません。"};
+        QTest::newRow("undecodable bytes")
+            << 22 << qint64(0) << whole << qint64(3)
+            << QStringList{"文字として読めないバイトが 3 個あり、「\uFFFD」と表示します。"};
+        QTest::newRow("lines not read and undecodable bytes")
+            << 201 << qint64(1) << whole << qint64(1)
+            << QStringList{"201行目までを読み込みました。残りの 1 行は読み込んでいません。",
+                           "文字として読めないバイトが 1 個あり、「\uFFFD」と表示します。"};
+    }
+    void loadNotes() {
+        QFETCH(int, lineCount);
+        QFETCH(qint64, linesNotRead);
+        QFETCH(int, end);
+        QFETCH(qint64, undecodedBytes);
+        QFETCH(QStringList, notes);
+        QuestionFileText read;
+        read.lines = numberedLines(lineCount);
+        read.linesNotRead = linesNotRead;
+        read.end = ReadEnd(end);
+        read.undecodedBytes = undecodedBytes;
+        QCOMPARE(LoadNotes(read), notes);
+        QCOMPARE(LastQuestionWithoutAnswer(read),
+                 lineCount % 2 == 1 && linesNotRead == 0 && end == int(ReadEnd::WholeFile));
+        read.error = QStringLiteral("ファイルを読み取れません");
+        QCOMPARE(LoadNotes(read), QStringList());
     }
 
     void openLocalFile_data() {
@@ -432,8 +780,17 @@ private slots:
                                    << "リンク先のファイルがありません";
         QTest::newRow("dangling link") << "z.txt"
                                        << "リンク先のファイルがありません";
+        QTest::newRow("link to a file") << "l.txt"
+                                        << "";
+        QTest::newRow("link to a folder") << "d.txt"
+                                          << "フォルダーなので読み込めません";
+        // A FIFO opens at once without blocking and is refused by what the
+        // opened descriptor says, so one swapped in after the listing cannot
+        // hang the load in open().
         QTest::newRow("fifo") << "f.txt"
                               << "普通のファイルではないので読み込めません";
+        QTest::newRow("link to a device") << "n.txt"
+                                          << "普通のファイルではないので読み込めません";
         QTest::newRow("unreadable") << "locked.txt"
                                     << "読み取りの権限がありません";
     }
@@ -442,11 +799,8 @@ private slots:
         QFETCH(QString, reason);
         if (name == QStringLiteral("locked.txt") && ::geteuid() == 0)
             QSKIP("root reads every file");
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
 
         for (const char* file : {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
             QFile out(file);
@@ -458,6 +812,9 @@ private slots:
         QVERIFY(QFile::copy("q.txt", "sub/q.txt"));
         QVERIFY(QFile::link("y.txt", "y.txt"));
         QVERIFY(QFile::link("nowhere.txt", "z.txt"));
+        QVERIFY(QFile::link("q.txt", "l.txt"));
+        QVERIFY(QFile::link("sub", "d.txt"));
+        QVERIFY(QFile::link("/dev/null", "n.txt"));
         QCOMPARE(::mkfifo("f.txt", 0600), 0);
         QVERIFY(QFile::setPermissions("locked.txt", QFileDevice::Permissions()));
         const auto unlock = qScopeGuard([&] {
@@ -472,6 +829,73 @@ private slots:
             return;
         const QuestionFileText read = ReadQuestionFile(*device, kMaxLines);
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
+    }
+
+    // The device reads without blocking, is not inherited by a program that
+    // the process might start, and closes its descriptor when destroyed.
+    void openedDescriptor() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        QFile out("q.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("t\r\ns\r\n3+4\r\n7\r\n");
+        out.close();
+
+        QString why;
+        std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), "q.txt", why);
+        QVERIFY2(device, qPrintable(why));
+        auto* file = qobject_cast<QFile*>(device.get());
+        QVERIFY(file);
+        const int fd = file->handle();
+        QVERIFY(::fcntl(fd, F_GETFL) & O_NONBLOCK);
+        QVERIFY(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+        QCOMPARE(ReadQuestionFileForLoad(*device).lines.size(), 4);
+        device.reset();
+        QCOMPARE(::fcntl(fd, F_GETFD), -1);
+        QCOMPARE(errno, EBADF);
+    }
+
+    // A file that the kernel makes up as it is read, as long as the address
+    // space: the read stops at the bound, and the load refuses it.
+    void procFileStopsAtTheBound() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        QVERIFY(QFile::link("/proc/self/pagemap", "p.txt"));
+        QString why;
+        std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), "p.txt", why);
+        QVERIFY2(device, qPrintable(why));
+        const QuestionFileText read = ReadQuestionFile(*device, kMaxLines);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.end, ReadEnd::ByteBound);
+        device = OpenLocalFile(QDir::currentPath(), "p.txt", why);
+        QVERIFY2(device, qPrintable(why));
+        QCOMPARE(ReadQuestionFileForLoad(*device).error,
+                 QStringLiteral("テキストファイルではありません"));
+    }
+
+    // A file of 201 lines followed by a hole past the bound, sparse so that
+    // it costs no disk space: the lines load, with a note that the rest of
+    // the file was not read.
+    void sparseFileBeyondTheBound() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        {
+            QFile out("big.txt");
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(numberedLines(201).join("\r\n").toLatin1() + "\r\n");
+            QVERIFY(out.resize(kMaxReadBytes + 4096));
+        }
+        QString why;
+        const std::unique_ptr<QIODevice> device =
+            OpenLocalFile(QDir::currentPath(), "big.txt", why);
+        QVERIFY2(device, qPrintable(why));
+        const QuestionFileText read = ReadQuestionFileForLoad(*device);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.lines.size(), 201);
+        QCOMPARE(read.end, ReadEnd::ByteBound);
+        QCOMPARE(read.linesNotRead, qint64(1));
+        QCOMPARE(LoadNotes(read),
+                 QStringList{"201行目までを読み込みました。残りの 1 行以上は読み込んでいません。"});
     }
 
     void samples_data() {

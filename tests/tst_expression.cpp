@@ -2,6 +2,7 @@
 #include "layout/Layout.h"
 #include "layout/RowSet.h"
 #include "support/Fractions.h"
+#include "text/TextHelpers.h"
 
 #include <QTest>
 
@@ -73,11 +74,17 @@ void addRow(const char* name, const QString& line, const QString& main, const QS
     QTest::newRow(name) << line << main << upper << lower << exponent;
 }
 
+// A line of `length` pieces picked from `alphabet`; a piece is one code
+// unit, or a surrogate pair that stands whole in the alphabet.
 QString randomLine(std::mt19937& random, QStringView alphabet, int length) {
     std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
     QString line;
-    for (int k = 0; k < length; ++k)
-        line += alphabet[pick(random)];
+    for (int k = 0; k < length; ++k) {
+        qsizetype at = pick(random);
+        if (alphabet[at].isLowSurrogate())
+            --at;
+        line += alphabet.sliced(at, alphabet[at].isHighSurrogate() ? 2 : 1);
+    }
     return line;
 }
 
@@ -110,6 +117,17 @@ private slots:
         addRow("plain letter", "a", "ａ", W(), W(), W(2));
         addRow("blank is ordinary", "1 2", "１" + W() + "２", W(3), W(3), W(6));
         addRow("half-width katakana", "ｶ", "カ", W(), W(), W(2));
+        addRow("katakana with its mark is one column", "ﾊﾟﾝ", "パン", W(2), W(2), W(4));
+        addRow("mark that combines with nothing", "ｱﾞ", "ア゛", W(2), W(2), W(4));
+        addRow("katakana with its mark raised whole", "x^ｶﾞ2", "ｘ" + H(2), W() + H(2), W() + H(2),
+               W(2) + "ガ２");
+        addRow("katakana with its mark under a root", "rｶﾞ", "√ガ", W() + Bar(), W(2), W(4));
+        addRow("surrogate pair is two columns", "𠮷", "𠮷", W(2), W(2), W(4));
+        addRow("surrogate pair raised whole", "x^𠮷+1", "ｘ" + H(2) + "＋１", W() + H(2) + W(2),
+               W() + H(2) + W(2), W(2) + "𠮷" + W(4));
+        addRow("surrogate pair under a root", "r𠮷2", "√𠮷２", W() + Bar(3), W(4), W(8));
+        addRow("raised digit after a pair", "^𠮷2a", H(3) + "ａ", H(3) + W(), H(3) + W(),
+               "𠮷２" + W(2));
         addRow("empty line", "", "", "", "", "");
         addRow("exponent", "x^2", "ｘ" + H(), W() + H(), W() + H(), W(2) + "２");
         addRow("root", "r2", "√２", W() + Bar(), W(2), W(4));
@@ -181,6 +199,10 @@ private slots:
         addRow("open bracket inside numerator", "[[1/2]", Bar(2), "［１", H() + "２" + H(), W(4));
         addRow("fraction ends at its first close bracket", "[[1/2]/3]", Bar(2) + "÷３",
                "［１" + W(2), H() + "２" + H() + W(2), W(8));
+        addRow("parts measured widened", "[ｶﾞｯｺｳ/ｶﾞ]", Bar(4), "ガッコウ", H(3) + "ガ" + H(3),
+               W(8));
+        addRow("katakana parts of one column", "[ﾊﾟ/ｶ]", Bar(), "パ", "カ", W(2));
+        addRow("surrogate pair in a part", "[𠮷/1]", Bar(2), "𠮷", H() + "１" + H(), W(4));
 
         // A "[" without a "/" and after it a "]" is an ordinary character.
         addRow("lone open bracket", "[", "［", W(), W(), W(2));
@@ -276,13 +298,14 @@ private slots:
 
     // The column rule: over generated lines of markup, every step appends
     // the same width to all four rows except the shorter part of a fraction
-    // whose parts differ by more than 3 characters, which falls short of its
-    // bar by a known number of half-width blanks. So when every fraction's
-    // parts differ by at most 3, all four rows end equally wide. A malformed
-    // "[" is an ordinary character and keeps the columns; the alphabet holds
-    // no control character, whose wide form is itself and half-width.
+    // whose widened parts differ by more than 3 characters, which falls short
+    // of its bar by a known number of half-width blanks. So when every
+    // fraction's parts differ by at most 3, all four rows end equally wide. A
+    // malformed "[" is an ordinary character and keeps the columns; the
+    // alphabet holds katakana with sound marks and a surrogate pair, but no
+    // control character, whose wide form is itself and half-width.
     void columnsStayInLine() {
-        const QString alphabet = QStringLiteral("^[[[r//]]]+-*().^r0123456789xyR ＋あｶ１");
+        const QString alphabet = QStringLiteral("^[[[r//]]]+-*().^r0123456789xyR ＋あｶﾊﾞﾞﾟ１𠮷");
         std::mt19937 random(20240501);
         std::uniform_int_distribution<int> length(0, 40);
         int alignedWithFractions = 0;

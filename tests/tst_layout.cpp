@@ -68,6 +68,26 @@ private slots:
         QTest::newRow("leading ideographic space trimmed too")
             << W + "かんじ" << 1 << rows("かんじ", "", "", "") << "かんじ";
         QTest::newRow("empty line") << "" << 1 << rows("", "", "", "") << "";
+
+        // A surrogate pair counts two code units, as the width rule counts
+        // it; one that the wrap would cut goes whole to the lower row.
+        const QString yoshi = QStringLiteral("𠮷");
+        const QString smile = QStringLiteral("\U0001F600");
+        QTest::newRow("pair at the wrap goes below")
+            << kana(13) + yoshi + kana(3) << 1 << rows("", kana(13), " " + yoshi + kana(3), "")
+            << kana(13) + yoshi + kana(3);
+        QTest::newRow("emoji at the wrap goes below")
+            << kana(13) + smile << 1 << rows("", kana(13), " " + smile, "") << kana(13) + smile;
+        QTest::newRow("pair before the wrap stays above")
+            << kana(12) + yoshi + kana(2) << 1 << rows("", kana(12) + yoshi, " " + kana(2), "")
+            << kana(12) + yoshi + kana(2);
+        QTest::newRow("pair right after the wrap")
+            << kana(14) + yoshi << 1 << rows("", kana(14), " " + yoshi, "") << kana(14) + yoshi;
+        QTest::newRow("twelve characters and a pair stay in the main row")
+            << kana(12) + yoshi << 1 << rows(kana(12) + yoshi, "", "", "") << kana(12) + yoshi;
+        QTest::newRow("marked, pair at the wrap goes below")
+            << repeat("a", 28) + smile + "b" << 2
+            << rows("", repeat("a", 28), " " + smile + "b", "") << repeat("a", 28) + smile + "b";
     }
     void textLineInQuestionRows() {
         QFETCH(QString, line);

@@ -2,10 +2,12 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 class TestText : public QObject {
     Q_OBJECT
@@ -21,6 +23,32 @@ private slots:
                                        << "！～";
         QTest::newRow("half-width katakana") << "ｶﾀｶﾅﾞ"
                                              << "カタカナ゛";
+        // A katakana and the sound mark that it takes become one character.
+        QTest::newRow("voiced marks composed") << "ｶﾞｯｺｳ"
+                                               << "ガッコウ";
+        QTest::newRow("semi-voiced mark composed") << "ﾊﾟﾝ"
+                                                   << "パン";
+        QTest::newRow("vu") << "ｳﾞｧｲｵﾘﾝ"
+                            << "ヴァイオリン";
+        QTest::newRow("ends of the voiced rows") << "ｶﾞﾄﾞﾊﾞﾎﾞﾊﾟﾎﾟ"
+                                                 << "ガドバボパポ";
+        // Marks that the katakana before them does not take stay marks.
+        QTest::newRow("semi-voiced mark on ka") << "ｶﾟ"
+                                                << "カ゜";
+        QTest::newRow("voiced mark on a") << "ｱﾞ"
+                                          << "ア゛";
+        QTest::newRow("voiced mark on wa") << "ﾜﾞ"
+                                           << "ワ゛";
+        QTest::newRow("mark alone") << "ﾞ"
+                                    << "゛";
+        QTest::newRow("second mark") << "ｶﾞﾞ"
+                                     << "ガ゛";
+        QTest::newRow("half-width mark after a full-width katakana") << "カﾞ"
+                                                                     << "カ゛";
+        QTest::newRow("mark after a blank") << "ｶ ﾞ"
+                                            << "カ\u3000゛";
+        QTest::newRow("surrogate pair unchanged") << "𠮷a"
+                                                  << "𠮷ａ";
         QTest::newRow("already wide") << "かな漢字　１"
                                       << "かな漢字　１";
         QTest::newRow("empty") << ""
@@ -30,6 +58,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, wide);
         QCOMPARE(WideForm(text), wide);
+    }
+
+    // The class test of the bank rests on this: a text equals its wide form
+    // exactly when it holds no half-width character, also now that a
+    // katakana and its mark become one character.
+    void equalsWideFormExactlyWithoutHalfWidth() {
+        const QString alphabet = QStringLiteral("aZ1 +ｶﾊｳｱﾜﾞﾟカガあ漢　１＋\u309B");
+        std::mt19937 random(11);
+        std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+        std::uniform_int_distribution<int> length(0, 6);
+        for (int n = 0; n < 20000; ++n) {
+            QString text;
+            for (int k = length(random); k > 0; --k)
+                text += alphabet[pick(random)];
+            const bool halfWidth = std::any_of(text.cbegin(), text.cend(), IsHalfWidth);
+            QVERIFY2((WideForm(text) == text) == !halfWidth, qPrintable(text));
+        }
     }
 
     void numberText_data() {

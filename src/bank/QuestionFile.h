@@ -1,44 +1,91 @@
 #pragma once
 
+#include "bank/TextEncoding.h"
+
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 class QIODevice;
 
 /// Reading the lines of a question file from an open device, decoded to
-/// Unicode. Knows nothing of the bank or of line classes, and neither opens
-/// nor closes the device.
+/// Unicode, with what the read left out; telling a question file from a file
+/// that is none; and the notes that a load shows about what it left out.
+/// Knows nothing of the bank's tables or of line classes, and neither opens
+/// nor closes the device. Safe to run on a worker thread with a device that
+/// no other thread uses meanwhile.
 ///
-/// The file is decoded as Shift-JIS (the Windows mapping: 0x815C is U+2015,
-/// 0x8160 is U+FF5E, NEC and IBM extensions included), or as UTF-8 when it
-/// begins with a UTF-8 byte-order mark or its first 64 KiB are valid UTF-8
-/// but not valid Shift-JIS. A file that begins with a UTF-16 byte-order mark
-/// is decoded as UTF-16. A line ends at CR LF, CR or LF; a line end at the
-/// very end of the file opens no further line. Bytes that do not decode
-/// become U+FFFD and the line is kept; NUL bytes are kept as U+0000.
-///
-/// At most `maxLines` lines are read and reading stops there; a line keeps at
-/// most its first 4,096 characters and the rest of it is skipped without
-/// being held in memory, so a file of hundreds of megabytes loads as fast as a
-/// small one, except that a very long line has to be read through to its end.
-struct QuestionFileText {
-    QStringList lines;
-    /// Empty on success; otherwise a short Japanese text saying why the file
-    /// could not be read, and `lines` is empty.
-    QString error;
-};
+/// The read takes the bytes of the device up to a bound of 64 MiB, decides
+/// their encoding over all of them (see DetectEncoding), and splits them into
+/// lines. A line ends at CR LF, CR or LF; a line end at the very end of the
+/// file opens no further line. A line keeps at most its first 4,096
+/// characters. After the wanted number of lines the rest is only counted, so
+/// a load can say how many lines it did not read.
 
 /// The longest line that is kept, in UTF-16 code units. A cut never leaves
 /// half of a surrogate pair behind.
 inline constexpr int kMaxLineLength = 4096;
 
-/// The encoding is decided on the first this many bytes of the file, which
-/// the reader asks for at once; later reads ask for this many bytes too.
+/// Bytes asked of the device by one read.
 inline constexpr qsizetype kReadChunkSize = 64 * 1024;
 
-/// Reads up to `maxLines` lines from `device`, which must be open for reading.
-/// The lines are split and decoded `chunkSize` bytes at a time (after the
-/// first chunk, also read from the device so); tests make it small, so that
-/// every line end and every character of a file is cut by a chunk boundary.
+/// No read takes more than this many bytes of a file. 201 lines of 4,096
+/// full-width characters take 1.6 MiB in Shift-JIS and 2.4 MiB in UTF-8, so
+/// no question file comes near it, while a 20 GB file or /proc/self/pagemap
+/// is cut off within a fraction of a second.
+inline constexpr qint64 kMaxReadBytes = 64 * 1024 * 1024;
+
+/// Where a read stopped.
+enum class ReadEnd {
+    WholeFile, ///< at the end of the file: everything was read
+    ByteBound, ///< at kMaxReadBytes, with more of the file behind it
+    ReadError, ///< at a failing read, after all the lines wanted were read
+};
+
+struct QuestionFileText {
+    QStringList lines;
+    /// Empty on success; otherwise a short Japanese text saying why the file
+    /// could not be read or is no question file, and the other members keep
+    /// their defaults. The window puts it in its own sentence:
+    /// 「NAME」を読み込めません（error）。
+    QString error;
+    /// The encoding in which the bytes were decoded.
+    TextEncoding encoding = TextEncoding::Utf8;
+    /// The lines after the last one read, when the wanted number was reached:
+    /// counted up to where the read stopped, so with `end` other than
+    /// WholeFile the file has at least this many.
+    qint64 linesNotRead = 0;
+    ReadEnd end = ReadEnd::WholeFile;
+    /// Bytes of the lines read that could not be decoded and became U+FFFD.
+    qint64 undecodedBytes = 0;
+};
+
+/// Reads up to `maxLines` lines from `device`, which must be open for
+/// reading, taking at most `maxBytes` bytes of it, `chunkSize` bytes per read
+/// (tests make both small). Fails with 「ファイルを読み取れません」 when a read
+/// fails before the wanted lines are all read; a read that fails after them
+/// keeps them and ends with ReadEnd::ReadError. Any bytes read decode: an
+/// empty file gives no lines and no error.
 QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines,
-                                  qsizetype chunkSize = kReadChunkSize);
+                                  qsizetype chunkSize = kReadChunkSize,
+                                  qint64 maxBytes = kMaxReadBytes);
+
+/// The read of the load command: up to 201 lines, then a refusal, with the
+/// reason in `error`, of a file that is no question file: one with nothing
+/// but blanks and line ends in it, one that is not text (it holds a NUL
+/// character, or more than one character in eight, and more than two, is a
+/// control character or could not be decoded, as in a picture renamed to
+/// .txt), and one without a question line (fewer than 3 lines: title and
+/// subtitle come first).
+QuestionFileText ReadQuestionFileForLoad(QIODevice& device);
+
+/// Whether the last line read is a question whose answer line the file does
+/// not have: an odd number of lines, 3 or more, with nothing after them.
+bool LastQuestionWithoutAnswer(const QuestionFileText& read);
+
+/// The short Japanese notes for the user about what a successful read left
+/// out, one sentence each, in this order: lines not read (or the part of the
+/// file beyond the byte bound or a failing read), a last question without
+/// its answer, bytes that could not be decoded. Empty when nothing was left
+/// out or the read failed.
+QStringList LoadNotes(const QuestionFileText& read);

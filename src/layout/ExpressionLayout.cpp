@@ -24,6 +24,14 @@ constexpr QStringView kHalfColumn = u" ";
 constexpr QStringView kHalfExponentColumn = u"  ";
 constexpr QStringView kBarColumn = u"\u2015";
 
+// The same blanks and bars for an ordinary character of one and of two
+// columns (a surrogate pair), indexed by its number of columns less one.
+constexpr std::array<QStringView, 2> kWideColumns = {kWideColumn, u"\u3000\u3000"};
+constexpr std::array<QStringView, 2> kWideExponentColumns = {kWideExponentColumn,
+                                                             u"\u3000\u3000\u3000\u3000"};
+constexpr std::array<QStringView, 2> kHalfColumns = {kHalfColumn, u"  "};
+constexpr std::array<QStringView, 2> kBarColumns = {kBarColumn, u"\u2015\u2015"};
+
 // The blanks that pad the shorter part of a fraction: at most six before it
 // and at most three after it. A part short of the bar by more than three
 // columns therefore ends short of the bar (one half-width blank for "[1/23456]").
@@ -34,16 +42,13 @@ constexpr qsizetype kMaxPadAfter = 3;
 // modes start off for every line. Indices are 0-based positions in the line.
 class ExpressionScan {
 public:
-    ExpressionScan(RowSet& rows, QStringView text)
-        : rows(rows), text(text), wideText(WideForm(text)), wide(wideText) {
-        Q_ASSERT_X(wide.size() == text.size(), "ExpressionScan",
-                   "WideForm changed the length of the line");
-    }
+    ExpressionScan(RowSet& rows, QStringView text) : rows(rows), text(text) {}
 
     void run() {
-        // Every character appends at most one unit to rows 0 to 2 and two to
-        // the exponent row: a fraction's upper and lower rows get at most its
-        // width plus three blanks, which its "[", "/" and "]" cover.
+        // Every code unit of the line appends at most one unit to rows 0 to 2
+        // and two to the exponent row: a fraction's upper and lower rows get
+        // at most its width plus three blanks, which its "[", "/" and "]"
+        // cover.
         for (int r = RowSet::Main; r < RowSet::Exponent; ++r)
             rows[r].reserve(rows[r].size() + text.size());
         rows[RowSet::Exponent].reserve(rows[RowSet::Exponent].size() + 2 * text.size());
@@ -110,21 +115,33 @@ private:
     // root mode is on too), else under a bar while root mode is on, else
     // plain. A mode ends after the first raised or barred character that no
     // ASCII digit follows, so "x^12+1" raises "12" and "r2a" bars only "2".
-    void layoutOrdinary(qsizetype i) {
-        const QStringView wideChar = wide.sliced(i, 1);
+    //
+    // The character is what AppendWideChar takes as one: a half-width
+    // katakana with its sound mark is one full-width character ("ｶﾞ" gives
+    // "ガ", one column), and a surrogate pair stays whole in one row, two
+    // columns wide as the width rule counts it; `i` moves on to its last
+    // code unit.
+    void layoutOrdinary(qsizetype& i) {
+        wideChar.resize(0);
+        i += AppendWideChar(wideChar, text, i) - 1;
+        const std::size_t columns = std::size_t(wideChar.size() - 1);
+        Q_ASSERT_X(columns < 2, "layoutOrdinary", "a character of more than two columns");
         if (superscript) {
-            append(kHalfColumn, kHalfColumn, kHalfColumn, wideChar);
+            const QStringView blanks = kHalfColumns[columns];
+            append(blanks, blanks, blanks, wideChar);
             if (!digitFollows(i))
                 superscript = false;
             return;
         }
+        const QStringView blanks = kWideColumns[columns];
+        const QStringView exponentBlanks = kWideExponentColumns[columns];
         if (root) {
-            append(wideChar, kBarColumn, kWideColumn, kWideExponentColumn);
+            append(wideChar, kBarColumns[columns], blanks, exponentBlanks);
             if (!digitFollows(i))
                 root = false;
             return;
         }
-        append(wideChar, kWideColumn, kWideColumn, kWideExponentColumn);
+        append(wideChar, blanks, blanks, exponentBlanks);
     }
 
     // Whether the character after `i` is an ASCII digit; past the end of the
@@ -137,9 +154,10 @@ private:
 
     // The fraction that the "[" at `open` begins, if that "[" is followed by
     // a "/" and after that a "]": numerator over bar over denominator, taken
-    // whole, so `i` moves on to the "]". The parts are plain text, widened
-    // character by character: "[1*2/3]" shows "１＊２" over "３". Lays out
-    // nothing and says false for any other "[" ("[1", "[1/2", "[1]/2").
+    // whole, so `i` moves on to the "]". The parts are plain text, widened:
+    // "[1*2/3]" shows "１＊２" over "３". They are measured widened, so
+    // "[ｶﾞｯｺｳ/ｶﾞ]" has a bar of four columns over "ガ". Lays out nothing and
+    // says false for any other "[" ("[1", "[1/2", "[1]/2").
     bool layoutFraction(qsizetype& i) {
         const qsizetype open = i;
         const qsizetype slash = nextFrom(nextSlash, u'/', open);
@@ -151,9 +169,9 @@ private:
         const qsizetype denominatorLength = close - slash - 1;
         Q_ASSERT_X(numeratorLength >= 0 && denominatorLength >= 0, "layoutFraction",
                    "a fraction part of negative length");
-        const QStringView numerator = wide.sliced(open + 1, numeratorLength);
-        const QStringView denominator = wide.sliced(slash + 1, denominatorLength);
-        const qsizetype width = std::max(numeratorLength, denominatorLength);
+        const QString numerator = WideForm(text.sliced(open + 1, numeratorLength));
+        const QString denominator = WideForm(text.sliced(slash + 1, denominatorLength));
+        const qsizetype width = std::max(numerator.size(), denominator.size());
 
         QString& main = rows[RowSet::Main];
         main.resize(main.size() + width, kBar);
@@ -196,10 +214,9 @@ private:
 
     RowSet& rows;
     const QStringView text;
-    // The line widened once, character for character: the ordinary steps and
-    // the fraction parts take their wide forms from here.
-    const QString wideText;
-    const QStringView wide;
+    // The wide form of the ordinary character being laid out, kept so that
+    // its buffer serves every character of the line.
+    QString wideChar;
     bool superscript = false;
     bool root = false;
     qsizetype nextSlash = -1;

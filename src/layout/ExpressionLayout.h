@@ -9,7 +9,9 @@
 /// their columns stay in line. Fractions "[a/b]" stand as numerator over bar
 /// over denominator, "^" raises into the exponent row, "r" is a root with a
 /// bar over its argument, and "+", "-", "*", "/" become "＋", "－", "×", "÷".
-/// "(", ")" and "." stay half-width; every other character is widened.
+/// "(", ")" and "." stay half-width; every other character is widened, a
+/// half-width katakana with its sound mark into one full-width character
+/// ("ｶﾞ" gives "ガ"), and a surrogate pair stays whole in one row.
 ///
 /// Each call starts with superscript and root mode off, so nothing carries
 /// over from one line to the next. The scan is linear in the length of the
@@ -20,10 +22,11 @@
 /// "/" and after that a "]" opens no fraction and is laid out as an ordinary
 /// character ("［", raised or under a root bar as the modes say).
 ///
-/// The columns of the four rows stay in line after the line as long as every
-/// fraction's numerator and denominator differ by at most 3 characters and
-/// the line holds no control character (U+0000 to U+001F, U+007F), which has
-/// no full-width form and so stays half-width where a full column is due.
+/// The columns of the four rows stay in line after the line as long as the
+/// wide forms of every fraction's numerator and denominator differ in length
+/// by at most 3 and the line holds no control character (U+0000 to U+001F,
+/// U+007F), which has no full-width form and so stays half-width where a full
+/// column is due.
 void LayoutExpression(RowSet& rows, QStringView text);
 
 /// The four pieces that LayoutExpression appends for `text`, laid into an

@@ -46,7 +46,13 @@ void LayoutTextLine(RowSet& rows, Line& line) {
         return;
     }
     // A line that reaches the limit wraps after limit - 1 characters, and the
-    // lower row opens with a half-width blank.
-    rows[RowSet::Upper] = text.left(limit - 1);
-    rows[RowSet::Lower] = QStringLiteral(" ") + text.mid(limit - 1);
+    // lower row opens with a half-width blank. A surrogate pair that the wrap
+    // would cut goes whole to the lower row, so that the upper row never
+    // grows past its limit: "𠮷" as the 14th and 15th code units of a wide
+    // line leaves 13 above.
+    qsizetype wrap = limit - 1;
+    if (wrap > 0 && text[wrap - 1].isHighSurrogate() && text[wrap].isLowSurrogate())
+        --wrap;
+    rows[RowSet::Upper] = text.left(wrap);
+    rows[RowSet::Lower] = QStringLiteral(" ") + text.mid(wrap);
 }

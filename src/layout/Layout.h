@@ -21,5 +21,7 @@ void LayoutAnswer(RowSet& answerRows, Line& line);
 /// writes it back, then either splits it at its first ideographic space into
 /// the upper and lower rows, or puts a short line into the main row, or wraps
 /// a long one after WrapLimit - 1 characters (a wide line of 15 characters
-/// wraps after 14). The exponent row is never written.
+/// wraps after 14), counted in code units as the width rule counts them; a
+/// surrogate pair that the wrap would cut goes whole to the lower row. The
+/// exponent row is never written.
 void LayoutTextLine(RowSet& rows, Line& line);

@@ -91,3 +91,13 @@ std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& 
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }
+
+void FakePlatform::runLive(const std::function<void()>& work) {
+    ++liveRuns;
+    if (whileLive)
+        whileLive();
+    // The real program ends without waiting for the work.
+    if (endCalls > 0)
+        return;
+    work();
+}

@@ -12,7 +12,8 @@
 /// A Platform for tests: a clock that only the pump moves, a pump that runs
 /// scheduled actions (a click at 1500 ms, a pause at 500 ms), counters for
 /// beeps and pump calls, a scripted random sequence, in-memory files and a
-/// folder of its own, and an end of the program that a test can see.
+/// folder of its own, live work that runs inline on the caller's thread, and
+/// an end of the program that a test can see.
 ///
 /// A pump call runs the actions that are due. When none is due it moves the
 /// clock to the next action or to the call's wait limit, whichever comes
@@ -53,6 +54,15 @@ public:
     /// it records the end, and the program is expected to stop.
     int endCalls = 0;
 
+    /// Calls of runLive so far.
+    int liveRuns = 0;
+    /// Called inside runLive just before the work runs, in place of the
+    /// window events that the real platform handles while the work runs on
+    /// its worker thread: a test clicks here what the user clicks during a
+    /// slow load. If it ends the program (the exit command), the work does
+    /// not run, as the real program ends without waiting for it.
+    std::function<void()> whileLive;
+
     /// Runs `action` from the first pump call at or after tick `tick`.
     void at(quint32 tick, std::function<void()> action);
     /// Runs `action` `ms` milliseconds from now.
@@ -68,6 +78,7 @@ public:
     void endProgram() override { ++endCalls; }
     QStringList listQuestionFiles() override;
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+    void runLive(const std::function<void()>& work) override;
 
 private:
     // Keyed by the elapsed time since the fake was made, so that a clock set

@@ -2,7 +2,36 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Why the open of `path` failed with `error`, in the user's words.
+QString openFailure(const QByteArray& path, int error) {
+    switch (error) {
+    case ENOENT: {
+        // The name itself may still be there as a link whose target is gone.
+        struct stat link {};
+        const bool dangling = ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+        return dangling ? QStringLiteral("リンク先のファイルがありません")
+                        : QStringLiteral("ファイルが見つかりません");
+    }
+    case ELOOP:
+        return QStringLiteral("リンク先のファイルがありません");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("読み取りの権限がありません");
+    default:
+        return QStringLiteral("ファイルを開けません");
+    }
+}
+
+} // namespace
 
 std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
                                          QString& reason) {
@@ -16,29 +45,26 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& n
         reason = QStringLiteral("ファイル名が正しくありません");
         return nullptr;
     }
-    const QString path = QDir(folder).filePath(name);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        reason = info.isSymLink() ? QStringLiteral("リンク先のファイルがありません")
-                                  : QStringLiteral("ファイルが見つかりません");
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        reason = openFailure(path, errno);
         return nullptr;
     }
-    if (info.isDir()) {
-        reason = QStringLiteral("フォルダーなので読み込めません");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        reason = folder ? QStringLiteral("フォルダーなので読み込めません")
+                        : QStringLiteral("普通のファイルではないので読み込めません");
         return nullptr;
     }
-    if (!info.isFile()) {
-        reason = QStringLiteral("普通のファイルではないので読み込めません");
-        return nullptr;
-    }
-    // QFile reports a refused open as a plain OpenError, so the permission
-    // is asked first to tell the user what is wrong.
-    if (!info.isReadable()) {
-        reason = QStringLiteral("読み取りの権限がありません");
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         reason = QStringLiteral("ファイルを開けません");
         return nullptr;
     }

@@ -4,13 +4,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
 
 /// The program's one door to the outside world: the millisecond clock, the
 /// window's event pump, the beep, the random generator, the folder of
-/// question files and ending the process.
+/// question files, running slow work off the window's thread and ending the
+/// process.
 ///
 /// The window and the drill reach the machine only through this class (the
 /// bank and the layout do not reach it at all), so a test can put a fake in
@@ -53,4 +55,12 @@ public:
     /// On failure returns null and sets `reason` to a short Japanese text
     /// that tells the user why ("ファイルが見つかりません").
     virtual std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) = 0;
+
+    /// Runs `work` on a worker thread and handles the window's events until
+    /// it is done, then returns; an exception thrown by `work` is thrown
+    /// again here. So a read of a file on a slow share leaves the window
+    /// live: its handlers run meanwhile, the exit command ends the program at
+    /// once, and the caller decides what the other commands do until then.
+    /// `work` must touch nothing that the window's thread uses meanwhile.
+    virtual void runLive(const std::function<void()>& work) = 0;
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -156,4 +157,33 @@ QStringList QtPlatform::listQuestionFiles() {
 
 std::unique_ptr<QIODevice> QtPlatform::openFile(const QString& name, QString& reason) {
     return OpenLocalFile(folder, name, reason);
+}
+
+void QtPlatform::runLive(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    const auto guarded = [&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (!QCoreApplication::instance()) {
+        // No window, so no event to handle meanwhile.
+        guarded();
+    } else {
+        // The worker's quit is queued to the loop's thread and so handled
+        // inside exec(), also when the work ends before exec() begins. A
+        // handler that runs meanwhile may start a nested loop; the quit then
+        // ends this loop as soon as the nested one returns to it.
+        QEventLoop loop;
+        std::thread worker([&] {
+            guarded();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }

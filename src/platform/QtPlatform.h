@@ -11,13 +11,14 @@
 /// The Platform of the running program, on Qt and the C++ library: a
 /// monotonic millisecond clock, Qt's event dispatcher as the pump, the
 /// desktop's beep played on a thread of its own (see BeepPlayer), a Mersenne
-/// twister and the files of one folder.
+/// twister, the files of one folder and a thread of the C++ library for live
+/// work.
 ///
 /// The pump blocks in the dispatcher while no event is pending, woken by the
 /// next event or at the tick of its deadline, so a drill's waits use no
 /// processor time between clicks and still end within about a millisecond
 /// of their deadline. It needs a QCoreApplication for events; without one it
-/// only sleeps out its limit.
+/// only sleeps out its limit, and live work runs on the caller's thread.
 class QtPlatform : public Platform {
 public:
     /// Lists and opens the question files of `folder`. Has the beep's worker
@@ -36,6 +37,7 @@ public:
     void endProgram() override;
     QStringList listQuestionFiles() override;
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+    void runLive(const std::function<void()>& work) override;
 
 private:
     QString folder;

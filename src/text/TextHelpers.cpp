@@ -9,8 +9,8 @@
 namespace {
 
 // Full-width forms of the half-width katakana U+FF61 to U+FF9F, in order.
-// The sound marks map to the spacing marks U+309B and U+309C, so "ｶﾞ" becomes
-// two characters as it was: the length of a line never changes.
+// The sound marks map to the spacing marks U+309B and U+309C, which is what
+// a mark becomes when no katakana before it takes it.
 constexpr std::array<char16_t, 63> kKatakana = {
     0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
     0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
@@ -18,6 +18,9 @@ constexpr std::array<char16_t, 63> kKatakana = {
     0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
     0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
     0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+constexpr char16_t kVoicedMark = 0xFF9E;     // ﾞ
+constexpr char16_t kSemiVoicedMark = 0xFF9F; // ﾟ
 
 QChar wideChar(QChar c) {
     const char16_t u = c.unicode();
@@ -30,17 +33,54 @@ QChar wideChar(QChar c) {
     return c;
 }
 
+// The full-width katakana that a half-width one and a following sound mark
+// make together, or 0 when the mark does not go with it. In the full-width
+// block the voiced form follows its plain form and the semi-voiced form
+// follows that: カ, ガ; ハ, バ, パ. ｳﾞ is ヴ; ﾜﾞ and ｦﾞ, which have no
+// character in Shift-JIS, stay two, as the platform's width conversion
+// leaves them.
+char16_t composed(char16_t kana, char16_t mark) {
+    const bool kaToTo = kana >= 0xFF76 && kana <= 0xFF84; // ｶ to ﾄ
+    const bool haToHo = kana >= 0xFF8A && kana <= 0xFF8E; // ﾊ to ﾎ
+    if (mark == kVoicedMark && kana == 0xFF73)            // ｳ
+        return 0x30F4;
+    if (mark == kVoicedMark && (kaToTo || haToHo))
+        return char16_t(kKatakana[kana - 0xFF61] + 1);
+    if (mark == kSemiVoicedMark && haToHo)
+        return char16_t(kKatakana[kana - 0xFF61] + 2);
+    return 0;
+}
+
 bool isBlank(QChar c) {
     return c == u' ' || c == QChar(0x3000);
 }
 
 } // namespace
 
+qsizetype AppendWideChar(QString& out, QStringView text, qsizetype i) {
+    Q_ASSERT_X(i >= 0 && i < text.size(), "AppendWideChar", "no character at the index");
+    const QChar c = text[i];
+    if (i + 1 < text.size()) {
+        const QChar next = text[i + 1];
+        if (c.isHighSurrogate() && next.isLowSurrogate()) {
+            out.append(c);
+            out.append(next);
+            return 2;
+        }
+        if (const char16_t both = composed(c.unicode(), next.unicode())) {
+            out.append(QChar(both));
+            return 2;
+        }
+    }
+    out.append(wideChar(c));
+    return 1;
+}
+
 QString WideForm(QStringView text) {
     QString wide;
     wide.reserve(text.size());
-    for (QChar c : text)
-        wide.append(wideChar(c));
+    for (qsizetype i = 0; i < text.size();)
+        i += AppendWideChar(wide, text, i);
     return wide;
 }
 

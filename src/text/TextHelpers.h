@@ -10,10 +10,20 @@
 
 /// The text with every half-width character replaced by its full-width form:
 /// "!" to "~" by U+FF01 to U+FF5E, the ASCII blank by U+3000 and half-width
-/// katakana by full-width katakana, one character for one, so the length
-/// never changes. A text holds no half-width character exactly when it equals
-/// its WideForm.
+/// katakana by full-width katakana. A half-width katakana and the voiced or
+/// semi-voiced sound mark after it that it takes become one character, as
+/// the platform's width conversion makes them ("ｶﾞｯｺｳ" gives "ガッコウ",
+/// "ﾊﾟﾝ" "パン", "ｳﾞ" "ヴ"), so the wide form may be shorter than the text; a
+/// mark that no katakana takes becomes the spacing mark (U+309B, U+309C). A
+/// text holds no half-width character exactly when it equals its WideForm.
 QString WideForm(QStringView text);
+
+/// Appends to `out` the full-width form of the character of `text` that
+/// begins at index `i`, and gives the number of code units of `text` that it
+/// takes: 2 for a surrogate pair (appended as it is) and for a half-width
+/// katakana with the sound mark that it takes, 1 otherwise. WideForm is these
+/// characters one after another.
+qsizetype AppendWideChar(QString& out, QStringView text, qsizetype i);
 
 /// True for the characters that count half a full-width column: ASCII and
 /// half-width katakana.

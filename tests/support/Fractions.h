@@ -4,16 +4,22 @@
 // found independently of the layout, for the tests and fuzz targets that
 // check the layout's columns against them.
 
+#include "text/TextHelpers.h"
+
 #include <QList>
 #include <QStringView>
 
-/// One fraction: its "[", its "/" and its "]", as positions in the line.
+/// One fraction: its "[", its "/" and its "]", as positions in the line, and
+/// the widths of its parts in columns, measured widened as the layout
+/// measures them ("ｶﾞ" is one column).
 struct FractionSpan {
     qsizetype open = 0;
     qsizetype slash = 0;
     qsizetype close = 0;
-    qsizetype numerator() const { return slash - open - 1; }
-    qsizetype denominator() const { return close - slash - 1; }
+    qsizetype numeratorWidth = 0;
+    qsizetype denominatorWidth = 0;
+    qsizetype numerator() const { return numeratorWidth; }
+    qsizetype denominator() const { return denominatorWidth; }
     /// By how many characters the two parts differ.
     qsizetype imbalance() const {
         const qsizetype difference = numerator() - denominator();
@@ -42,7 +48,8 @@ inline FractionScan ScanFractions(QStringView line) {
             scan.malformed = true;
             continue;
         }
-        scan.fractions.append({i, slash, close});
+        scan.fractions.append({i, slash, close, WideForm(line.sliced(i + 1, slash - i - 1)).size(),
+                               WideForm(line.sliced(slash + 1, close - slash - 1)).size()});
         i = close;
     }
     return scan;

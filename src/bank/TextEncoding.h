@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QtGlobal>
+
+/// Telling which of the four encodings of question files a run of bytes is
+/// in, and decoding bytes in it to Unicode. Works on bytes in memory only:
+/// knows nothing of devices, lines or the bank, and splits nothing.
+///
+/// The four are Shift-JIS (the Windows mapping: 0x815C is U+2015, 0x8160 is
+/// U+FF5E, NEC and IBM extensions included), UTF-8, and UTF-16 in either byte
+/// order. Other encodings (EUC-JP, ISO-2022-JP, Latin-1) are not told apart:
+/// their bytes are read as one of the four.
+
+enum class TextEncoding { ShiftJis, Utf8, Utf16Le, Utf16Be };
+
+/// What DetectEncoding decided: the encoding and the length of the
+/// byte-order mark that the bytes begin with (0 when there is none).
+struct EncodingChoice {
+    TextEncoding encoding = TextEncoding::Utf8;
+    qsizetype markLength = 0;
+    bool operator==(const EncodingChoice&) const = default;
+};
+
+/// Decides the encoding over all of `bytes`, by these rules in this order:
+/// - a byte-order mark of UTF-8, UTF-16 LE or UTF-16 BE decides;
+/// - UTF-16 without a mark: NUL bytes stand mostly in every other byte, the
+///   high bytes of ASCII characters, and no CR or LF byte stands where a high
+///   byte would ("3+4\r\n" as 33 00 2B 00 34 00 0D 00 0A 00);
+/// - UTF-8 when its multi-byte sequences are well-formed with at most one
+///   bad byte for every eight bytes of good ones, so a stray bad byte in a
+///   UTF-8 file keeps it UTF-8; and ASCII alone, which reads the same either
+///   way;
+/// - Shift-JIS otherwise. Real Shift-JIS text is almost never well-formed
+///   UTF-8, but text in UTF-8 made of full-width forms ("［１／２］") often is
+///   well-formed Shift-JIS, so well-formed UTF-8 wins.
+EncodingChoice DetectEncoding(QByteArrayView bytes);
+
+/// A short name of an encoding for figures and tests: "Shift-JIS", "UTF-8",
+/// "UTF-16LE", "UTF-16BE".
+const char* EncodingName(TextEncoding encoding);
+
+/// Text decoded from bytes, and how many of the bytes could not be decoded.
+struct DecodedText {
+    QString text;
+    qsizetype badBytes = 0;
+};
+
+/// Decodes bytes of one encoding, stopping once a given number of UTF-16
+/// code units is reached. Every byte that is not part of a well-formed
+/// character becomes U+FFFD: in UTF-8 one U+FFFD for each maximal ill-formed
+/// part ("\xE3\x81" before "a" gives one), in Shift-JIS one for each bad byte
+/// and for each pair without a mapping, in UTF-16 one for each unpaired
+/// surrogate and for a last odd byte. U+0000 is kept.
+///
+/// Holds a Shift-JIS codec, so making one costs more than using one; one
+/// decoder serves all the lines of a file. Not thread-safe: one per thread.
+class TextDecoder {
+public:
+    explicit TextDecoder(TextEncoding encoding);
+
+    /// Decodes `bytes` up to the end or until `maxUnits` code units are
+    /// decoded, whichever comes first. A surrogate pair that would cross
+    /// `maxUnits` is left out whole, so the text never ends in half a pair.
+    /// `badBytes` counts only bytes of the part that was decoded.
+    DecodedText decode(QByteArrayView bytes, qsizetype maxUnits);
+
+private:
+    TextEncoding encoding;
+    QStringDecoder shiftJis;
+
+    DecodedText decodeShiftJis(QByteArrayView bytes, qsizetype maxUnits);
+};
