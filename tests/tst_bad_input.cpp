@@ -26,6 +26,8 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,17 +72,15 @@ class TestBadInput : public QObject, WindowDriver {
         QVERIFY(!enabled("Command3"));
         QVERIFY(enabled("Command6"));
     }
-    // After a load that failed: the reset state, a banner that names the
-    // file and says why, the bank of the last load unchanged, and the load
-    // button ready for another choice.
+    // After a load that failed: the window as it was before (the good file
+    // loaded, its questions ready to run), a notice that names the file and
+    // says why, and the bank of the last load unchanged.
     void verifyFailedLoad(const QString& name, const QString& reason, const QuestionBank& before) {
-        QVERIFY(shown("Label2(1)"));
-        QVERIFY2(banner().contains(name), qPrintable(banner()));
-        QVERIFY2(banner().contains(reason), qPrintable(banner()));
-        QVERIFY(!shown("mon(0)"));
-        QVERIFY(!enabled("Command1"));
-        QVERIFY(!enabled("Command4"));
-        QVERIFY(enabled("Command6"));
+        QVERIFY(shown("Notice"));
+        QVERIFY2(caption("Notice").contains(name), qPrintable(caption("Notice")));
+        QVERIFY2(caption("Notice").contains(reason), qPrintable(caption("Notice")));
+        verifyLoaded();
+        QCOMPARE(row("mon", 0), QString("よいファイル"));
         QCOMPARE(window->questionBank().lineCount, before.lineCount);
         QCOMPARE(window->questionBank().lineText, before.lineText);
         QCOMPARE(window->questionBank().lineClass, before.lineClass);
@@ -114,102 +114,249 @@ private slots:
     }
     void cleanup() { closeWindow(); }
 
-    // Files that load, each with the number of lines read and the title as
-    // stored in slot 0.
-    void filesThatLoad_data() {
+    // Question files as teachers make them and files that are none. Each
+    // row gives what the user sees: a file that loads, with the lines read
+    // and one of them as stored, and the notice (if any) of what the load
+    // left out; or a file that does not load, with the reason the notice
+    // gives, the good file staying loaded.
+    void questionFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("lineCount");
-        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lineCount"); // -1: the load is refused
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        const int refused = -1;
+        const QByteArray pair = ShiftJis(QStringLiteral("問\r\n答\r\n"));
+        const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
 
-        QTest::newRow("empty file") << QByteArray() << 0 << QString();
-        QTest::newRow("only CR LF line ends") << QByteArray("\r\n\r\n\r\n") << 3 << QString();
-        QTest::newRow("only LF line ends") << QByteArray("\n\n") << 2 << QString();
-        QTest::newRow("only CR line ends") << QByteArray("\r\r\r\r") << 4 << QString();
-        QTest::newRow("201 lines") << numberedLines(201) << 201 << "line 1";
-        QTest::newRow("250 lines") << numberedLines(250) << 201 << "line 1";
+        // Not question files.
+        QTest::newRow("empty file") << QByteArray() << refused << 0 << ""
+                                    << "何も書かれていません";
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r\r\n") << refused << 0 << ""
+                                        << "何も書かれていません";
+        QTest::newRow("title only") << ShiftJis("題名") << refused << 0 << ""
+                                    << "題名の行だけ";
+        QTest::newRow("title and subtitle") << ShiftJis("題名\r\n副題\r\n") << refused << 0 << ""
+                                            << "題名と副題の行だけ";
+        QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+        for (int k = 0; k < 200; ++k)
+            png += char((k * 37 + 11) % 256);
+        QTest::newRow("a picture renamed .txt") << png << refused << 0 << ""
+                                                << "テキストファイルではありません";
+        QTest::newRow("NUL bytes")
+            << QByteArray("a\0b\r\nc\r\nd\r\ne\r\n", 13) << refused << 0 << ""
+            << "テキストファイルではありません";
+
+        // Encodings, decided over the whole file.
+        QTest::newRow("Shift-JIS")
+            << ShiftJis("漢字ドリル\r\n一年\r\n") + pair << 4 << 0 << "漢字ドリル"
+            << "";
+        QTest::newRow("UTF-8 of full-width forms")
+            << utf8(u"分数\r\n通分\r\n［１／２］＋［１／３］\r\n［５／６］\r\n") << 4 << 2
+            << "［１／２］＋［１／３］"
+            << "";
+        QTest::newRow("short UTF-8 kanji")
+            << utf8(u"県庁所在地\r\n東京\r\n大阪\r\n大阪市\r\n") << 4 << 0 << "県庁所在地"
+            << "";
+        QByteArray asciiFirst(70 * 1024, 'a');
+        asciiFirst += utf8(u"\r\n副題\r\n東京\r\n都\r\n");
+        QTest::newRow("UTF-8 after 64 KiB of ASCII") << asciiFirst << 4 << 2 << "東京"
+                                                     << "";
+        QTest::newRow("UTF-8 with one bad byte")
+            << utf8(u"県庁所在地\r\n東京\r\n") + "x\xFF\r\n" + utf8(u"大阪\r\n") << 4 << 2
+            << "x\uFFFD"
+            << "読めないバイトが 1 個";
+        QTest::newRow("UTF-8 with byte-order mark")
+            << "\xEF\xBB\xBF" + utf8(u"漢字\r\n１＋２\r\n問\r\n答\r\n") << 4 << 0 << "漢字"
+            << "";
+        const auto utf16 = [](const char16_t* text, bool bigEndian, bool mark) {
+            QStringEncoder encoder(
+                bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return QByteArray(encoder(QString::fromUtf16(text)));
+        };
+        QTest::newRow("UTF-16 with byte-order mark")
+            << utf16(u"漢字\r\nx\r\n1+1\r\n2\r\n", false, true) << 4 << 0 << "漢字"
+            << "";
+        QTest::newRow("UTF-16 LE without mark")
+            << utf16(u"tashizan\r\nab\r\n1+1\r\n2\r\n", false, false) << 4 << 2 << "1+1"
+            << "";
+        QTest::newRow("UTF-16 BE without mark")
+            << utf16(u"tashizan\r\nab\r\n1+1\r\n2\r\n", true, false) << 4 << 2 << "1+1"
+            << "";
         QTest::newRow("invalid Shift-JIS bytes")
             << QByteArray("a\x82\x20"
                           "b\xA0"
-                          "c\xFD\r\n\x81")
-            << 2 << QStringLiteral("a") + kReplacement + " b" + kReplacement + "c" + kReplacement;
-        QTest::newRow("UTF-8 without byte-order mark")
-            << QStringLiteral("漢字ドリル\r\n１＋２").toUtf8() << 2 << "漢字ドリル";
-        QTest::newRow("UTF-8 with byte-order mark")
-            << "\xEF\xBB\xBF" + QStringLiteral("漢字ドリル\r\n１＋２").toUtf8() << 2
-            << "漢字ドリル";
-        QTest::newRow("UTF-16 with byte-order mark")
-            << QByteArray("\xFF\xFE") +
-                   QByteArray(reinterpret_cast<const char*>(u"漢字\r\nx"), 2 * 5)
-            << 2 << "漢字";
-        QTest::newRow("NUL bytes")
-            << QByteArray("a\0b\r\n\0", 6) << 2 << QStringLiteral("a") + QChar(0) + "b";
+                          "c\xFD\r\n") +
+                   ShiftJis("副題です。三つの読めない文字のあとに\r\n1+1\r\n2\r\n")
+            << 4 << 0 << QStringLiteral("a\uFFFD b\uFFFDc\uFFFD") << "読めないバイトが 3 個";
+
+        // Lines.
+        QTest::newRow("201 lines, the last an unpaired question")
+            << numberedLines(201) << 201 << 200 << "line 201"
+            << "第100問";
+        QTest::newRow("250 lines")
+            << numberedLines(250) << 201 << 0 << "line 1"
+            << "201行目までを読み込みました。残りの 49 行は読み込んでいません。";
+        QTest::newRow("a last question without its answer")
+            << ShiftJis("題\r\n副\r\n1+1\r\n2\r\n2+2") << 5 << 4 << "2+2"
+            << "第2問";
+        QByteArray longLine(10 * 1024 * 1024, 'x');
+        longLine += "\r\nsubtitle\r\n1\r\n1\r\n";
+        QTest::newRow("a 10 MB line keeps 4,096 characters")
+            << longLine << 4 << 0 << QString(4096, u'x') << "";
     }
-    void filesThatLoad() {
+    void questionFiles() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, lineCount);
-        QFETCH(QString, title);
+        QFETCH(int, slot);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
         QVERIFY(WriteFile(path("case.txt"), bytes));
         openWindow();
+        const QuestionBank before = loadGoodFile();
         load("case.txt");
-        verifyLoaded();
-        QCOMPARE(window->questionBank().lineCount, lineCount);
-        QCOMPARE(window->questionBank().lineText[0], title);
-        // Nothing beyond the 201 lines is stored: slot 201 is still empty.
-        QCOMPARE(window->questionBank().lineText[201], QString());
+        if (lineCount < 0) {
+            verifyFailedLoad("case.txt", notice, before);
+        } else {
+            verifyLoaded();
+            QCOMPARE(window->questionBank().lineCount, lineCount);
+            QCOMPARE(window->questionBank().lineText[std::size_t(slot)], text);
+            // Nothing beyond the 201 lines is stored.
+            QCOMPARE(window->questionBank().lineText[201], QString());
+            QCOMPARE(shown("Notice"), !notice.isEmpty());
+            if (!notice.isEmpty())
+                QVERIFY2(caption("Notice").contains(notice), qPrintable(caption("Notice")));
+        }
         QVERIFY(QFile::remove(path("case.txt")));
     }
 
-    // A UTF-16 file without byte-order mark is not recognised: its bytes are
-    // read as Shift-JIS, the zero bytes as U+0000. It loads, shows the text
-    // with those characters in it, and nothing breaks.
-    void utf16WithoutMarkLoads() {
-        const QByteArray bytes(reinterpret_cast<const char*>(u"漢字ab\r\ncd"), 2 * 8);
-        QVERIFY(WriteFile(path("utf16.txt"), bytes));
+    // Files that no question file is: huge, endless or special. None freezes
+    // the window: the read stops at its bound, a special file is refused
+    // through the opened descriptor, and the notice says why.
+    void filesThatCannotFreezeTheWindow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("lineCount"); // -1: the load is refused
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("500 MB of NUL bytes") << "nul" << -1 << "テキストファイルではありません";
+        QTest::newRow("500 MB of short lines")
+            << "lines" << 201 << "201行目までを読み込みました。残りの";
+        QTest::newRow("20 GB without a line end") << "huge" << -1 << "";
+        QTest::newRow("a link to /proc/self/pagemap")
+            << "pagemap" << -1 << "普通のファイルではない";
+        QTest::newRow("a link to /proc/kmsg") << "kmsg" << -1 << "普通のファイルではない";
+        QTest::newRow("a FIFO in place of a listed file")
+            << "fifo" << -1 << "普通のファイルではない";
+    }
+    void filesThatCannotFreezeTheWindow() {
+        QFETCH(QString, kind);
+        QFETCH(int, lineCount);
+        QFETCH(QString, notice);
+        const QString name = path("x.txt");
+        if (kind == "nul")
+            QVERIFY(writeSparseFile(name, {}, kHugeFile));
+        else if (kind == "lines")
+            QVERIFY(writeSparseFile(name, numberedLines(100000), kHugeFile));
+        else if (kind == "huge")
+            QVERIFY(writeSparseFile(name, "title", 20LL * 1024 * 1024 * 1024));
+        else if (kind == "pagemap")
+            QVERIFY(QFile::link("/proc/self/pagemap", name));
+        else if (kind == "kmsg")
+            QVERIFY(QFile::link("/proc/kmsg", name));
+        else
+            QVERIFY(WriteFile(name, DrillFile("まだふつう", 1)));
         openWindow();
-        load("utf16.txt");
-        verifyLoaded();
-        QVERIFY(window->questionBank().lineCount >= 1);
-        QVERIFY(window->questionBank().lineText[0].contains(u'a'));
-        QVERIFY(QFile::remove(path("utf16.txt")));
+        if (kind == "fifo" || kind == "kmsg") {
+            // Listed as a file; swapped for a special one before the load.
+            // (/proc/kmsg is listed only where it reads as a regular file.)
+            if (kind == "fifo") {
+                QVERIFY(QFile::remove(name));
+                QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+            }
+        }
+        const QuestionBank before = loadGoodFile();
+        if (!listed().contains("x.txt")) {
+            QVERIFY(kind == "kmsg");
+            QVERIFY(QFile::remove(name));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        load("x.txt");
+        qInfo("%s: loaded or refused in %lld ms", qPrintable(kind), clock.elapsed());
+        if (lineCount < 0)
+            verifyFailedLoad("x.txt", notice, before);
+        else
+            QCOMPARE(window->questionBank().lineCount, lineCount);
+        if (lineCount >= 0 && !notice.isEmpty())
+            QVERIFY2(caption("Notice").contains(notice), qPrintable(caption("Notice")));
+        QVERIFY(QFile::remove(name));
     }
 
-    // A line of 10 MB keeps its first 4,096 characters, and the lines after
-    // it are read as usual.
-    void tenMegabyteLine() {
-        QByteArray bytes(10 * 1024 * 1024, 'x');
-        bytes += "\r\nsubtitle\r\n";
-        QVERIFY(WriteFile(path("long.txt"), bytes));
+    // A slow load keeps the window live: the work runs off the window's
+    // thread, other commands wait, and the exit button acts at once.
+    void exitDuringASlowLoad() {
         openWindow();
-        load("long.txt");
-        verifyLoaded();
-        QCOMPARE(window->questionBank().lineCount, 2);
-        QCOMPARE(window->questionBank().lineText[0], QString(4096, u'x'));
-        QCOMPARE(window->questionBank().lineText[1], QString("subtitle"));
-        QVERIFY(QFile::remove(path("long.txt")));
+        loadGoodFile();
+        int starts = 0;
+        platform->whileLive = [&] {
+            button("Command1")->click(); // waits: nothing starts
+            starts = platform->beeps;
+            button("Command2")->click();
+        };
+        load("good.txt");
+        QCOMPARE(platform->endCalls, 1);
+        QCOMPARE(starts, 0);
+        QCOMPARE(platform->liveRuns, 2);
     }
 
-    // 500 MB of NUL bytes without a line end: one line, kept to 4,096
-    // characters. The file is sparse, so it costs no disk space.
-    void hugeFileWithoutLineEnd() {
-        QVERIFY(writeSparseFile(path("huge.txt"), {}, kHugeFile));
+    // Names that are not UTF-8, such as Shift-JIS names from a Windows
+    // archive, are listed decoded and load by their bytes.
+    void shiftJisFileName() {
+        const QByteArray native = QFile::encodeName(folder) + '/' + ShiftJis("算数ドリル.txt");
+        {
+            const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray bytes = DrillFile("名前はシフトJIS", 2);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        }
         openWindow();
-        load("huge.txt");
+        QVERIFY2(listed().contains("算数ドリル.txt"), qPrintable(listed().join(", ")));
+        load("算数ドリル.txt");
         verifyLoaded();
-        QCOMPARE(window->questionBank().lineCount, 1);
-        QCOMPARE(window->questionBank().lineText[0], QString(4096, QChar(0)));
-        QVERIFY(QFile::remove(path("huge.txt")));
+        QCOMPARE(row("mon", 0), QString("名前はシフトＪＩＳ"));
+        QCOMPARE(::unlink(native.constData()), 0);
     }
 
-    // 500 MB that begin with many short lines: the first 201 are read and
-    // the rest of the file is not.
-    void hugeFileOfShortLines() {
-        QVERIFY(writeSparseFile(path("many.txt"), numberedLines(100000), kHugeFile));
+    // A folder without question files says so, naming the folder.
+    void emptyFolder() {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString previous = folder;
+        folder = empty.path();
         openWindow();
-        load("many.txt");
-        verifyLoaded();
-        QCOMPARE(window->questionBank().lineCount, 201);
-        QCOMPARE(window->questionBank().lineText[200], QString("line 201"));
-        QVERIFY(QFile::remove(path("many.txt")));
+        folder = previous;
+        QVERIFY(listed().isEmpty());
+        QVERIFY(shown("Notice"));
+        QVERIFY(caption("Notice").contains(QDir::toNativeSeparators(empty.path())));
+        QVERIFY(caption("Notice").contains("問題ファイル"));
+    }
+
+    // Half-width katakana with their sound marks show as one character each;
+    // a character beyond the basic plane at the wrap point is never cut.
+    void katakanaAndSurrogatePairs() {
+        const QString pairChar = QStringLiteral("\U00020BB7"); // 𠮷
+        const QString wide13 = QStringLiteral("あいうえおかきくけこさしす");
+        QVERIFY(WriteFile(path("kana.txt"), QString(QStringLiteral("ｶﾞｯｺｳ ﾊﾟﾝ\r\n") + wide13 +
+                                                    pairChar + QStringLiteral("せそ\r\n1\r\n1\r\n"))
+                                                .toUtf8()));
+        openWindow();
+        load("kana.txt");
+        QCOMPARE(row("mon", 0), QString("ガッコウ　パン"));
+        QCOMPARE(row("kota", 1), wide13);
+        QCOMPARE(row("kota", 2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
+        QVERIFY(QFile::remove(path("kana.txt")));
     }
 
     // A file listed at start-up that is gone, or no longer readable, when the

@@ -856,21 +856,22 @@ private slots:
     }
 
     // A file that the kernel makes up as it is read, as long as the address
-    // space: the read stops at the bound, and the load refuses it.
+    // space: a link named like a question file is refused through the opened
+    // descriptor, and the read itself stops at the bound.
     void procFileStopsAtTheBound() {
         const CurrentFolder folder;
         QVERIFY(folder.entered);
         QVERIFY(QFile::link("/proc/self/pagemap", "p.txt"));
         QString why;
-        std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), "p.txt", why);
-        QVERIFY2(device, qPrintable(why));
-        const QuestionFileText read = ReadQuestionFile(*device, kMaxLines);
+        QVERIFY(!OpenLocalFile(QDir::currentPath(), "p.txt", why));
+        QCOMPARE(why, QStringLiteral("普通のファイルではないので読み込めません"));
+        const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QFile pagemap;
+        QVERIFY(pagemap.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const QuestionFileText read = ReadQuestionFile(pagemap, kMaxLines);
         QCOMPARE(read.error, QString());
         QCOMPARE(read.end, ReadEnd::ByteBound);
-        device = OpenLocalFile(QDir::currentPath(), "p.txt", why);
-        QVERIFY2(device, qPrintable(why));
-        QCOMPARE(ReadQuestionFileForLoad(*device).error,
-                 QStringLiteral("テキストファイルではありません"));
     }
 
     // A file of 201 lines followed by a hole past the bound, sparse so that

@@ -15,7 +15,8 @@
 //   exactly while paused; the question number is a whole number;
 // - Command6 is disabled exactly while a run goes on; Command1 and Command4
 //   are enabled after a load and stay so; after a load Pause is disabled and
-//   off, the banners hidden;
+//   off, the banners hidden; a load that fails changes nothing but the
+//   notice;
 // - questionTotal is the total of the run started last;
 // - nothing is read or written outside the tables, and the current line is
 //   always one of the lines the files held (or empty). The sanitizer build
@@ -24,10 +25,12 @@
 // The random sequence is fixed, so a failure repeats; the message names the
 // run. KARINAM_MODEL_SECONDS sets how long the test goes on (3 s by default).
 
+#include "bank/QuestionFile.h"
 #include "layout/Layout.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -433,15 +436,23 @@ class TestModel : public QObject, WindowDriver {
     void load() {
         if (!clickable(Command6))
             return;
-
         const QString name = any(kNames);
         int lineCount = 0;
-        if (name != kMissing)
-            platform->files[name] = randomFile(lineCount);
+        bool works = false;
+        if (name != kMissing) {
+            const QByteArray bytes = randomFile(lineCount);
+            platform->files[name] = bytes;
+            // Whether it is a question file at all is the reader's to say.
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            works = ReadQuestionFileForLoad(buffer).error.isEmpty();
+        }
         select(name);
         const QuestionBank before = bank();
+        const QStringList headerBefore = header();
         Command6->click();
-        if (name != kMissing) {
+        if (works) {
             loaded = true;
             justLoaded = true;
             heldHeader.clear();
@@ -449,12 +460,12 @@ class TestModel : public QObject, WindowDriver {
                    "a load reads the lines of the file, at most 201");
             return;
         }
-        // A failed load keeps the bank; the window is in its reset state.
-        loaded = false;
-        justLoaded = true;
+        // A failed load leaves the window as it was, and the bank.
         verify(bank().lineCount == before.lineCount && bank().lineText == before.lineText &&
                    bank().mixText == before.mixText,
                "a failed load keeps the bank");
+        verify(header() == headerBefore, "a failed load leaves what the window showed");
+        verify(control<QWidget>("Notice")->isVisible(), "a failed load says why");
     }
 
     void randomClick() {

@@ -48,7 +48,8 @@ private slots:
         QVERIFY(WriteFile(path("empty.txt"), {}));
         QVERIFY(WriteFile(path("c-text-lines.txt"),
                           ShiftJis("漢字の読み" + W + "一年生\r\n" +
-                                   QStringLiteral("あいうえおかきくけこさしすせそ") + "\r\n")));
+                                   QStringLiteral("あいうえおかきくけこさしすせそ") +
+                                   "\r\n山\r\nやま\r\n")));
         QVERIFY(WriteFile(path("notes.md"), "not a question file"));
         QVERIFY(WriteFile(path("removed.txt"), DrillFile("消える", 1)));
         QVERIFY(QDir(folder).mkdir("folder"));
@@ -134,39 +135,77 @@ private slots:
         QCOMPARE(row("kota", 2), QString(" そ"));
     }
 
-    void shortFileKeepsEarlierLines() {
-        load("b-ten.txt");
-        load("a-one-line.txt");
-        QCOMPARE(window->questionBank().lineCount, 1);
-        QCOMPARE(row("mon", 0), QString("ひとつだけ"));
+    // What a failed load leaves: the window as it was before the load was
+    // tried, rows and buttons alike, the loaded questions ready to run, and a
+    // notice that names the file and says why.
+    void verifyStillLoaded(const QuestionBank& before) {
+        QVERIFY(!shown("Label2(0)"));
+        QCOMPARE(row("mon", 0), QString("十問ドリル"));
         QCOMPARE(row("kota", 0), QString("サブタイトル"));
-        QCOMPARE(window->questionBank().lineText[21], QString("こたえ10"));
-        load("empty.txt");
-        QCOMPARE(window->questionBank().lineCount, 0);
+        QVERIFY(shown("mon(0)"));
         QVERIFY(enabled("Command1"));
-        QCOMPARE(row("mon", 0), QString("ひとつだけ"));
+        QVERIFY(enabled("Command4"));
+        QVERIFY(shown("Notice"));
+        QCOMPARE(window->questionBank().lineText, before.lineText);
+        QCOMPARE(window->questionBank().lineCount, before.lineCount);
     }
 
-    void failedLoadKeepsBankAndSaysWhy() {
+    void failedLoadKeepsTheDrillUsable() {
         load("b-ten.txt");
         const QuestionBank before = window->questionBank();
 
         control<QListWidget>("File1")->clearSelection();
-        control<QPushButton>("Command6")->click();
-        verifyResetState();
-        QVERIFY(control<QLabel>("Label2(1)")->text().contains("選んで"));
+        button("Command6")->click();
+        verifyStillLoaded(before);
+        QVERIFY(caption("Notice").contains("選んで"));
 
         QVERIFY(WriteFile(path("removed.txt"), DrillFile("消える", 1)));
         QFile::remove(path("removed.txt"));
         load("removed.txt");
-        verifyResetState();
-        QVERIFY(control<QLabel>("Label2(1)")->text().contains("removed.txt"));
-        QVERIFY(control<QLabel>("Label2(1)")->text().contains("見つかりません"));
-        QCOMPARE(window->questionBank().lineText, before.lineText);
-        QCOMPARE(window->questionBank().lineCount, before.lineCount);
+        verifyStillLoaded(before);
+        QVERIFY(caption("Notice").contains("removed.txt"));
+        QVERIFY(caption("Notice").contains("見つかりません"));
 
-        load("b-ten.txt");
-        QCOMPARE(row("mon", 0), QString("十問ドリル"));
+        // Files that hold no question are no question files.
+        load("a-one-line.txt");
+        verifyStillLoaded(before);
+        QVERIFY(caption("Notice").contains("問題がありません"));
+        load("empty.txt");
+        verifyStillLoaded(before);
+        QVERIFY(caption("Notice").contains("何も書かれていません"));
+
+        // The kept questions run, and the next load that works clears the
+        // notice.
+        button("Command1")->click();
+        QCOMPARE(header(), QStringList({"No. 10 ", "全 10 問"}));
+        load("c-text-lines.txt");
+        QVERIFY(!shown("Notice"));
+        QCOMPARE(window->questionBank().lineCount, 4);
+    }
+
+    // Before the first load a failed one leaves the start-up state, with the
+    // notice added.
+    void failedFirstLoad() {
+        load("empty.txt");
+        verifyResetState();
+        QVERIFY(shown("Notice"));
+        QVERIFY(caption("Notice").contains("empty.txt"));
+    }
+
+    // A load that worked but left something out says so until the next load
+    // or run.
+    void notesAfterALoad() {
+        QVERIFY(WriteFile(path("odd.txt"), ShiftJis("題\r\n副題\r\n1+1\r\n2\r\n2+2\r\n")));
+        openWindow();
+        load("odd.txt");
+        QVERIFY(shown("Notice"));
+        QVERIFY2(caption("Notice").contains("第2問"), qPrintable(caption("Notice")));
+        control<QComboBox>("Combo1")->setEditText("0");
+        button("Command1")->click();
+        QVERIFY(!shown("Notice"));
+        // The unpaired last line is not asked.
+        QCOMPARE(header(), QStringList({"No. 1 ", "全 1 問"}));
+        QFile::remove(path("odd.txt"));
     }
 
     void exitEndsTheProgram() {

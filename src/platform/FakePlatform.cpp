@@ -68,7 +68,8 @@ float FakePlatform::nextRandom() {
 QStringList FakePlatform::listQuestionFiles() {
     QStringList names = files.keys();
     if (!folder.isEmpty()) {
-        for (const QString& name : ListLocalQuestionFiles(folder)) {
+        listed = QuestionFolder(folder);
+        for (const QString& name : listed.list()) {
             if (!files.contains(name))
                 names << name;
         }
@@ -84,7 +85,9 @@ std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& 
             reason = QStringLiteral("ファイルが見つかりません");
             return nullptr;
         }
-        return OpenLocalFile(folder, name, reason);
+        if (listed.path() != folder)
+            listed = QuestionFolder(folder);
+        return listed.open(name, reason);
     }
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(*found);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LocalFile.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
@@ -77,6 +78,7 @@ public:
     float nextRandom() override;
     void endProgram() override { ++endCalls; }
     QStringList listQuestionFiles() override;
+    QString questionFolder() const override { return folder; }
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
     void runLive(const std::function<void()>& work) override;
 
@@ -87,6 +89,7 @@ private:
     quint64 elapsed = 0;
     quint32 seen = 0;
     quint32 generator = 12345;
+    QuestionFolder listed{QString()};
 
     quint64 elapsedNow();
     bool runDueAction();

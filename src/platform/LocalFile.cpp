@@ -2,12 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
@@ -31,21 +38,47 @@ QString openFailure(const QByteArray& path, int error) {
     }
 }
 
-} // namespace
+// Whether the opened file lies in one of the kernel's own file systems,
+// whose "regular files" are no files of the disk: /proc/kmsg hands out the
+// kernel's log, taking it from the system's logger, and /proc/self/pagemap
+// reads for minutes. A link named like a question file may lead there.
+bool inKernelFileSystem(int fd) {
+#ifdef Q_OS_LINUX
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    constexpr long kProc = 0x9fa0;
+    constexpr long kSys = 0x62656572;
+    constexpr long kDebug = 0x64626720;
+    constexpr long kTrace = 0x74726163;
+    const long type = long(system.f_type);
+    return type == kProc || type == kSys || type == kDebug || type == kTrace;
+#else
+    (void)fd;
+    return false;
+#endif
+}
 
-std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
-                                         QString& reason) {
-    if (name.isEmpty()) {
-        reason = QStringLiteral("ファイルが選ばれていません");
-        return nullptr;
+// The name of a file as the list shows it, from its bytes on the disk.
+QString shownName(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless);
+    if (shiftJis.isValid()) {
+        const QString asShiftJis = shiftJis(bytes);
+        if (!shiftJis.hasError() && !asShiftJis.contains(QChar::ReplacementCharacter))
+            return asShiftJis;
     }
-    // The name is taken as it stands, from the folder that the file list
-    // shows; a name with a path in it is not one that the list offers.
-    if (name.contains(u'/')) {
-        reason = QStringLiteral("ファイル名が正しくありません");
-        return nullptr;
-    }
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+    return asUtf8;
+}
+
+bool endsInTxt(const QByteArray& name) {
+    return name.size() > 4 && name.right(4).toLower() == ".txt";
+}
+
+std::unique_ptr<QIODevice> openPath(const QByteArray& path, QString& reason) {
     int fd = -1;
     do {
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -55,7 +88,7 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& n
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || inKernelFileSystem(fd)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
         reason = folder ? QStringLiteral("フォルダーなので読み込めません")
@@ -71,7 +104,64 @@ std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& n
     return file;
 }
 
-QStringList ListLocalQuestionFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files,
-                                  QDir::Name | QDir::IgnoreCase);
+bool checkName(const QString& name, QString& reason) {
+    if (name.isEmpty()) {
+        reason = QStringLiteral("ファイルが選ばれていません");
+        return false;
+    }
+    // The name is taken as it stands, from the folder that the file list
+    // shows; a name with a path in it is not one that the list offers.
+    if (name.contains(u'/')) {
+        reason = QStringLiteral("ファイル名が正しくありません");
+        return false;
+    }
+    return true;
+}
+
+QByteArray nativeFolder(const QString& folder) {
+    return QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
+}
+
+} // namespace
+
+std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
+                                         QString& reason) {
+    if (!checkName(name, reason))
+        return nullptr;
+    return openPath(nativeFolder(folder) + QFile::encodeName(name), reason);
+}
+
+QuestionFolder::QuestionFolder(QString path) : folder(std::move(path)) {}
+
+QStringList QuestionFolder::list() {
+    nativeNames.clear();
+    const QByteArray base = nativeFolder(folder);
+    DIR* dir = ::opendir(base.constData());
+    if (!dir)
+        return {};
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (!endsInTxt(bytes))
+            continue;
+        // Links to regular files count, folders and links to nowhere not.
+        struct stat info {};
+        if (::stat((base + bytes).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        nativeNames.insert(shownName(bytes), bytes);
+    }
+    ::closedir(dir);
+    QStringList names = nativeNames.keys();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+std::unique_ptr<QIODevice> QuestionFolder::open(const QString& name, QString& reason) const {
+    if (!checkName(name, reason))
+        return nullptr;
+    const auto found = nativeNames.constFind(name);
+    const QByteArray bytes = found != nativeNames.constEnd() ? *found : QFile::encodeName(name);
+    return openPath(nativeFolder(folder) + bytes, reason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +24,25 @@ class QIODevice;
 std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
                                          QString& reason);
 
-/// The names of the "*.txt" files in `folder`, sorted without regard to case.
-QStringList ListLocalQuestionFiles(const QString& folder);
+/// The question files of one folder: lists the regular files whose names end
+/// in ".txt" (in any case) and opens them by the names it listed.
+///
+/// A name is listed as UTF-8 when its bytes are UTF-8, else as Shift-JIS
+/// when they are that (a Windows archive unpacked on Linux keeps its
+/// Shift-JIS names), else with a U+FFFD for each byte that is neither; it is
+/// opened by its bytes on the disk, whatever it is shown as. The list is
+/// sorted without regard to case, as a file manager sorts.
+class QuestionFolder {
+public:
+    explicit QuestionFolder(QString path);
+
+    const QString& path() const { return folder; }
+    /// Lists the folder now and remembers the bytes of each name.
+    QStringList list();
+    /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
+    std::unique_ptr<QIODevice> open(const QString& name, QString& reason) const;
+
+private:
+    QString folder;
+    QHash<QString, QByteArray> nativeNames;
+};

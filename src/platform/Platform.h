@@ -50,8 +50,12 @@ public:
     /// The names of the question files ("*.txt") in the folder that the
     /// program lists, sorted as a file manager sorts them.
     virtual QStringList listQuestionFiles() = 0;
+    /// That folder, as the user knows it: for telling the user where the
+    /// program looks.
+    virtual QString questionFolder() const = 0;
 
-    /// Opens the file of bare name `name` in the listed folder for reading.
+    /// Opens the file of bare name `name` in the listed folder for reading, by
+    /// the name as the list showed it. Safe to call from a worker thread.
     /// On failure returns null and sets `reason` to a short Japanese text
     /// that tells the user why ("ファイルが見つかりません").
     virtual std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) = 0;

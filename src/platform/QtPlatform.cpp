@@ -152,11 +152,11 @@ void QtPlatform::endProgram() {
 }
 
 QStringList QtPlatform::listQuestionFiles() {
-    return ListLocalQuestionFiles(folder);
+    return folder.list();
 }
 
 std::unique_ptr<QIODevice> QtPlatform::openFile(const QString& name, QString& reason) {
-    return OpenLocalFile(folder, name, reason);
+    return folder.open(name, reason);
 }
 
 void QtPlatform::runLive(const std::function<void()>& work) {

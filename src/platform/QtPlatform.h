@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Beep.h"
+#include "platform/LocalFile.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -36,11 +37,12 @@ public:
     float nextRandom() override;
     void endProgram() override;
     QStringList listQuestionFiles() override;
+    QString questionFolder() const override { return folder.path(); }
     std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
     void runLive(const std::function<void()>& work) override;
 
 private:
-    QString folder;
+    QuestionFolder folder;
     std::mt19937 generator;
     BeepPlayer beeper;
 };

@@ -11,12 +11,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QIODevice>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -31,6 +33,9 @@ struct HeaderLine {
 };
 constexpr HeaderLine kNumberLine{55, 50, 5};
 constexpr HeaderLine kTotalLine{25, 800, 35};
+
+// How long a load may take before the window says that it is loading.
+constexpr int kSlowLoadMs = 300;
 
 QFont fontOf(const ControlDesign& design, const QFont& windowFont) {
     if (design.face == Face::Default)
@@ -223,6 +228,12 @@ void MainWindow::createControls() {
 
     // The folder is listed once, now; a file added later does not appear.
     fileList->addItems(platform.listQuestionFiles());
+    if (fileList->count() == 0) {
+        const QString folder = QDir::toNativeSeparators(platform.questionFolder());
+        showNotice(QStringLiteral("フォルダー「%1」には問題ファイル（.txt）がありません。"
+                                  "問題ファイルを入れてから、カリナムを起動し直してください。")
+                       .arg(folder));
+    }
 }
 
 void MainWindow::connectCommands() {
@@ -279,32 +290,50 @@ void MainWindow::ResetScreen() {
 }
 
 void MainWindow::LoadQuestionFile() {
-    if (ending)
+    if (ending || loading)
         return;
-    showNotice(QString());
-    ResetScreen();
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) {
-        showLoadFailure(
-            QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。"));
+        showNotice(QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。"));
         return;
     }
     const QString name = selected.first()->text();
+    showNotice(QString());
+
+    // The file is read on a worker thread while the window goes on handling
+    // its events: a file on a slow network share, or one that reads without
+    // end, never freezes it, and the exit button and the close box act at
+    // once. The other commands wait for the load (they do nothing meanwhile),
+    // and a load that takes longer than a moment says so.
+    loading = true;
+    QTimer slowLoad;
+    slowLoad.setSingleShot(true);
+    connect(&slowLoad, &QTimer::timeout, this,
+            [this, name] { showNotice(QStringLiteral("「%1」を読み込んでいます…").arg(name)); });
+    slowLoad.start(kSlowLoadMs);
     QString reason;
-    const std::unique_ptr<QIODevice> file = platform.openFile(name, reason);
-    if (!file) {
-        showLoadFailure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, reason));
+    QuestionFileText read;
+    platform.runLive([&] {
+        const std::unique_ptr<QIODevice> file = platform.openFile(name, reason);
+        if (file)
+            read = ReadQuestionFileForLoad(*file);
+        else
+            read.error = reason;
+    });
+    slowLoad.stop();
+    loading = false;
+    if (ending)
         return;
-    }
-    const QuestionFileText read = ReadQuestionFile(*file, kMaxLines);
     if (!read.error.isEmpty()) {
-        showLoadFailure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, read.error));
+        // A load that fails leaves the window as it was, with the loaded
+        // questions still there to be run, and says why.
+        showNotice(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, read.error));
         return;
     }
-    // Only a file read whole replaces the bank: a failure above keeps the
-    // lines of the last load.
+    ResetScreen();
     bank.Store(read.lines);
     showLoaded();
+    showNotice(LoadNotes(read).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -333,15 +362,6 @@ void MainWindow::showNotice(const QString& text) {
     notice->setVisible(!text.isEmpty());
 }
 
-void MainWindow::showLoadFailure(const QString& message) {
-    // The reset has just shown the welcome banners; the second one tells the
-    // user what went wrong, in a size that leaves room for a file name.
-    QFont font = messageBanner->font();
-    font.setPointSizeF(18);
-    messageBanner->setFont(font);
-    messageBanner->setText(message);
-}
-
 void MainWindow::layOutAnswer(const Line& line) {
     current = line;
     RowSet answers = captions(answerRows);
@@ -363,11 +383,15 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::onStartClicked() {
+    if (loading)
+        return;
     showNotice(QString());
     drill.start(bank, Drill::Order::File);
 }
 
 void MainWindow::onRandomClicked() {
+    if (loading)
+        return;
     showNotice(QString());
     drill.start(bank, Drill::Order::Random);
 }

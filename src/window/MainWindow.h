@@ -60,6 +60,7 @@ private:
     Line current;
     Drill drill;
     bool ending = false;
+    bool loading = false;
 
     std::map<Role, QWidget*> controls;
     QPushButton* startButton = nullptr;
@@ -91,7 +92,6 @@ private:
     void ResetScreen();
     void LoadQuestionFile();
     void showLoaded();
-    void showLoadFailure(const QString& message);
     void showNotice(const QString& text);
     void layOutAnswer(const Line& line);
     void setAnswerColour(const QColor& colour);
