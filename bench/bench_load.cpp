@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fcntl.h>
+
 namespace {
 
 constexpr qint64 kMegabyte = 1024 * 1024;
@@ -100,10 +102,12 @@ int main() {
             QString reason;
             const std::unique_ptr<QIODevice> device = OpenLocalFile(dir.path(), name, reason);
             if (!device) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reason));
-                return 1;
+                // Refused through the opened descriptor, before any read.
+                read = QuestionFileText{};
+                read.error = reason;
+            } else {
+                read = ReadQuestionFileForLoad(*device);
             }
-            read = ReadQuestionFileForLoad(*device);
             QuestionBank bank;
             if (read.error.isEmpty())
                 bank.Store(read.lines);
@@ -120,6 +124,19 @@ int main() {
         std::printf("%-34s %9s %6s %8lld %8lld  %s\n", c.name, qPrintable(size),
                     bound ? "yes" : "no", best, worst, qPrintable(outcome(read)));
         QFile::remove(name);
+    }
+
+    // The load refuses /proc/self/pagemap before reading it; were it read,
+    // the byte bound would stop the read.
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    QFile pagemap;
+    if (fd >= 0 && pagemap.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QuestionFileText read = ReadQuestionFile(pagemap, kMaxLines);
+        std::printf("%-34s %9s %6s %8lld %8s  %s\n", "/proc/self/pagemap, read anyway", "-",
+                    read.end == ReadEnd::ByteBound ? "yes" : "no", timer.elapsed(), "-",
+                    qPrintable(outcome(read)));
     }
     return 0;
 }
