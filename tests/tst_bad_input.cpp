@@ -52,6 +52,11 @@ bool writeSparseFile(const QString& name, const QByteArray& head, qint64 size) {
 
 constexpr qint64 kHugeFile = 500LL * 1024 * 1024;
 
+// The bytes of a string literal, NUL bytes included, without its last NUL.
+template <std::size_t N> QByteArray Bytes(const char (&literal)[N]) {
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
 } // namespace
 
 class TestBadInput : public QObject, WindowDriver {
@@ -138,13 +143,13 @@ private slots:
                                     << "題名の行だけ";
         QTest::newRow("title and subtitle") << ShiftJis("題名\r\n副題\r\n") << refused << 0 << ""
                                             << "題名と副題の行だけ";
-        QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+        QByteArray png = Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10");
         for (int k = 0; k < 200; ++k)
             png += char((k * 37 + 11) % 256);
         QTest::newRow("a picture renamed .txt") << png << refused << 0 << ""
                                                 << "テキストファイルではありません";
         QTest::newRow("NUL bytes")
-            << QByteArray("a\0b\r\nc\r\nd\r\ne\r\n", 13) << refused << 0 << ""
+            << Bytes("a\0b\r\nc\r\nd\r\ne\r\n") << refused << 0 << ""
             << "テキストファイルではありません";
 
         // Encodings, decided over the whole file.
