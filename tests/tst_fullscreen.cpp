@@ -10,11 +10,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -93,6 +97,26 @@ class TestFullScreen : public QObject, WindowDriver {
             .center();
     }
 
+    // The parts of controls that the style draws at a size of its own: a
+    // check box's indicator, the file list's scroll bar and frame, a combo
+    // box's arrow.
+    QList<int> styledParts() const {
+        const auto* check = control<QCheckBox>("Check1");
+        QStyleOptionButton button;
+        button.initFrom(check);
+        const auto* box = control<QComboBox>("Combo1");
+        QStyleOptionComboBox combo;
+        combo.initFrom(box);
+        combo.editable = true;
+        return {
+            check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, check).width(),
+            control<QListWidget>("File1")->verticalScrollBar()->sizeHint().width(),
+            control<QListWidget>("File1")->frameWidth(),
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow, box)
+                .width()};
+    }
+
     // Every control where the design puts it at the window's scale, in the
     // font of the design at that scale; the rows' grid at that scale.
     void verifyScaledDesign() {
@@ -165,6 +189,8 @@ private slots:
         open(qPrintable(screen));
         load("tashizan.txt");
         const QRect normal = window->geometry();
+        const qreal normalScale = window->designScale();
+        const QList<int> parts = styledParts();
         control<QWidget>("Combo1")->setFocus(); // a key typed into a box works too
 
         pressF11();
@@ -172,6 +198,13 @@ private slots:
         QCOMPARE(window->geometry(), this->screen->geometry());
         QVERIFY(near(window->designScale(), scale, 0.002));
         verifyScaledDesign();
+        const QList<int> scaledParts = styledParts();
+        for (int i = 0; i < parts.size(); ++i)
+            QVERIFY2(near(scaledParts[i], parts[i] * scale / normalScale),
+                     qPrintable(QStringLiteral("part %1: %2, at the window's size %3")
+                                    .arg(i)
+                                    .arg(scaledParts[i])
+                                    .arg(parts[i])));
 
         // The margins beside the design, if any, are the window's green; a
         // button's border is as much thicker as the design is larger (on a
@@ -195,6 +228,7 @@ private slots:
         QVERIFY(!window->isFullScreen());
         QCOMPARE(window->geometry(), normal);
         verifyScaledDesign();
+        QCOMPARE(styledParts(), parts);
     }
 
     // The rows lie on the board, the main rows opaque in the board's colour,

@@ -201,8 +201,9 @@ void Stage::scaleControls() {
 }
 
 void Stage::restyle(QWidget* control) {
-    // A widget asks its style for its sizes when the style changes: setting
-    // the same style again would not tell it that the factor did.
+    // A widget asks its style for some of its sizes only when the style
+    // changes (the file list keeps its frame's width), and setting the same
+    // style again would not tell it that the factor did.
     QList<QWidget*> parts = control->findChildren<QWidget*>();
     parts.prepend(control);
     for (QWidget* part : parts) {
