@@ -114,7 +114,7 @@ void Stage::leaveFullScreen() {
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window())
         return false;
-    QWidget* frame = window();
+    QWidget* top = window();
     switch (event->type()) {
     case QEvent::Resize:
         layOut();
@@ -123,9 +123,9 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         if (shownOnce)
             break;
         shownOnce = true;
-        if (QWindow* handle = frame->windowHandle())
+        if (QWindow* handle = top->windowHandle())
             connect(handle, &QWindow::screenChanged, this, &Stage::onScreenChanged);
-        fitWindow(frame->screen(), true);
+        fitWindow(top->screen(), true);
         break;
     case QEvent::WindowActivate:
         // By the first activation the window manager has framed the window:
@@ -134,8 +134,8 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         if (framed)
             break;
         framed = true;
-        if (frame->size() == fittedSize)
-            fitWindow(frame->screen(), true);
+        if (top->size() == fittedSize)
+            fitWindow(top->screen(), true);
         break;
     case QEvent::WindowStateChange:
         // The window manager's maximise means full screen: the design is
@@ -146,8 +146,8 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         // window system's report of the state before, and going full screen
         // on that echo would be undone by the report. Queued, since the
         // window system is still changing the state it reports.
-        if (event->spontaneous() && (frame->windowState() & Qt::WindowMaximized) &&
-            !frame->isFullScreen())
+        if (event->spontaneous() && (top->windowState() & Qt::WindowMaximized) &&
+            !top->isFullScreen())
             QMetaObject::invokeMethod(this, &Stage::enterFullScreen, Qt::QueuedConnection);
         break;
     default:
@@ -225,9 +225,9 @@ QMargins Stage::frameMargins() const {
 }
 
 void Stage::fitWindow(QScreen* screen, bool centre) {
-    QWidget* frame = window();
+    QWidget* top = window();
     if (!screen ||
-        (frame->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QMargins margins = frameMargins();
     const QRect available = screen->availableGeometry();
@@ -236,23 +236,23 @@ void Stage::fitWindow(QScreen* screen, bool centre) {
     // A window that fits is placed by the window manager, as any other; one
     // scaled down to fit is centred on the available area, where it fits.
     if (!centre || s >= 1) {
-        frame->resize(fittedSize);
+        top->resize(fittedSize);
         return;
     }
     QRect outer(QPoint(), fittedSize.grownBy(margins));
     outer.moveCenter(available.center());
-    frame->setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), fittedSize));
+    top->setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), fittedSize));
 }
 
 void Stage::onScreenChanged(QScreen* screen) {
     // On another screen the window takes the normal size for that screen,
     // unless the user has resized it by hand and it still fits.
-    QWidget* frame = window();
+    QWidget* top = window();
     if (!screen)
         return;
-    const QSize outer = frame->frameGeometry().size();
+    const QSize outer = top->frameGeometry().size();
     const QSize available = screen->availableGeometry().size();
     const bool tooLarge = outer.width() > available.width() || outer.height() > available.height();
-    if (frame->size() == fittedSize || tooLarge)
+    if (top->size() == fittedSize || tooLarge)
         fitWindow(screen, tooLarge);
 }

@@ -18,11 +18,14 @@ class StageStyle;
 /// a button's borders and the board's header. The window's green shows in
 /// the margins beside or above and below the stage.
 ///
-/// The stage also keeps the window on its screen: at first show and on a
-/// move to another screen it gives the window its normal size (the design,
-/// or the design scaled down where it does not fit the screen's available
-/// area, then centred on that area), and it turns the window manager's
-/// maximise into full screen, in which the design fills the screen.
+/// The stage also keeps the window on its screen: at first show, once more
+/// when the window manager has framed the window, and on a move to another
+/// screen it gives the window its normal size (the design, or the design
+/// scaled down where it and the window's frame do not fit the screen's
+/// available area, then centred on that area), and it turns the window
+/// manager's maximise into full screen, in which the design fills the
+/// screen. A window that the user resizes by hand shows the design scaled
+/// to its new size.
 ///
 /// The controls are real widgets at scaled places, so clicks, typing, the
 /// drop-down lists and the file list work where they are drawn, and text is
