@@ -6,4 +6,4 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default --target karinam_screenshots
-QT_QPA_PLATFORM=offscreen "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
+"$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"

@@ -148,9 +148,8 @@ private slots:
             png += char((k * 37 + 11) % 256);
         QTest::newRow("a picture renamed .txt") << png << refused << 0 << ""
                                                 << "テキストファイルではありません";
-        QTest::newRow("NUL bytes")
-            << Bytes("a\0b\r\nc\r\nd\r\ne\r\n") << refused << 0 << ""
-            << "テキストファイルではありません";
+        QTest::newRow("NUL bytes") << Bytes("a\0b\r\nc\r\nd\r\ne\r\n") << refused << 0 << ""
+                                   << "テキストファイルではありません";
 
         // Encodings, decided over the whole file.
         QTest::newRow("Shift-JIS")

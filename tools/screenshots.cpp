@@ -1,7 +1,8 @@
 // Takes the screenshots of the documentation: the window after start-up,
-// after loading a sample, during a run and one picture of the question rows
-// for each construct of the markup, drawn on Qt's offscreen platform with the fake
-// platform's clock, so that every picture is the same on every machine.
+// after loading a sample, during a run, full screen during the run, and one
+// picture of the question rows for each construct of the markup, drawn on
+// Qt's offscreen platform with a 1920 x 1080 screen and the fake platform's
+// clock, so that every picture is the same on every machine.
 //
 //   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
 
@@ -43,8 +44,10 @@ void load(MainWindow& window, const QString& file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Always the offscreen platform and its screen of a projector's size:
+    // the window of the design's size fits it, and full screen fills it.
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR
+                                   "/tools/screen-1920x1080.json");
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (argc != 3) {
@@ -73,7 +76,8 @@ int main(int argc, char* argv[]) {
     platform.at(3600, [&] { pause->click(); });
     platform.at(4000, [&] { ok = save(window, output, QStringLiteral("paused.png")) && ok; });
     platform.at(4500, [&] { pause->click(); });
-    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    start->click();
 
     // One picture of the question rows for each construct of the markup,
     // from a file in memory whose title line is the construct: loading it
@@ -105,5 +109,17 @@ int main(int argc, char* argv[]) {
         }
         std::printf("%s\n", qPrintable(path));
     }
+
+    // Last, the same question of the same drill full screen, as a class sees
+    // it on a projector. It comes after the pictures at the window's size,
+    // which are to stay as they were: once the fonts have been drawn at the
+    // full-screen sizes, Qt antialiases the header at the window's size a
+    // shade differently (a few hundred pixels of "No. 2"), although nothing
+    // else about it changes.
+    window.enterFullScreen();
+    QCoreApplication::processEvents();
+    platform.after(2500,
+                   [&] { ok = save(window, output, QStringLiteral("fullscreen.png")) && ok; });
+    start->click();
     return ok ? 0 : 1;
 }

@@ -14,14 +14,22 @@ void Board::drawLine(int pointSize, int x, int y, const QString& text) {
     update();
 }
 
+void Board::setScale(qreal newScale) {
+    if (newScale == scale)
+        return;
+    scale = newScale;
+    update();
+}
+
 void Board::paintEvent(QPaintEvent* event) {
     (void)event;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     for (const Line& line : drawn) {
         QFont face = font();
-        face.setPointSize(line.pointSize);
+        face.setPointSizeF(line.pointSize * scale);
         painter.setFont(face);
-        painter.drawText(QPointF(line.x, line.y + QFontMetricsF(face).ascent()), line.text);
+        painter.drawText(QPointF(line.x * scale, line.y * scale + QFontMetricsF(face).ascent()),
+                         line.text);
     }
 }

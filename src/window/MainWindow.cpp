@@ -7,6 +7,8 @@
 #include "window/Board.h"
 #include "window/Fonts.h"
 #include "window/RowLabel.h"
+#include "window/Scale.h"
+#include "window/Stage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,19 +39,6 @@ constexpr HeaderLine kTotalLine{25, 800, 35};
 // How long a load may take before the window says that it is loading.
 constexpr int kSlowLoadMs = 300;
 
-QFont fontOf(const ControlDesign& design, const QFont& windowFont) {
-    if (design.face == Face::Default)
-        return windowFont;
-    const QString family = design.face == Face::Gothic   ? kGothicFace
-                           : design.face == Face::Mincho ? kMinchoFace
-                                                         : kRowFace;
-    QFont font(family);
-    font.setPointSizeF(design.points);
-    font.setBold(design.bold);
-    font.setItalic(design.italic);
-    return font;
-}
-
 void setColours(QWidget* widget, const QColor& back, const QColor& text) {
     if (!back.isValid() && !text.isValid())
         return;
@@ -63,17 +52,6 @@ void setColours(QWidget* widget, const QColor& back, const QColor& text) {
     if (text.isValid())
         palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
-}
-
-// A button face filled with its own colour, which a style sheet keeps on
-// every desktop theme; pressed it darkens, disabled its caption greys.
-void styleButton(QPushButton* button, const QColor& back) {
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
-                                         " border: 1px solid #404040; border-radius: 3px; }"
-                                         "QPushButton:pressed { background-color: %2; }"
-                                         "QPushButton:disabled { color: #8a8a8a; }"
-                                         "QPushButton:focus { border: 2px solid #202020; }")
-                              .arg(back.name(), back.darker(125).name()));
 }
 
 void styleLabel(QLabel* label, Sizing sizing) {
@@ -120,7 +98,7 @@ template <typename T> T* MainWindow::control(Role role) const {
 }
 
 QWidget* MainWindow::createControl(const ControlDesign& design) {
-    QWidget* parent = design.onBoard ? static_cast<QWidget*>(board) : this;
+    QWidget* parent = design.onBoard ? static_cast<QWidget*>(board) : stage;
     QWidget* widget = nullptr;
     switch (design.kind) {
     case ControlKind::Board:
@@ -136,7 +114,7 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
         break;
     case ControlKind::Button: {
         auto* button = new QPushButton(design.caption, parent);
-        styleButton(button, design.back);
+        button->setStyleSheet(ButtonStyleSheet(design.back, 1));
         widget = button;
         break;
     }
@@ -167,7 +145,7 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     }
     widget->setObjectName(design.objectName);
     widget->setGeometry(design.place);
-    widget->setFont(fontOf(design, font()));
+    widget->setFont(DesignFont(design, font()));
     if (design.kind != ControlKind::Button && design.kind != ControlKind::FileList)
         setColours(widget, design.back, design.text);
     if (auto* label = qobject_cast<QLabel*>(widget); label && design.kind != ControlKind::Row)
@@ -178,7 +156,7 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
 void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
-    setFixedSize(kWindowSize);
+    setUpFullScreen();
     setColours(this, kWindowGreen, QColor());
     QFont windowFont(kGothicFace);
     windowFont.setPointSizeF(kDefaultPoints);
@@ -413,8 +391,13 @@ void MainWindow::onExitClicked() {
 }
 
 void MainWindow::onStopKey() {
-    if (ending || !drill.isRunning())
+    if (ending)
         return;
+    // Esc ends the drill in progress; with none, it leaves full screen.
+    if (!drill.isRunning()) {
+        leaveFullScreen();
+        return;
+    }
     drill.stop();
     showLoaded();
 }
@@ -519,4 +502,34 @@ bool MainWindow::answersOn() const {
 
 bool MainWindow::soundOff() const {
     return muteCheck->isChecked();
+}
+
+// Full screen and the window's size on its screen. The design is drawn on
+// the stage, which scales it to the window; the window only says when.
+
+void MainWindow::setUpFullScreen() {
+    stage = new Stage(this);
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(key, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
+}
+
+void MainWindow::enterFullScreen() {
+    if (!ending)
+        stage->enterFullScreen();
+}
+
+void MainWindow::leaveFullScreen() {
+    if (!ending)
+        stage->leaveFullScreen();
+}
+
+void MainWindow::toggleFullScreen() {
+    if (isFullScreen())
+        leaveFullScreen();
+    else
+        enterFullScreen();
+}
+
+qreal MainWindow::designScale() const {
+    return stage->scale();
 }

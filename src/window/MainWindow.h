@@ -20,6 +20,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class RowLabel;
+class Stage;
 
 /// The program's one window. It builds its 29 controls from the design
 /// table, holds the program's state (the question bank, the current line and
@@ -48,6 +49,23 @@ public:
     const QuestionBank& questionBank() const { return bank; }
     const Drill& runState() const { return drill; }
     const Line& currentLine() const { return current; }
+
+    // Full screen, for a class that reads the drill from a projector: the
+    // design scaled to fill the screen the window is on, in the window's
+    // green beside it. F11 switches between the two; the window manager's
+    // maximise also shows full screen. A drill goes on across the switch.
+
+    /// Shows the window full screen.
+    void enterFullScreen();
+    /// Returns from full screen to the window's normal size; nothing when the
+    /// window is not full screen. For Esc when no drill is running.
+    void leaveFullScreen();
+    /// Enters or leaves full screen (F11).
+    void toggleFullScreen();
+    /// The factor at which the design is drawn now: 1 in a window of the
+    /// design's size, more in full screen, less where the screen is too
+    /// small for the design.
+    qreal designScale() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,12 +100,14 @@ private:
     QLabel* notice = nullptr;
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
+    Stage* stage = nullptr;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
     template <typename T> T* control(Role role) const;
     void connectCommands();
     void connectKeys();
+    void setUpFullScreen();
 
     void ResetScreen();
     void LoadQuestionFile();

@@ -4,7 +4,6 @@
 #include "text/TextHelpers.h"
 
 #include <QEvent>
-#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -119,7 +118,14 @@ void RowLabel::setCaption(const QString& caption) {
 }
 
 qreal RowLabel::cellWidth() const {
-    return QFontInfo(font()).pixelSize();
+    // The em of a font given in points, unrounded. At the scale 1.3 the
+    // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
+    // 83 and 42, two exponent cells would be a pixel wider than one main
+    // cell, and the exponents would drift off their digits along the row.
+    const QFont& face = font();
+    if (face.pixelSize() > 0)
+        return face.pixelSize();
+    return face.pointSizeF() * logicalDpiY() / 72.0;
 }
 
 qreal RowLabel::cellX(int index) const {

@@ -29,7 +29,8 @@ public:
     /// Sets the caption and, for a row that fits its text, its size.
     void setCaption(const QString& caption);
 
-    /// The width of one full-width cell in pixels: the em of the row's font.
+    /// The width of one full-width cell in pixels: the em of the row's font,
+    /// which need not be a whole number of pixels at a scaled size.
     qreal cellWidth() const;
     /// The x position, in pixels from the row's left edge, at which the cell
     /// of character `index` of the caption begins.

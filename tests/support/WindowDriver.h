@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -47,6 +48,9 @@ struct WindowDriver {
     std::unique_ptr<MainWindow> window;
     /// The folder of question files that the window lists, when not empty.
     QString folder;
+    /// The screen on which the window opens, at its top left; the primary
+    /// screen when null.
+    QScreen* screen = nullptr;
 
     /// A new window on a new fake platform, listing `folder` and the files
     /// that `prepare` puts into the platform's memory.
@@ -57,6 +61,10 @@ struct WindowDriver {
         if (prepare)
             prepare(*platform);
         window = std::make_unique<MainWindow>(*platform);
+        if (screen) {
+            window->setScreen(screen);
+            window->move(screen->availableGeometry().topLeft());
+        }
         window->show();
     }
     void closeWindow() {

@@ -1,0 +1,62 @@
+#include "window/Scale.h"
+
+#include "window/Fonts.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+qreal FillScale(QSize area) {
+    return std::min(qreal(area.width()) / kWindowSize.width(),
+                    qreal(area.height()) / kWindowSize.height());
+}
+
+qreal FitScale(QSize available, const QMargins& frame) {
+    const QSize inside = available.shrunkBy(frame);
+    if (inside.isEmpty())
+        return FillScale(available);
+    return std::min(qreal(1), FillScale(inside));
+}
+
+QSize ScaledSize(QSize design, qreal s) {
+    return QSize(qRound(design.width() * s), qRound(design.height() * s));
+}
+
+QRect ScaledRect(const QRect& design, qreal s) {
+    const QPoint topLeft(qRound(design.x() * s), qRound(design.y() * s));
+    const QPoint end(qRound((design.x() + design.width()) * s),
+                     qRound((design.y() + design.height()) * s));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+QFont DesignFont(const ControlDesign& design, const QFont& windowFont) {
+    if (design.face == Face::Default)
+        return windowFont;
+    const QString family = design.face == Face::Gothic   ? kGothicFace
+                           : design.face == Face::Mincho ? kMinchoFace
+                                                         : kRowFace;
+    QFont font(family);
+    font.setPointSizeF(design.points);
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    return font;
+}
+
+QFont ScaledFont(QFont font, qreal points, qreal s) {
+    font.setPointSizeF(points * s);
+    return font;
+}
+
+QString ButtonStyleSheet(const QColor& back, qreal s) {
+    // Whole pixels: a border of 1.5 px would be drawn blurred.
+    const auto px = [s](int design) { return std::max(1, qRound(design * s)); };
+    return QStringLiteral("QPushButton { background-color: %1; color: black;"
+                          " border: %3px solid #404040; border-radius: %4px; }"
+                          "QPushButton:pressed { background-color: %2; }"
+                          "QPushButton:disabled { color: #8a8a8a; }"
+                          "QPushButton:focus { border: %5px solid #202020; }")
+        .arg(back.name(), back.darker(125).name())
+        .arg(px(1))
+        .arg(px(3))
+        .arg(px(2));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "window/Design.h"
+
+#include <QFont>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+/// The arithmetic of drawing the window's design at a scale: the factor at
+/// which the 1008 × 700 design fills an area or fits a screen, and each
+/// control's place, font and button face at a factor. The whole design is
+/// scaled by one factor, so the four rows of a set keep their columns in
+/// line and every control keeps its place relative to the others.
+///
+/// These are functions of the design and the factor only: they place no
+/// widget and read no screen (see Stage for that).
+
+/// The largest factor at which the design fits into `area`: the smaller of
+/// the two ratios, so that one side fills the area and the other leaves
+/// margins. 1920 × 1080 gives 1080 / 700 = 1.543.
+qreal FillScale(QSize area);
+
+/// The factor of the window's normal size on a screen whose available area
+/// is `available`, for a window whose frame (title bar and borders) is
+/// `frame`: 1 where the design and its frame fit, else the factor at which
+/// they just fit. The window is never made larger than designed: full
+/// screen is the way to fill a large screen.
+qreal FitScale(QSize available, const QMargins& frame);
+
+/// The design's size at factor `s`, rounded to whole pixels.
+QSize ScaledSize(QSize design, qreal s);
+
+/// A rectangle of the design at factor `s`. Its edges are rounded rather
+/// than its size, so that two controls that touch in the design touch at
+/// every factor, and a control's right edge is where the design puts it.
+QRect ScaledRect(const QRect& design, qreal s);
+
+/// The font of a control at the design's size: its face by name, its size
+/// in points, bold and italic; the window's own font for a control of the
+/// default face, which the step buttons use.
+QFont DesignFont(const ControlDesign& design, const QFont& windowFont);
+
+/// `font` at `points` × `s` points.
+QFont ScaledFont(QFont font, qreal points, qreal s);
+
+/// The style sheet of a push button filled with `back`, at factor `s`: the
+/// face keeps its colour on every desktop theme, darkens while pressed, greys
+/// its caption when disabled and shows the focus by a thicker border. The
+/// borders and the rounding of the corners grow with the factor, but never
+/// fall below one pixel.
+QString ButtonStyleSheet(const QColor& back, qreal s);

@@ -1,0 +1,258 @@
+#include "window/Stage.h"
+
+#include "window/Board.h"
+#include "window/Design.h"
+#include "window/Scale.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
+#include <QWindow>
+
+namespace {
+
+// The frame that the window is assumed to get before the window manager
+// has framed it, when its real frame is not known yet: a title bar of 40 px
+// and thin borders, a little more than the usual desktops give. On a
+// 1366 × 768 laptop at 125 % with a panel, an unframed guess of no title bar
+// at all would leave the bottom strip of buttons under the panel.
+const QMargins kAssumedFrame(4, 40, 4, 4);
+
+// The smallest window the user can make by hand: a quarter of the design,
+// where the captions are still legible.
+constexpr qreal kSmallestScale = 0.25;
+
+} // namespace
+
+// The application's style with the sizes that it draws in pixels of its own
+// scaled as the design is: the check boxes' indicators, the arrow button of
+// the combo boxes, the file list's scroll bar and frames. Fonts and places
+// are the design's and are scaled by the stage; these the style adds. At the
+// factor 1 it answers exactly as the application's style does.
+class StageStyle : public QProxyStyle {
+public:
+    StageStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void setScale(qreal s) { factor = s; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_ScrollBarExtent:
+        case PM_ScrollBarSliderMin:
+        case PM_DefaultFrameWidth:
+        case PM_ComboBoxFrameWidth:
+            return base > 0 ? std::max(1, qRound(base * factor)) : base;
+        default:
+            return base;
+        }
+    }
+
+    // The arrow button of a combo box takes a fixed width in pixels at its
+    // right end (19 in the Fusion style); it grows with the factor, and the
+    // edit field gives way to it.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox || factor == 1)
+            return rect;
+        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+        const int grown = qRound(arrow.width() * factor) - arrow.width();
+        if (part == SC_ComboBoxArrow)
+            rect.setLeft(rect.left() - grown);
+        else if (part == SC_ComboBoxEditField)
+            rect.setRight(rect.right() - grown);
+        return rect;
+    }
+
+private:
+    qreal factor = 1;
+};
+
+Stage::Stage(QWidget* window) : QWidget(window) {
+    Q_ASSERT_X(window && window->isWindow(), "Stage::Stage", "a stage is made in a window");
+    window->installEventFilter(this);
+    window->setMinimumSize(ScaledSize(kWindowSize, kSmallestScale));
+    window->resize(kWindowSize);
+    setGeometry(QRect(QPoint(), kWindowSize));
+}
+
+Stage::~Stage() {
+    // The controls use the stage's style until they are gone.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void Stage::setPoints(QWidget* control, qreal designPoints) {
+    Q_ASSERT_X(control && isAncestorOf(control), "Stage::setPoints", "a control of another stage");
+    points[control->objectName()] = designPoints;
+    control->setFont(ScaledFont(control->font(), designPoints, factor));
+}
+
+void Stage::enterFullScreen() {
+    window()->showFullScreen();
+}
+
+void Stage::leaveFullScreen() {
+    if (window()->isFullScreen())
+        window()->showNormal();
+}
+
+bool Stage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window())
+        return false;
+    QWidget* top = window();
+    switch (event->type()) {
+    case QEvent::Resize:
+        layOut();
+        break;
+    case QEvent::Show:
+        if (shownOnce)
+            break;
+        shownOnce = true;
+        if (QWindow* handle = top->windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &Stage::onScreenChanged);
+        fitWindow(top->screen(), true);
+        break;
+    case QEvent::WindowActivate:
+        // By the first activation the window manager has framed the window:
+        // fit it again with its real frame in place of the assumed one,
+        // unless the user has already resized it.
+        if (framed)
+            break;
+        framed = true;
+        if (top->size() == fittedSize)
+            fitWindow(top->screen(), true);
+        break;
+    case QEvent::WindowStateChange:
+        // The window manager's maximise means full screen: the design is
+        // scaled up in either case, and full screen hides the panels and the
+        // title bar that would only take room from it. Only the window
+        // system's own report counts (a spontaneous event): the window's
+        // echo of a state it has asked for itself may be overtaken by the
+        // window system's report of the state before, and going full screen
+        // on that echo would be undone by the report. Queued, since the
+        // window system is still changing the state it reports.
+        if (event->spontaneous() && (top->windowState() & Qt::WindowMaximized) &&
+            !top->isFullScreen())
+            QMetaObject::invokeMethod(this, &Stage::enterFullScreen, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Stage::layOut() {
+    const QSize area = window()->size();
+    const qreal s = FillScale(area);
+    const QSize size = ScaledSize(kWindowSize, s);
+    setGeometry(QRect(
+        QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
+    if (s == factor)
+        return;
+    factor = s;
+    scaleControls();
+}
+
+void Stage::scaleControls() {
+    // The controls take the stage's style at the first scale other than the
+    // design's, so that until then they are drawn exactly as before.
+    if (!scaledStyle)
+        scaledStyle = std::make_unique<StageStyle>();
+    scaledStyle->setScale(factor);
+    const QFont windowFont = window()->font();
+    for (const ControlDesign& design : WindowDesign()) {
+        auto* control = findChild<QWidget*>(design.objectName);
+        if (!control)
+            continue;
+        const auto replaced = points.find(design.objectName);
+        const qreal designPoints = replaced != points.end() ? replaced->second : design.points;
+        if (auto* board = qobject_cast<Board*>(control))
+            board->setScale(factor);
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setStyleSheet(ButtonStyleSheet(design.back, factor));
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control) ||
+            qobject_cast<QAbstractScrollArea*>(control))
+            restyle(control);
+        control->setFont(ScaledFont(DesignFont(design, windowFont), designPoints, factor));
+        // A label that fits its text keeps its top left where the design
+        // puts it and takes the size of its caption in the scaled font.
+        if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(control)) {
+            control->move(ScaledRect(design.place, factor).topLeft());
+            control->adjustSize();
+        } else {
+            control->setGeometry(ScaledRect(design.place, factor));
+        }
+    }
+}
+
+void Stage::restyle(QWidget* control) {
+    // A widget asks its style for some of its sizes only when the style
+    // changes (the file list keeps its frame's width), and setting the same
+    // style again would not tell it that the factor did.
+    QList<QWidget*> parts = control->findChildren<QWidget*>();
+    parts.prepend(control);
+    for (QWidget* part : parts) {
+        if (part->style() != scaledStyle.get()) {
+            part->setStyle(scaledStyle.get());
+            continue;
+        }
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(part, &changed);
+        part->updateGeometry();
+        part->update();
+    }
+}
+
+QMargins Stage::frameMargins() const {
+    const QWindow* handle = window()->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    return frame.isNull() ? kAssumedFrame : frame;
+}
+
+void Stage::fitWindow(QScreen* screen, bool centre) {
+    QWidget* top = window();
+    if (!screen ||
+        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QMargins margins = frameMargins();
+    const QRect available = screen->availableGeometry();
+    const qreal s = FitScale(available.size(), margins);
+    fittedSize = ScaledSize(kWindowSize, s);
+    // A window that fits is placed by the window manager, as any other; one
+    // scaled down to fit is centred on the available area, where it fits.
+    if (!centre || s >= 1) {
+        top->resize(fittedSize);
+        return;
+    }
+    QRect outer(QPoint(), fittedSize.grownBy(margins));
+    outer.moveCenter(available.center());
+    top->setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), fittedSize));
+}
+
+void Stage::onScreenChanged(QScreen* screen) {
+    // On another screen the window takes the normal size for that screen,
+    // unless the user has resized it by hand and it still fits.
+    QWidget* top = window();
+    if (!screen)
+        return;
+    const QSize outer = top->frameGeometry().size();
+    const QSize available = screen->availableGeometry().size();
+    const bool tooLarge = outer.width() > available.width() || outer.height() > available.height();
+    if (top->size() == fittedSize || tooLarge)
+        fitWindow(screen, tooLarge);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QScreen;
+class StageStyle;
+
+/// The area of the window on which the design is drawn, and the window's
+/// size on its screen. The stage lies centred in its window at the largest
+/// scale at which the 1008 × 700 design fits the window, and it lays every
+/// control of the design out at that scale: its place, its size, its font,
+/// a button's borders and the board's header. The window's green shows in
+/// the margins beside or above and below the stage.
+///
+/// The stage also keeps the window on its screen: at first show, once more
+/// when the window manager has framed the window, and on a move to another
+/// screen it gives the window its normal size (the design, or the design
+/// scaled down where it and the window's frame do not fit the screen's
+/// available area, then centred on that area), and it turns the window
+/// manager's maximise into full screen, in which the design fills the
+/// screen. A window that the user resizes by hand shows the design scaled
+/// to its new size.
+///
+/// The controls are real widgets at scaled places, so clicks, typing, the
+/// drop-down lists and the file list work where they are drawn, and text is
+/// drawn at its scaled size. Nothing here starts an event loop or waits: a
+/// switch to full screen in the middle of a drill is a resize like any other.
+/// The stage knows the controls only by the design table: what they show and
+/// what they do is the window's business.
+class Stage : public QWidget {
+    Q_OBJECT
+public:
+    /// Makes the stage in `window`, which it fills at the design's size
+    /// until the window is shown.
+    explicit Stage(QWidget* window);
+    ~Stage() override;
+
+    /// The factor at which the design is drawn now: 1 in a window of the
+    /// design's size, more in full screen on a large screen.
+    qreal scale() const { return factor; }
+
+    /// Gives `control`, a control of the design, a font of `points` at the
+    /// design's size in place of the design's own, scaled as everything is,
+    /// now and at every later scale. The message banner uses it for the
+    /// smaller font of a failure message.
+    void setPoints(QWidget* control, qreal points);
+
+    /// Shows the window full screen on the screen it is on.
+    void enterFullScreen();
+    /// Returns the window from full screen to its normal size; nothing when
+    /// it is not full screen.
+    void leaveFullScreen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    qreal factor = 1;
+    /// The sizes in points that replace the design's, by object name.
+    std::map<QString, qreal> points;
+    /// The normal size last given to the window, so that a window the user
+    /// has resized by hand keeps its size.
+    QSize fittedSize;
+    bool shownOnce = false;
+    bool framed = false;
+    std::unique_ptr<StageStyle> scaledStyle;
+
+    void layOut();
+    void scaleControls();
+    void restyle(QWidget* control);
+    void fitWindow(QScreen* screen, bool centre);
+    void onScreenChanged(QScreen* screen);
+    QMargins frameMargins() const;
+};
