@@ -22,10 +22,9 @@ class QPushButton;
 class RowLabel;
 class Stage;
 
-/// The program's one window. It builds its 29 controls from the design
-/// table, holds the program's state (the question bank, the current line and
-/// the drill with its run state) and wires each button to its command. The
-/// work itself is done by the bank, the layout and the drill; the window
+/// The program's one window. It builds its controls from the design table, holds the program's
+/// state (the question bank, the current line and the drill with its run state) and wires each
+/// button to its command. The work itself is done by the bank, the layout and the drill; the window
 /// copies row captions in and out, shows and hides controls and opens and
 /// closes them to the user.
 ///
@@ -36,7 +35,8 @@ class Stage;
 /// do, wherever the focus is, but for what is typed into a box: F5 starts,
 /// Shift+F5 starts in random order, B and "." pause and resume, PageUp and
 /// PageDown step while paused, PageDown during a run brings the answer or the
-/// next question now, Esc ends the drill in progress, Ctrl+Q quits.
+/// next question now, Esc ends the drill in progress (with none, it leaves
+/// full screen), F11 switches full screen, Ctrl+Q quits.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
