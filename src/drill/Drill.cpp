@@ -243,9 +243,9 @@ void Drill::RunDrill(const Request& request) {
     const ClassTable& classes = random ? bank.mixClass : bank.lineClass;
     questionTotal = readTotal(request.count, pairs);
 
-    // Everything below reads questionNo, questionTotal and the settings anew
-    // at each step: a step click during the question wait already changes
-    // which answer is laid out. Only the end is taken once.
+    // Everything below reads questionNo and the settings anew at each step:
+    // a step during a pause moves the question asked next, and a change of
+    // the speed box counts from the next wait. Only the end is taken once.
     const double end = questionTotal;
     int questionsWithoutPump = 0;
     questionNo = 1;
