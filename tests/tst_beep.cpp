@@ -124,6 +124,21 @@ struct Rig {
               [probe = probe] { return probe->nowMs.load(); }) {}
 };
 
+/// A probe whose sound sticks at its warm-up (opening the device) or at its
+/// first beep, for the rows of stuckAt_data.
+std::shared_ptr<SoundProbe> StuckProbe(bool atWarmUp) {
+    auto probe = std::make_shared<SoundProbe>();
+    probe->holdWarmUp = atWarmUp;
+    probe->holdPlay = !atWarmUp;
+    return probe;
+}
+
+void StuckAtData() {
+    QTest::addColumn<bool>("atWarmUp");
+    QTest::newRow("stuck opening the device") << true;
+    QTest::newRow("stuck playing a beep") << false;
+}
+
 } // namespace
 
 // A sound device that blocks on open froze the window for good at its first
@@ -131,16 +146,10 @@ struct Rig {
 class TestBeep : public QObject {
     Q_OBJECT
 private slots:
-    void beepReturnsWhileSoundIsStuck_data() {
-        QTest::addColumn<bool>("atWarmUp");
-        QTest::newRow("stuck opening the device") << true;
-        QTest::newRow("stuck playing a beep") << false;
-    }
+    void beepReturnsWhileSoundIsStuck_data() { StuckAtData(); }
     void beepReturnsWhileSoundIsStuck() {
         QFETCH(bool, atWarmUp);
-        auto probe = std::make_shared<SoundProbe>();
-        probe->holdWarmUp = atWarmUp;
-        probe->holdPlay = !atWarmUp;
+        const auto probe = StuckProbe(atWarmUp);
         const Watchdog watchdog(probe);
         QtPlatform platform(QString(), std::make_unique<FakeSound>(probe));
         if (!atWarmUp)
@@ -232,16 +241,10 @@ private slots:
     // A test's platform is destroyed normally, the program's at its end
     // when the window is closed: neither may wait for a stuck sound. The
     // worker cleans up by itself once the sound lets it go.
-    void destroyingPlatformWithStuckSoundReturns_data() {
-        QTest::addColumn<bool>("atWarmUp");
-        QTest::newRow("stuck opening the device") << true;
-        QTest::newRow("stuck playing a beep") << false;
-    }
+    void destroyingPlatformWithStuckSoundReturns_data() { StuckAtData(); }
     void destroyingPlatformWithStuckSoundReturns() {
         QFETCH(bool, atWarmUp);
-        auto probe = std::make_shared<SoundProbe>();
-        probe->holdWarmUp = atWarmUp;
-        probe->holdPlay = !atWarmUp;
+        const auto probe = StuckProbe(atWarmUp);
         const Watchdog watchdog(probe);
         {
             QtPlatform platform(QString(), std::make_unique<FakeSound>(probe));

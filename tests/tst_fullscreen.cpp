@@ -141,9 +141,8 @@ class TestFullScreen : public QObject, WindowDriver {
                 QVERIFY2(near(actual.right() + 1, expected.right()) &&
                              near(actual.bottom() + 1, expected.bottom()),
                          qPrintable(where));
-            if (design.role != Role::MessageBanner)
-                QVERIFY2(near(widget->font().pointSizeF(), design.points * s, 0.01),
-                         qPrintable(design.objectName));
+            QVERIFY2(near(widget->font().pointSizeF(), design.points * s, 0.01),
+                     qPrintable(design.objectName));
         }
         QVERIFY(near(control<RowLabel>("mon(0)")->cellWidth(), 64 * s, 0.01));
         QVERIFY(near(control<RowLabel>("kota(3)")->cellWidth(), 32 * s, 0.01));

@@ -204,8 +204,7 @@ qint32 Drill::speedMs() {
 
 void Drill::askQuestion(const TextTable& text, const ClassTable& classes, int pairs) {
     atLastQuestion = questionTotal == questionNo;
-    if (atLastQuestion)
-        view.setPauseAvailable(pauseFlag == 1);
+    updatePauseAvailable();
     view.showHeader(questionNo, questionTotal);
     if (!view.soundOff())
         platform.beep();

@@ -11,9 +11,6 @@ namespace {
 
 constexpr QChar kHalfBlank = u' ';
 constexpr QChar kWideBlank = u'\u3000';
-// The fraction bar and the bar over a root's argument: a horizontal bar that
-// the rows show full-width.
-constexpr QChar kBar = u'\u2015';
 
 // One full-width column of blanks: one ideographic space in rows 0 to 2, two
 // of them at half size in the exponent row. One half-width column: one

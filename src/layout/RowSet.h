@@ -21,6 +21,10 @@ struct RowSet {
     bool operator==(const RowSet&) const = default;
 };
 
+/// The bar of fractions and the bar over a root's argument, one full-width
+/// character a column ("―", U+2015).
+inline constexpr QChar kBar = u'\u2015';
+
 /// The width of a text in quarters of a full-width character of rows 0 to 2:
 /// a full-width character counts 4 and a half-width one 2 in rows 0 to 2, and
 /// half that in the exponent row, whose type is half the size.

@@ -126,9 +126,7 @@ QByteArray nativeFolder(const QString& folder) {
 
 std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
                                          QString& reason) {
-    if (!checkName(name, reason))
-        return nullptr;
-    return openPath(nativeFolder(folder) + QFile::encodeName(name), reason);
+    return QuestionFolder(folder).open(name, reason);
 }
 
 QuestionFolder::QuestionFolder(QString path) : folder(std::move(path)) {}

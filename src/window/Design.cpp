@@ -26,7 +26,7 @@ std::vector<ControlDesign> makeDesign() {
         // banners, each row set with its main row behind its other rows, and
         // the question's lower row in front of everything.
         {Role::Board, K::Board, "Picture1", "", false, {16, 72, 977, 505}, kLightYellow, kBlack, F::Gothic, 48, false, false, S::Fixed, 0, {}},
-        {Role::MessageBanner, K::Banner, "Label2(1)", " 問題ファイルを読み込んで「スタート」だ！", true, {16, 336, 953, 73}, kLightYellow, kNone, F::Mincho, 39.75, false, false, S::FixedCentred, 13, {}},
+        {Role::StartBanner, K::Banner, "Label2(1)", " 問題ファイルを読み込んで「スタート」だ！", true, {16, 336, 953, 73}, kLightYellow, kNone, F::Mincho, 39.75, false, false, S::FixedCentred, 13, {}},
         {Role::WelcomeBanner, K::Banner, "Label2(0)", "さあ! 学習を始めよう!", true, {8, 160, 961, 113}, kLightYellow, kNone, F::Mincho, 80.25, false, false, S::FixedCentred, 8, {}},
         {Role::QuestionMain, K::Row, "mon(0)", "", true, {20, 144, 544, 64}, kLightYellow, kNone, F::Brush, 48, false, false, S::FitsText, 18, {}},
         {Role::QuestionUpper, K::Row, "mon(1)", "", true, {15, 116, 961, 89}, kNone, kNone, F::Brush, 48, false, false, S::Fixed, 19, {}},

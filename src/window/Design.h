@@ -39,7 +39,7 @@ enum class Role {
     PausedLabel,
     ResumeLabel,
     WelcomeBanner,
-    MessageBanner,
+    StartBanner,
     Notice,
     QuestionMain,
     QuestionUpper,

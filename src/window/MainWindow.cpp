@@ -181,7 +181,7 @@ void MainWindow::createControls() {
     muteCheck = control<QCheckBox>(Role::MuteCheck);
     fileList = control<QListWidget>(Role::FileList);
     welcomeBanner = control<QLabel>(Role::WelcomeBanner);
-    messageBanner = control<QLabel>(Role::MessageBanner);
+    startBanner = control<QLabel>(Role::StartBanner);
     pausedLabel = control<QLabel>(Role::PausedLabel);
     resumeLabel = control<QLabel>(Role::ResumeLabel);
     notice = control<QLabel>(Role::Notice);
@@ -252,7 +252,7 @@ void MainWindow::connectKeys() {
 void MainWindow::ResetScreen() {
     board->clear();
     welcomeBanner->show();
-    messageBanner->show();
+    startBanner->show();
     for (std::size_t i = 0; i < 4; ++i) {
         questionRows[i]->hide();
         answerRows[i]->hide();
@@ -308,7 +308,6 @@ void MainWindow::LoadQuestionFile() {
         showNotice(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, read.error));
         return;
     }
-    ResetScreen();
     bank.Store(read.lines);
     showLoaded();
     showNotice(LoadNotes(read).join(u'\n'));
@@ -319,7 +318,7 @@ void MainWindow::showLoaded() {
     // shows, and what a drill ended early returns to.
     board->clear();
     welcomeBanner->hide();
-    messageBanner->hide();
+    startBanner->hide();
     for (std::size_t i = 0; i < 4; ++i) {
         questionRows[i]->show();
         answerRows[i]->show();
@@ -437,10 +436,9 @@ void MainWindow::showQuestion(const Line& line) {
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    for (RowLabel* row : answerRows) {
+    for (RowLabel* row : answerRows)
         row->show();
-        setColours(row, QColor(), kAnswerBlue);
-    }
+    setAnswerColour(kAnswerBlue);
     layOutAnswer(line);
 }
 

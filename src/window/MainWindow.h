@@ -94,7 +94,7 @@ private:
     QListWidget* fileList = nullptr;
     Board* board = nullptr;
     QLabel* welcomeBanner = nullptr;
-    QLabel* messageBanner = nullptr;
+    QLabel* startBanner = nullptr;
     QLabel* pausedLabel = nullptr;
     QLabel* resumeLabel = nullptr;
     QLabel* notice = nullptr;

@@ -15,9 +15,6 @@
 
 namespace {
 
-/// The bar character of fractions and roots.
-constexpr QChar kBar = u'\u2015';
-
 // A surrogate pair is one character on the screen but two code units in the
 // caption; the width rule counts code units, so the pair takes two cells.
 bool startsPair(const QString& text, int i) {

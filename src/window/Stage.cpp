@@ -96,12 +96,6 @@ Stage::~Stage() {
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void Stage::setPoints(QWidget* control, qreal designPoints) {
-    Q_ASSERT_X(control && isAncestorOf(control), "Stage::setPoints", "a control of another stage");
-    points[control->objectName()] = designPoints;
-    control->setFont(ScaledFont(control->font(), designPoints, factor));
-}
-
 void Stage::enterFullScreen() {
     window()->showFullScreen();
 }
@@ -179,8 +173,6 @@ void Stage::scaleControls() {
         auto* control = findChild<QWidget*>(design.objectName);
         if (!control)
             continue;
-        const auto replaced = points.find(design.objectName);
-        const qreal designPoints = replaced != points.end() ? replaced->second : design.points;
         if (auto* board = qobject_cast<Board*>(control))
             board->setScale(factor);
         if (auto* button = qobject_cast<QPushButton*>(control))
@@ -188,7 +180,7 @@ void Stage::scaleControls() {
         if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control) ||
             qobject_cast<QAbstractScrollArea*>(control))
             restyle(control);
-        control->setFont(ScaledFont(DesignFont(design, windowFont), designPoints, factor));
+        control->setFont(ScaledFont(DesignFont(design, windowFont), design.points, factor));
         // A label that fits its text keeps its top left where the design
         // puts it and takes the size of its caption in the scaled font.
         if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(control)) {

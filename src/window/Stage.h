@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <map>
 #include <memory>
 
 class QScreen;
@@ -45,12 +44,6 @@ public:
     /// design's size, more in full screen on a large screen.
     qreal scale() const { return factor; }
 
-    /// Gives `control`, a control of the design, a font of `points` at the
-    /// design's size in place of the design's own, scaled as everything is,
-    /// now and at every later scale. The message banner uses it for the
-    /// smaller font of a failure message.
-    void setPoints(QWidget* control, qreal points);
-
     /// Shows the window full screen on the screen it is on.
     void enterFullScreen();
     /// Returns the window from full screen to its normal size; nothing when
@@ -62,8 +55,6 @@ protected:
 
 private:
     qreal factor = 1;
-    /// The sizes in points that replace the design's, by object name.
-    std::map<QString, qreal> points;
     /// The normal size last given to the window, so that a window the user
     /// has resized by hand keeps its size.
     QSize fittedSize;
