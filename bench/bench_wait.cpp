@@ -63,7 +63,7 @@ public:
 /// start reading of the wait that follows.
 class ProbedPlatform : public QtPlatform {
 public:
-    ProbedPlatform() : QtPlatform(QString()) {}
+    ProbedPlatform() : QtPlatform(QString(), nullptr) {}
     void arm() { armed = true; }
     quint32 tickCount() override {
         const quint32 tick = QtPlatform::tickCount();

@@ -13,13 +13,17 @@
 // goes on handling events, so the window answers the exit command during a
 // load from a slow share. On the fake platform it runs inline, with the
 // events that a test wants in between.
+//
+// The Qt platforms here have no sound: the beep's worker would otherwise be
+// opening the desktop's sound while the short test program already ends, and
+// a library that the worker is still loading then can crash the exit.
 class TestLive : public QObject {
     Q_OBJECT
 private slots:
     // The work waits for an event that only the window's thread can handle;
     // it ends only if that thread handles events while the work runs.
     void eventsAreHandledWhileTheWorkRuns() {
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         std::promise<void> handled;
         QTimer::singleShot(0, [&] { handled.set_value(); });
         std::thread::id worker;
@@ -36,7 +40,7 @@ private slots:
     // An event handled during the work may run live work of its own; both
     // end, the inner one first.
     void nestedWork() {
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         std::promise<void> innerDone;
         QStringList order;
         QTimer::singleShot(0, [&] {
@@ -51,7 +55,7 @@ private slots:
     }
 
     void workThatEndsAtOnce() {
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         int runs = 0;
         for (int k = 0; k < 100; ++k)
             platform.runLive([&] { ++runs; });
@@ -59,7 +63,7 @@ private slots:
     }
 
     void exceptionComesBackToTheCaller() {
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         bool caught = false;
         try {
             platform.runLive([] { throw std::runtime_error("read failed"); });

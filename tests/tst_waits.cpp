@@ -36,9 +36,13 @@ struct Bench {
 
 /// The real platform, counting its pump calls: a wait that blocks in the
 /// dispatcher pumps a few times, one that polls pumps thousands of times.
+/// Like every Qt platform of these tests it has no sound: the beep's worker
+/// would otherwise be opening the desktop's sound while the short test
+/// program already ends, and a library that the worker is still loading can
+/// then crash the exit.
 class CountingQtPlatform : public QtPlatform {
 public:
-    CountingQtPlatform() : QtPlatform(QString()) {}
+    CountingQtPlatform() : QtPlatform(QString(), nullptr) {}
     int pumpCalls = 0;
     void pumpEvents(qint64 maxWaitMs) override {
         ++pumpCalls;
@@ -294,7 +298,7 @@ private slots:
     }
     void realPumpHandlesPending() {
         QFETCH(qint64, limit);
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         Receiver receiver;
         for (int i = 0; i < 3; ++i)
             QCoreApplication::postEvent(&receiver, new CallEvent([] {}));
@@ -306,7 +310,7 @@ private slots:
     }
 
     void realPumpWokenByEvent() {
-        QtPlatform platform{QString()};
+        QtPlatform platform{QString(), nullptr};
         Receiver receiver;
         QTimer::singleShot(5, &receiver,
                            [&] { QCoreApplication::postEvent(&receiver, new CallEvent([] {})); });
