@@ -16,6 +16,7 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
+#include "window/Messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,9 +57,11 @@ bool writeCase(const QString& name, const Case& c) {
 }
 
 // What the load made of the file, in a few words.
-QString outcome(const QuestionFileText& read) {
-    if (!read.error.isEmpty())
-        return QStringLiteral("refused: ") + read.error;
+QString outcome(OpenProblem opened, const QuestionFileText& read) {
+    if (opened != OpenProblem::None)
+        return QStringLiteral("refused: ") + OpenProblemText(opened);
+    if (read.problem != LoadProblem::None)
+        return QStringLiteral("refused: ") + LoadProblemText(read.problem);
     return QStringLiteral("%1 lines, %2 more").arg(read.lines.size()).arg(read.linesNotRead);
 }
 
@@ -96,33 +99,30 @@ int main() {
         qint64 best = -1;
         qint64 worst = 0;
         QuestionFileText read;
+        OpenProblem opened = OpenProblem::None;
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer timer;
             timer.start();
-            QString reason;
-            const std::unique_ptr<QIODevice> device = OpenLocalFile(dir.path(), name, reason);
-            if (!device) {
-                // Refused through the opened descriptor, before any read.
-                read = QuestionFileText{};
-                read.error = reason;
-            } else {
-                read = ReadQuestionFileForLoad(*device);
-            }
+            const OpenedFile file = OpenLocalFile(dir.path(), name);
+            opened = file.problem;
+            read = QuestionFileText{};
+            if (file.device)
+                read = ReadQuestionFileForLoad(*file.device);
             QuestionBank bank;
-            if (read.error.isEmpty())
-                bank.Store(read.lines);
+            if (file.device && read.problem == LoadProblem::None)
+                bank.store(read.lines);
             const qint64 ms = timer.elapsed();
             best = best < 0 ? ms : std::min(best, ms);
             worst = std::max(worst, ms);
         }
         // A refused file keeps no notice, so the bound is asked of the read
         // itself.
-        QString reason;
-        const std::unique_ptr<QIODevice> device = OpenLocalFile(dir.path(), name, reason);
-        const bool bound = device && ReadQuestionFile(*device, kMaxLines).end == ReadEnd::ByteBound;
+        const OpenedFile file = OpenLocalFile(dir.path(), name);
+        const bool bound =
+            file.device && ReadQuestionFile(*file.device, kMaxLines).end == ReadEnd::ByteBound;
         const QString size = c.target ? QStringLiteral("-") : QString::number(c.size / kMegabyte);
         std::printf("%-34s %9s %6s %8lld %8lld  %s\n", c.name, qPrintable(size),
-                    bound ? "yes" : "no", best, worst, qPrintable(outcome(read)));
+                    bound ? "yes" : "no", best, worst, qPrintable(outcome(opened, read)));
         QFile::remove(name);
     }
 
@@ -136,7 +136,7 @@ int main() {
         const QuestionFileText read = ReadQuestionFile(pagemap, kMaxLines);
         std::printf("%-34s %9s %6s %8lld %8s  %s\n", "/proc/self/pagemap, read anyway", "-",
                     read.end == ReadEnd::ByteBound ? "yes" : "no", timer.elapsed(), "-",
-                    qPrintable(outcome(read)));
+                    qPrintable(outcome(OpenProblem::None, read)));
     }
     return 0;
 }

@@ -120,14 +120,14 @@ void MeasureCpu(ProbedPlatform& platform, Drill& drill) {
     const double plain = CpuPercent(
         [&] {
             for (int i = 0; i < 4; ++i)
-                drill.WaitPlain(1000);
+                drill.waitPlain(1000);
         },
         plainWall);
     double pausableWall = 0;
     const double pausable = CpuPercent(
         [&] {
             for (int i = 0; i < 3; ++i)
-                drill.WaitPausable(1000);
+                drill.waitPausable(1000);
         },
         pausableWall);
     double pausedWall = 0;
@@ -135,7 +135,7 @@ void MeasureCpu(ProbedPlatform& platform, Drill& drill) {
         [&] {
             drill.togglePause();
             QTimer::singleShot(3000, Qt::PreciseTimer, [&] { drill.togglePause(); });
-            drill.WaitPausable(0);
+            drill.waitPausable(0);
         },
         pausedWall);
     const double allWall = plainWall + pausableWall + pausedWall;
@@ -180,9 +180,9 @@ void MeasureAccuracy(ProbedPlatform& platform, Drill& drill) {
         const qint64 calledNs = MonotonicNs();
         platform.arm();
         if (i % 2 == 0)
-            drill.WaitPlain(ms);
+            drill.waitPlain(ms);
         else
-            drill.WaitPausable(ms);
+            drill.waitPausable(ms);
         const qint64 returnedNs = MonotonicNs();
         const double late = double(returnedNs - platform.deadlineNs(ms)) * 1e-6;
         if (late < 0)
@@ -248,11 +248,11 @@ void MeasureResponse(Drill& drill) {
     // First half during running waits, plain and pausable; second half
     // during a paused wait.
     while (handled.load() < kClicks / 2) {
-        drill.WaitPlain(40);
-        drill.WaitPausable(40);
+        drill.waitPlain(40);
+        drill.waitPausable(40);
     }
     drill.togglePause();
-    drill.WaitPausable(0);
+    drill.waitPausable(0);
     poster.join();
 
     const Stats run = Summarize(running);
@@ -277,7 +277,7 @@ int main(int argc, char* argv[]) {
     std::printf("bench_wait on Qt %s, platform %s, %u processors\n\n", qVersion(),
                 qPrintable(QGuiApplication::platformName()), std::thread::hardware_concurrency());
     // Let the start-up events settle before anything is measured.
-    drill.WaitPlain(200);
+    drill.waitPlain(200);
     MeasureCpu(platform, drill);
     MeasureAccuracy(platform, drill);
     MeasureResponse(drill);

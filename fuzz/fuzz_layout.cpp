@@ -66,13 +66,9 @@ void checkColumns(const RowSet& rows, const char* what) {
 
 // The text-line layout of `line` as class `lineClass` into the question rows.
 void checkTextLine(const QString& line, LineClass lineClass) {
-    RowSet mon;
-    RowSet kota;
-    Line current{line, lineClass};
-    LayoutQuestion(mon, kota, current);
-    const QString& curText = current.text;
+    const RowSet mon = LayoutQuestion(Line{line, lineClass});
+    const QString curText = Trim(line);
     const qsizetype limit = WrapLimit(lineClass);
-    FUZZ_CHECK(curText == Trim(line), "the text-line layout writes the trimmed line back");
     FUZZ_CHECK(mon[RowSet::Exponent].isEmpty(), "the text-line layout never writes row 3");
     const QString& upper = mon[RowSet::Upper];
     const QString& lower = mon[RowSet::Lower];
@@ -109,12 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The expression as the question and then as the answer: the answer
     // rows get the same pieces behind their one column of blanks.
-    RowSet mon;
-    RowSet kota;
-    Line current{line, LineClass::Expression};
-    LayoutQuestion(mon, kota, current);
-    FUZZ_CHECK(mon == pieces, "LayoutQuestion lays an expression out as ExpressionPieces");
-    LayoutAnswer(kota, current);
+    const Line current{line, LineClass::Expression};
+    FUZZ_CHECK(LayoutQuestion(current) == pieces,
+               "LayoutQuestion lays an expression out as ExpressionPieces");
+    const RowSet kota = LayoutAnswer(current);
     const QString blank = QStringLiteral("\u3000");
     FUZZ_CHECK(kota[RowSet::Main] == blank + pieces[RowSet::Main] &&
                    kota[RowSet::Upper] == blank + pieces[RowSet::Upper] &&

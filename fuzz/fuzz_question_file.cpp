@@ -34,7 +34,7 @@ QuestionFileText readFile(const QByteArray& bytes, qsizetype chunkSize,
 }
 
 bool sameRead(const QuestionFileText& a, const QuestionFileText& b) {
-    return a.lines == b.lines && a.error == b.error && a.encoding == b.encoding &&
+    return a.lines == b.lines && a.problem == b.problem && a.encoding == b.encoding &&
            a.linesNotRead == b.linesNotRead && a.end == b.end &&
            a.undecodedBytes == b.undecodedBytes;
 }
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QuestionFileText read = readFile(bytes, kReadChunkSize);
     FUZZ_CHECK(sameRead(readFile(bytes, qsizetype(1 + size % 61)), read),
                "small chunks read the same file");
-    FUZZ_CHECK(read.error.isEmpty() && read.end == ReadEnd::WholeFile,
+    FUZZ_CHECK(read.problem == LoadProblem::None && read.end == ReadEnd::WholeFile,
                "a buffer below the bound reads whole");
     FUZZ_CHECK(read.lines.size() <= kMaxLines, "at most 201 lines are read");
     for (const QString& line : read.lines)
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1) {
         const qint64 bound = qint64(size / 2);
         const QuestionFileText cut = readFile(bytes, 7, bound);
-        FUZZ_CHECK(cut.error.isEmpty() && cut.end == ReadEnd::ByteBound,
+        FUZZ_CHECK(cut.problem == LoadProblem::None && cut.end == ReadEnd::ByteBound,
                    "a bound inside the file stops the read");
         FUZZ_CHECK(!LoadNotes(cut).isEmpty(), "a read stopped by the bound has a note");
     }
@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     device.setData(bytes);
     FUZZ_CHECK(device.open(QIODevice::ReadOnly), "the buffer opens");
     const QuestionFileText load = ReadQuestionFileForLoad(device);
-    const QStringList notes = LoadNotes(load);
-    if (!load.error.isEmpty()) {
+    const QList<LoadNote> notes = LoadNotes(load);
+    if (load.problem != LoadProblem::None) {
         FUZZ_CHECK(load.lines.isEmpty() && notes.isEmpty(), "a refused file keeps nothing");
         return 0;
     }
@@ -120,28 +120,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          load.undecodedBytes > 0 || LastQuestionWithoutAnswer(load);
     FUZZ_CHECK(notes.isEmpty() == !leftOut, "a note exactly when something was left out");
 
-    // A bank that an earlier load filled: slots beyond the new lineCount must
-    // keep what they held.
+    // The bank: every line stored, classified, and the random order that of
+    // the file.
     QuestionBank bank;
-    const QString earlier = QStringLiteral("earlier");
-    bank.lineText.fill(earlier);
-    bank.mixText.fill(earlier);
-    bank.Store(load.lines);
+    bank.store(load.lines);
 
-    FUZZ_CHECK(bank.lineCount == std::min<qsizetype>(load.lines.size(), kMaxLines),
-               "lineCount is the number of lines read");
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const auto s = std::size_t(slot);
-        if (slot >= bank.lineCount) {
-            FUZZ_CHECK(bank.lineText[s] == earlier && bank.mixText[s] == earlier,
-                       "a load writes no slot from lineCount on");
-            continue;
-        }
-        const QString& line = load.lines[slot];
-        const QString& text = bank.lineText[s];
-        const LineClass lineClass = bank.lineClass[s];
-        FUZZ_CHECK(text == bank.mixText[s] && lineClass == bank.mixClass[s],
-                   "both copies hold the same line after a load");
+    FUZZ_CHECK(bank.lineCount() == std::min<qsizetype>(load.lines.size(), kMaxLines),
+               "the bank holds the lines read");
+    FUZZ_CHECK(bank.pairCount() == bank.lineCount() / 2 - 1, "every pair with its answer counts");
+    for (int pair = 1; pair <= bank.pairCount(); ++pair)
+        FUZZ_CHECK(bank.randomOrder()[std::size_t(pair - 1)] == pair,
+                   "the random order starts as the file's");
+    for (int index = 0; index < bank.lineCount(); ++index) {
+        const QString& line = load.lines[index];
+        const Line stored = index == 0       ? bank.title()
+                            : index == 1     ? bank.subtitle()
+                            : index % 2 == 0 ? bank.question(index / 2)
+                                             : bank.answer(index / 2);
+        const QString& text = stored.text;
+        const LineClass lineClass = stored.lineClass;
         switch (lineClass) {
         case LineClass::WideText:
             FUZZ_CHECK(text == line && text == WideForm(text),

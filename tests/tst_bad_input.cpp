@@ -63,51 +63,48 @@ class TestBadInput : public QObject, WindowDriver {
     Q_OBJECT
 
     QTemporaryDir files;
-    QString banner() { return caption("Label2(1)"); }
+    QString banner() { return caption(Role::StartBanner); }
 
     // What the user sees after a load that worked: the banners gone, the
     // rows shown, Start and Random enabled, Pause disabled.
     void verifyLoaded() {
-        QVERIFY(!shown("Label2(0)"));
-        QVERIFY(!shown("Label2(1)"));
-        QVERIFY(shown("mon(0)"));
-        QVERIFY(shown("kota(0)"));
-        QVERIFY(enabled("Command1"));
-        QVERIFY(enabled("Command4"));
-        QVERIFY(!enabled("Command3"));
-        QVERIFY(enabled("Command6"));
+        QVERIFY(!shown(Role::WelcomeBanner));
+        QVERIFY(!shown(Role::StartBanner));
+        QVERIFY(shown(Role::QuestionMain));
+        QVERIFY(shown(Role::AnswerMain));
+        QVERIFY(enabled(Role::StartButton));
+        QVERIFY(enabled(Role::RandomButton));
+        QVERIFY(!enabled(Role::PauseButton));
+        QVERIFY(enabled(Role::LoadButton));
     }
     // After a load that failed: the window as it was before (the good file
     // loaded, its questions ready to run), a notice that names the file and
     // says why, and the bank of the last load unchanged.
     void verifyFailedLoad(const QString& name, const QString& reason, const QuestionBank& before) {
-        QVERIFY(shown("Notice"));
-        QVERIFY2(caption("Notice").contains(name), qPrintable(caption("Notice")));
-        QVERIFY2(caption("Notice").contains(reason), qPrintable(caption("Notice")));
+        QVERIFY(shown(Role::Notice));
+        QVERIFY2(caption(Role::Notice).contains(name), qPrintable(caption(Role::Notice)));
+        QVERIFY2(caption(Role::Notice).contains(reason), qPrintable(caption(Role::Notice)));
         verifyLoaded();
-        QCOMPARE(row("mon", 0), QString("よいファイル"));
-        QCOMPARE(window->questionBank().lineCount, before.lineCount);
-        QCOMPARE(window->questionBank().lineText, before.lineText);
-        QCOMPARE(window->questionBank().lineClass, before.lineClass);
-        QCOMPARE(window->questionBank().mixText, before.mixText);
+        QCOMPARE(questionRow(0), QString("よいファイル"));
+        QVERIFY(window->questionBank() == before);
     }
     // Sets the boxes (answers off, sound on, so one beep a question), then
     // clicks Start and returns when the run has ended.
     void run(const QString& speed, const QString& count, bool answers = false) {
-        control<QComboBox>("Combo1")->setEditText(speed);
-        control<QComboBox>("Combo2")->setEditText(count);
-        control<QCheckBox>("Check1")->setChecked(answers);
-        control<QCheckBox>("Check2")->setChecked(false);
-        control<QPushButton>("Command1")->click();
+        control<QComboBox>(Role::SpeedBox)->setEditText(speed);
+        control<QComboBox>(Role::CountBox)->setEditText(count);
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(answers);
+        control<QCheckBox>(Role::MuteCheck)->setChecked(false);
+        control<QPushButton>(Role::StartButton)->click();
         QVERIFY(!window->runState().isRunning());
-        QVERIFY(enabled("Command6"));
+        QVERIFY(enabled(Role::LoadButton));
     }
 
     // Loads a good file, so that a failed load has a bank to keep.
     QuestionBank loadGoodFile() {
         load("good.txt");
         verifyLoaded();
-        [&] { QCOMPARE(window->questionBank().lineCount, 6); }();
+        [&] { QCOMPARE(window->questionBank().lineCount(), 6); }();
         return window->questionBank();
     }
 
@@ -224,13 +221,11 @@ private slots:
             verifyFailedLoad("case.txt", notice, before);
         } else {
             verifyLoaded();
-            QCOMPARE(window->questionBank().lineCount, lineCount);
-            QCOMPARE(window->questionBank().lineText[std::size_t(slot)], text);
-            // Nothing beyond the 201 lines is stored.
-            QCOMPARE(window->questionBank().lineText[201], QString());
-            QCOMPARE(shown("Notice"), !notice.isEmpty());
+            QCOMPARE(window->questionBank().lineCount(), lineCount);
+            QCOMPARE(BankLine(window->questionBank(), slot).text, text);
+            QCOMPARE(shown(Role::Notice), !notice.isEmpty());
             if (!notice.isEmpty())
-                QVERIFY2(caption("Notice").contains(notice), qPrintable(caption("Notice")));
+                QVERIFY2(caption(Role::Notice).contains(notice), qPrintable(caption(Role::Notice)));
         }
         QVERIFY(QFile::remove(path("case.txt")));
     }
@@ -291,9 +286,9 @@ private slots:
         if (lineCount < 0)
             verifyFailedLoad("x.txt", notice, before);
         else
-            QCOMPARE(window->questionBank().lineCount, lineCount);
+            QCOMPARE(window->questionBank().lineCount(), lineCount);
         if (lineCount >= 0 && !notice.isEmpty())
-            QVERIFY2(caption("Notice").contains(notice), qPrintable(caption("Notice")));
+            QVERIFY2(caption(Role::Notice).contains(notice), qPrintable(caption(Role::Notice)));
         QVERIFY(QFile::remove(name));
     }
 
@@ -304,9 +299,9 @@ private slots:
         loadGoodFile();
         int starts = 0;
         platform->whileLive = [&] {
-            button("Command1")->click(); // waits: nothing starts
+            button(Role::StartButton)->click(); // waits: nothing starts
             starts = platform->beeps;
-            button("Command2")->click();
+            button(Role::ExitButton)->click();
         };
         load("good.txt");
         QCOMPARE(platform->endCalls, 1);
@@ -329,7 +324,7 @@ private slots:
         QVERIFY2(listed().contains("算数ドリル.txt"), qPrintable(listed().join(", ")));
         load("算数ドリル.txt");
         verifyLoaded();
-        QCOMPARE(row("mon", 0), QString("名前はシフトＪＩＳ"));
+        QCOMPARE(questionRow(0), QString("名前はシフトＪＩＳ"));
         QCOMPARE(::unlink(native.constData()), 0);
     }
 
@@ -342,9 +337,9 @@ private slots:
         openWindow();
         folder = previous;
         QVERIFY(listed().isEmpty());
-        QVERIFY(shown("Notice"));
-        QVERIFY(caption("Notice").contains(QDir::toNativeSeparators(empty.path())));
-        QVERIFY(caption("Notice").contains("問題ファイル"));
+        QVERIFY(shown(Role::Notice));
+        QVERIFY(caption(Role::Notice).contains(QDir::toNativeSeparators(empty.path())));
+        QVERIFY(caption(Role::Notice).contains("問題ファイル"));
     }
 
     // Half-width katakana with their sound marks show as one character each;
@@ -357,9 +352,9 @@ private slots:
                                                 .toUtf8()));
         openWindow();
         load("kana.txt");
-        QCOMPARE(row("mon", 0), QString("ガッコウ　パン"));
-        QCOMPARE(row("kota", 1), wide13);
-        QCOMPARE(row("kota", 2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
+        QCOMPARE(questionRow(0), QString("ガッコウ　パン"));
+        QCOMPARE(answerRow(1), wide13);
+        QCOMPARE(answerRow(2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
         QVERIFY(QFile::remove(path("kana.txt")));
     }
 
@@ -375,7 +370,7 @@ private slots:
         // The user chooses another file and goes on.
         load("good.txt");
         verifyLoaded();
-        QCOMPARE(row("mon", 0), QString("よいファイル"));
+        QCOMPARE(questionRow(0), QString("よいファイル"));
     }
     void fileMadeUnreadableBeforeLoad() {
         if (geteuid() == 0)
@@ -440,8 +435,8 @@ private slots:
         QVERIFY(listed().contains(name));
         load(name);
         verifyLoaded();
-        QCOMPARE(window->questionBank().lineCount, 8);
-        QCOMPARE(row("mon", 0), QString("名前のテスト"));
+        QCOMPARE(window->questionBank().lineCount(), 8);
+        QCOMPARE(questionRow(0), QString("名前のテスト"));
         QVERIFY(QFile::remove(path(name)));
     }
 
@@ -473,13 +468,13 @@ private slots:
         if (waitMs < 0) {
             QCOMPARE(platform->beeps, 0);
             QVERIFY(header().isEmpty());
-            QVERIFY(shown("Notice"));
-            QVERIFY(caption("Notice").contains("「Speed」"));
+            QVERIFY(shown(Role::Notice));
+            QVERIFY(caption(Role::Notice).contains("「Speed」"));
             // What is to be corrected is selected, ready to be typed over.
-            QCOMPARE(control<QComboBox>("Combo1")->lineEdit()->selectedText(), speed);
+            QCOMPARE(control<QComboBox>(Role::SpeedBox)->lineEdit()->selectedText(), speed);
             // The next start that works clears the notice.
             run("0", "2", true);
-            QVERIFY(!shown("Notice"));
+            QVERIFY(!shown(Role::Notice));
             return;
         }
         // Two questions with answers: four waits.
@@ -529,8 +524,8 @@ private slots:
         run("0", count);
         QCOMPARE(platform->beeps, asked);
         QCOMPARE(header(), lastHeader);
-        QCOMPARE(enabled("Command3"), pauseEnabledAfter);
-        QCOMPARE(row("mon", 0), lastQuestion);
+        QCOMPARE(enabled(Role::PauseButton), pauseEnabledAfter);
+        QCOMPARE(questionRow(0), lastQuestion);
         QVERIFY(QFile::remove(path("ten.txt")));
     }
 
@@ -551,9 +546,10 @@ private slots:
         run("0", count);
         QCOMPARE(platform->beeps, 0);
         QVERIFY(header().isEmpty());
-        QCOMPARE(caption("Notice"), QString("「問題数」には数字か「すべて」を入れてください。"));
-        QVERIFY(shown("Notice"));
-        QCOMPARE(row("mon", 0), QString("よいファイル"));
+        QCOMPARE(caption(Role::Notice),
+                 QString("「問題数」には数字か「すべて」を入れてください。"));
+        QVERIFY(shown(Role::Notice));
+        QCOMPARE(questionRow(0), QString("よいファイル"));
     }
 
     // A count of 100000 at speed 0 asks every question inside the click
@@ -567,7 +563,7 @@ private slots:
         qInfo("100000 questions at speed 0 in %lld ms", clock.elapsed());
         QCOMPARE(platform->beeps, 100000);
         QCOMPARE(header(), QStringList({"No. 100000 ", "全 100000 問"}));
-        QVERIFY(!enabled("Command3"));
+        QVERIFY(!enabled(Role::PauseButton));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/LocalFile.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
+#include "window/Messages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -117,7 +118,17 @@ bool fractionsWellFormed(const QString& line, QString& why) {
     return true;
 }
 
+// The notes of a read as the window words them.
+QStringList NoteTexts(const QuestionFileText& read) {
+    QStringList texts;
+    for (const LoadNote& note : LoadNotes(read))
+        texts << LoadNoteText(note);
+    return texts;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LoadProblem)
 
 class TestBank : public QObject {
     Q_OBJECT
@@ -164,24 +175,54 @@ private slots:
         QCOMPARE(int(stored.lineClass), lineClass);
     }
 
-    void storeFillsBothCopies() {
+    void storeClassifiesEveryLine() {
         QuestionBank bank;
         QStringList lines = numberedLines(22);
         lines[0] = QStringLiteral("たし算");
         lines[5] = QStringLiteral("&apple");
-        bank.Store(lines);
-        QCOMPARE(bank.lineCount, 22);
-        for (int slot = 0; slot < 22; ++slot) {
-            const Line expected = Classify(lines[slot]);
-            QCOMPARE(bank.lineText[slot], expected.text);
-            QCOMPARE(bank.lineClass[slot], expected.lineClass);
-            QCOMPARE(bank.mixText[slot], expected.text);
-            QCOMPARE(bank.mixClass[slot], expected.lineClass);
+        bank.store(lines);
+        QCOMPARE(bank.lineCount(), 22);
+        QCOMPARE(bank.pairCount(), 10);
+        QCOMPARE(bank.title(), Classify(lines[0]));
+        QCOMPARE(bank.subtitle(), Classify(lines[1]));
+        for (int pair = 1; pair <= 10; ++pair) {
+            QCOMPARE(bank.question(pair), Classify(lines[2 * pair]));
+            QCOMPARE(bank.answer(pair), Classify(lines[2 * pair + 1]));
         }
-        QCOMPARE(bank.lineText[5], QStringLiteral("apple"));
-        QCOMPARE(bank.lineClass[0], LineClass::WideText);
-        QCOMPARE(bank.lineText[22], QString());
-        QCOMPARE(bank.lineClass[22], LineClass::Expression);
+        QCOMPARE(bank.answer(2), (Line{QStringLiteral("apple"), LineClass::MarkedText}));
+        QCOMPARE(bank.title().lineClass, LineClass::WideText);
+    }
+
+    // The pairs a run asks: the complete ones, and beyond them the same again
+    // from the first; a last question without its answer is never asked.
+    void pairs_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QList<double>>("questionNos");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::newRow("22 lines") << 22 << 10 << QList<double>{1, 10, 11, 25}
+                                  << QList<int>{1, 10, 1, 5};
+        QTest::newRow("21 lines, an unpaired last line")
+            << 21 << 9 << QList<double>{9, 10, 20} << QList<int>{9, 1, 2};
+        QTest::newRow("one pair") << 4 << 1 << QList<double>{1, 2, 3} << QList<int>{1, 1, 1};
+        QTest::newRow("one pair and a lone question")
+            << 5 << 1 << QList<double>{1, 2} << QList<int>{1, 1};
+        QTest::newRow("201 lines")
+            << 201 << 99 << QList<double>{99, 100, 250} << QList<int>{99, 1, 52};
+        QTest::newRow("three lines") << 3 << 0 << QList<double>{} << QList<int>{};
+    }
+    void pairs() {
+        QFETCH(int, lines);
+        QFETCH(int, pairs);
+        QFETCH(QList<double>, questionNos);
+        QFETCH(QList<int>, asked);
+        QuestionBank bank;
+        bank.store(numberedLines(lines));
+        QCOMPARE(bank.pairCount(), pairs);
+        for (qsizetype i = 0; i < questionNos.size(); ++i) {
+            QCOMPARE(bank.pairAsked(questionNos[i], Order::File), asked[i]);
+            QCOMPARE(bank.pairAsked(questionNos[i], Order::Random), asked[i]);
+        }
     }
 
     void storeLimit_data() {
@@ -192,32 +233,24 @@ private slots:
     void storeLimit() {
         QFETCH(int, count);
         QuestionBank bank;
-        bank.lineText[201] = QStringLiteral("earlier");
-        bank.lineClass[201] = LineClass::MarkedText;
-        bank.Store(numberedLines(count));
-        QCOMPARE(bank.lineCount, 201);
-        QCOMPARE(bank.lineText[200], QStringLiteral("201+201"));
-        QCOMPARE(bank.mixText[200], QStringLiteral("201+201"));
-        QCOMPARE(bank.lineText[201], QStringLiteral("earlier"));
-        QCOMPARE(bank.lineClass[201], LineClass::MarkedText);
-        QCOMPARE(bank.mixText[201], QString());
+        bank.store(numberedLines(count));
+        QCOMPARE(bank.lineCount(), 201);
+        QCOMPARE(bank.pairCount(), 99);
+        QCOMPARE(bank.question(100).text, QStringLiteral("201+201"));
     }
 
-    void storeShortFileKeepsLaterSlots() {
+    // A new store replaces every line: nothing of an earlier file is left.
+    void storeReplacesTheEarlierFile() {
         QuestionBank bank;
-        const QStringList first = numberedLines(22);
-        bank.Store(first);
-        bank.Store({QStringLiteral("あたらしい")});
-        QCOMPARE(bank.lineCount, 1);
-        QCOMPARE(bank.lineText[0], QStringLiteral("あたらしい"));
-        QCOMPARE(bank.mixText[0], QStringLiteral("あたらしい"));
-        for (int slot = 1; slot < 22; ++slot) {
-            QCOMPARE(bank.lineText[slot], first[slot]);
-            QCOMPARE(bank.mixText[slot], first[slot]);
-        }
-        bank.Store({});
-        QCOMPARE(bank.lineCount, 0);
-        QCOMPARE(bank.lineText[0], QStringLiteral("あたらしい"));
+        bank.store(numberedLines(22));
+        bank.store({QStringLiteral("あたらしい")});
+        QCOMPARE(bank.lineCount(), 1);
+        QCOMPARE(bank.title().text, QStringLiteral("あたらしい"));
+        QCOMPARE(bank.subtitle(), Line{});
+        QCOMPARE(bank.pairCount(), 0);
+        bank.store({});
+        QCOMPARE(bank.lineCount(), 0);
+        QCOMPARE(bank.title(), Line{});
     }
 
     void readLines_data() {
@@ -323,7 +356,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         const QuestionFileText read = readBuffer(bytes);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines, lines);
         // The same file taken one, two and three bytes at a time: every line
         // end and every character is cut by some chunk boundary.
@@ -331,13 +364,13 @@ private slots:
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             const QuestionFileText chunked = ReadQuestionFile(buffer, kMaxLines, chunkSize);
-            QCOMPARE(chunked.error, QString());
+            QCOMPARE(chunked.problem, LoadProblem::None);
             QCOMPARE(chunked.lines, lines);
         }
         // A device that hands out three bytes per read.
         TrickleDevice trickle(bytes, 3);
         const QuestionFileText trickled = ReadQuestionFile(trickle, kMaxLines, 5);
-        QCOMPARE(trickled.error, QString());
+        QCOMPARE(trickled.problem, LoadProblem::None);
         QCOMPARE(trickled.lines, lines);
     }
 
@@ -466,7 +499,7 @@ private slots:
         QFETCH(int, expected);
         const QStringList lines = numberedLines(count);
         const QuestionFileText read = readBuffer(lines.join("\r\n").toLatin1(), maxLines);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines, lines.first(expected));
     }
 
@@ -481,13 +514,13 @@ private slots:
         bytes += QByteArray(1000, 'x') + "\r\nmore\r\n";
         TrickleDevice device(bytes, 100, failAt);
         const QuestionFileText read = ReadQuestionFile(device, kMaxLines);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines.size(), 201);
         QCOMPARE(read.lines[200], QStringLiteral("201+201"));
         QCOMPARE(read.end, ReadEnd::ReadError);
         QCOMPARE(read.linesNotRead, qint64(1));
         QCOMPARE(
-            LoadNotes(read).first(),
+            NoteTexts(read).first(),
             QStringLiteral("201行目までを読み込みました。残りの 1 行以上は読み込んでいません。"));
     }
 
@@ -515,7 +548,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, first);
         const QuestionFileText read = readBuffer(bytes);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines, QStringList({first, "next"}));
     }
 
@@ -547,7 +580,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         const QuestionFileText read = readBuffer(bytes);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines, lines);
     }
 
@@ -566,7 +599,7 @@ private slots:
                                  "\r\nmore",
                              4096, failAt);
         const QuestionFileText read = ReadQuestionFile(device, kMaxLines);
-        QCOMPARE(read.error, QStringLiteral("ファイルを読み取れません"));
+        QCOMPARE(read.problem, LoadProblem::Unreadable);
         QVERIFY(read.lines.isEmpty());
     }
 
@@ -632,7 +665,7 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         const QuestionFileText read = ReadQuestionFile(buffer, kMaxLines, 7, maxBytes);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines.size(), lineCount);
         QCOMPARE(read.linesNotRead, linesNotRead);
         QCOMPARE(int(read.end), end);
@@ -643,18 +676,17 @@ private slots:
     // that the window puts after the file's name, and keeps nothing of it.
     void readForLoad_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<LoadProblem>("problem");
         QTest::addColumn<int>("lineCount");
-        const QString nothing = QStringLiteral("ファイルに何も書かれていません");
-        const QString notText = QStringLiteral("テキストファイルではありません");
+        const LoadProblem nothing = LoadProblem::Blank;
+        const LoadProblem notText = LoadProblem::NotText;
+        const LoadProblem none = LoadProblem::None;
         QTest::newRow("empty file") << QByteArray() << nothing << 0;
         QTest::newRow("only line ends") << QByteArray("\r\n\r\n\r\n\r\n") << nothing << 0;
         QTest::newRow("only blanks") << shiftJis(" \r\n　\r\n \r\n") << nothing << 0;
-        QTest::newRow("title only")
-            << shiftJis("たし算\r\n") << QStringLiteral("題名の行だけで、問題がありません") << 0;
+        QTest::newRow("title only") << shiftJis("たし算\r\n") << LoadProblem::TitleOnly << 0;
         QTest::newRow("title and subtitle")
-            << shiftJis("たし算\r\n1けた")
-            << QStringLiteral("題名と副題の行だけで、問題がありません") << 0;
+            << shiftJis("たし算\r\n1けた") << LoadProblem::TitleAndSubtitleOnly << 0;
         QTest::newRow("picture renamed")
             << literal("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"
                        "\x5C\x72\xA8\x66\0\0\0\x01sRGB\0\xAE\xCE\x1C\xE9\r\n")
@@ -664,27 +696,26 @@ private slots:
             << QByteArray("\x01\x02\x03\r\n\x04\x05\r\nab\x06") << notText << 0;
         QTest::newRow("mostly undecodable bytes")
             << QByteArray("\x80\xFF\xFD\r\n\xA0\x80\r\n\xFE\xFF") << notText << 0;
-        QTest::newRow("three lines") << QByteArray("t\r\ns\r\n3+4") << QString() << 3;
+        QTest::newRow("three lines") << QByteArray("t\r\ns\r\n3+4") << none << 3;
         QTest::newRow("end-of-file mark of old editors")
-            << QByteArray("t\r\ns\r\n3+4\r\n7\r\n\x1A") << QString() << 5;
+            << QByteArray("t\r\ns\r\n3+4\r\n7\r\n\x1A") << none << 5;
         QTest::newRow("utf-16 without mark")
-            << withoutMark("たし算\r\n1けた\r\n3+4\r\n7", QStringConverter::Utf16LE) << QString()
-            << 4;
-        QTest::newRow("a stray bad byte") << QByteArray("t\r\ns\r\n3+4\x80\r\n7") << QString() << 4;
+            << withoutMark("たし算\r\n1けた\r\n3+4\r\n7", QStringConverter::Utf16LE) << none << 4;
+        QTest::newRow("a stray bad byte") << QByteArray("t\r\ns\r\n3+4\x80\r\n7") << none << 4;
         QTest::newRow("blank lines, then a question")
-            << QByteArray("\r\n\r\n3+4\r\n7") << QString() << 4;
+            << QByteArray("\r\n\r\n3+4\r\n7") << none << 4;
     }
     void readForLoad() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, error);
+        QFETCH(LoadProblem, problem);
         QFETCH(int, lineCount);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         const QuestionFileText read = ReadQuestionFileForLoad(buffer);
-        QCOMPARE(read.error, error);
+        QCOMPARE(read.problem, problem);
         QCOMPARE(read.lines.size(), lineCount);
-        if (!error.isEmpty())
-            QCOMPARE(LoadNotes(read), QStringList());
+        if (problem != LoadProblem::None)
+            QVERIFY(LoadNotes(read).isEmpty());
     }
 
     // Binary bytes without a NUL, as some picture and archive formats hold
@@ -698,8 +729,7 @@ private slots:
                 bytes += char(byte(random));
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
-            QCOMPARE(ReadQuestionFileForLoad(buffer).error,
-                     QStringLiteral("テキストファイルではありません"));
+            QCOMPARE(ReadQuestionFileForLoad(buffer).problem, LoadProblem::NotText);
         }
     }
 
@@ -750,11 +780,11 @@ private slots:
         read.linesNotRead = linesNotRead;
         read.end = ReadEnd(end);
         read.undecodedBytes = undecodedBytes;
-        QCOMPARE(LoadNotes(read), notes);
+        QCOMPARE(NoteTexts(read), notes);
         QCOMPARE(LastQuestionWithoutAnswer(read),
                  lineCount % 2 == 1 && linesNotRead == 0 && end == int(ReadEnd::WholeFile));
-        read.error = QStringLiteral("ファイルを読み取れません");
-        QCOMPARE(LoadNotes(read), QStringList());
+        read.problem = LoadProblem::Unreadable;
+        QVERIFY(LoadNotes(read).isEmpty());
     }
 
     void openLocalFile_data() {
@@ -821,13 +851,12 @@ private slots:
             QFile::setPermissions("locked.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         });
 
-        QString why;
-        const std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), name, why);
-        QCOMPARE(why, reason);
-        QCOMPARE(device == nullptr, !reason.isEmpty());
-        if (!device)
+        const OpenedFile opened = OpenLocalFile(QDir::currentPath(), name);
+        QCOMPARE(OpenProblemText(opened.problem), reason);
+        QCOMPARE(opened.device == nullptr, !reason.isEmpty());
+        if (!opened.device)
             return;
-        const QuestionFileText read = ReadQuestionFile(*device, kMaxLines);
+        const QuestionFileText read = ReadQuestionFile(*opened.device, kMaxLines);
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
     }
 
@@ -841,9 +870,9 @@ private slots:
         out.write("t\r\ns\r\n3+4\r\n7\r\n");
         out.close();
 
-        QString why;
-        std::unique_ptr<QIODevice> device = OpenLocalFile(QDir::currentPath(), "q.txt", why);
-        QVERIFY2(device, qPrintable(why));
+        OpenedFile opened = OpenLocalFile(QDir::currentPath(), "q.txt");
+        std::unique_ptr<QIODevice> device = std::move(opened.device);
+        QVERIFY2(device, qPrintable(OpenProblemText(opened.problem)));
         auto* file = qobject_cast<QFile*>(device.get());
         QVERIFY(file);
         const int fd = file->handle();
@@ -862,15 +891,15 @@ private slots:
         const CurrentFolder folder;
         QVERIFY(folder.entered);
         QVERIFY(QFile::link("/proc/self/pagemap", "p.txt"));
-        QString why;
-        QVERIFY(!OpenLocalFile(QDir::currentPath(), "p.txt", why));
-        QCOMPARE(why, QStringLiteral("普通のファイルではないので読み込めません"));
+        const OpenedFile opened = OpenLocalFile(QDir::currentPath(), "p.txt");
+        QVERIFY(!opened.device);
+        QCOMPARE(opened.problem, OpenProblem::NotRegularFile);
         const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
         QFile pagemap;
         QVERIFY(pagemap.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
         const QuestionFileText read = ReadQuestionFile(pagemap, kMaxLines);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.end, ReadEnd::ByteBound);
     }
 
@@ -886,16 +915,14 @@ private slots:
             out.write(numberedLines(201).join("\r\n").toLatin1() + "\r\n");
             QVERIFY(out.resize(kMaxReadBytes + 4096));
         }
-        QString why;
-        const std::unique_ptr<QIODevice> device =
-            OpenLocalFile(QDir::currentPath(), "big.txt", why);
-        QVERIFY2(device, qPrintable(why));
-        const QuestionFileText read = ReadQuestionFileForLoad(*device);
-        QCOMPARE(read.error, QString());
+        const OpenedFile opened = OpenLocalFile(QDir::currentPath(), "big.txt");
+        QVERIFY2(opened.device, qPrintable(OpenProblemText(opened.problem)));
+        const QuestionFileText read = ReadQuestionFileForLoad(*opened.device);
+        QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.lines.size(), 201);
         QCOMPARE(read.end, ReadEnd::ByteBound);
         QCOMPARE(read.linesNotRead, qint64(1));
-        QCOMPARE(LoadNotes(read),
+        QCOMPARE(NoteTexts(read),
                  QStringList{"201行目までを読み込みました。残りの 1 行以上は読み込んでいません。"});
     }
 
@@ -912,19 +939,21 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QuestionFileText read = ReadQuestionFile(file, kMaxLines);
-        QCOMPARE(read.error, QString());
+        QCOMPARE(read.problem, LoadProblem::None);
         // Title, subtitle and 10 to 20 pairs; nothing that failed to decode.
         const qsizetype count = read.lines.size();
         QVERIFY2(count % 2 == 0 && count >= 22 && count <= 42, qPrintable(QString::number(count)));
         QVERIFY(!read.lines[0].isEmpty());
         QuestionBank bank;
-        bank.Store(read.lines);
-        for (int slot = 0; slot < bank.lineCount; ++slot) {
-            const QString& line = bank.lineText[slot];
-            QVERIFY2(!line.contains(QChar::ReplacementCharacter), qPrintable(line));
+        bank.store(read.lines);
+        QList<Line> lines{bank.title(), bank.subtitle()};
+        for (int pair = 1; pair <= bank.pairCount(); ++pair)
+            lines << bank.question(pair) << bank.answer(pair);
+        for (const Line& line : lines) {
+            QVERIFY2(!line.text.contains(QChar::ReplacementCharacter), qPrintable(line.text));
             QString why;
-            if (bank.lineClass[slot] == LineClass::Expression)
-                QVERIFY2(fractionsWellFormed(line, why), qPrintable(why));
+            if (line.lineClass == LineClass::Expression)
+                QVERIFY2(fractionsWellFormed(line.text, why), qPrintable(why));
         }
         // A Shift-JIS sample reads as the codec decodes it whole; the UTF-8
         // one is recognised as UTF-8.

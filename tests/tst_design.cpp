@@ -143,16 +143,16 @@ private slots:
     }
 
     void countAndSpeedLists() {
-        const auto items = [this](const char* name) {
-            const QComboBox* box = control<QComboBox>(name);
+        const auto items = [this](Role role) {
+            const QComboBox* box = control<QComboBox>(role);
             QStringList list;
             for (int i = 0; i < box->count(); ++i)
                 list << box->itemText(i);
             return list;
         };
-        QCOMPARE(items("Combo1"), QStringList({"0.2", "0.5", " 1", "1.5", " 2", " 5"}));
+        QCOMPARE(items(Role::SpeedBox), QStringList({"0.2", "0.5", " 1", "1.5", " 2", " 5"}));
         // すべて can be chosen again once another count was.
-        QCOMPARE(items("Combo2"), QStringList({"すべて", "10", "20", "25", "50", "100"}));
+        QCOMPARE(items(Role::CountBox), QStringList({"すべて", "10", "20", "25", "50", "100"}));
     }
 };
 

@@ -243,14 +243,11 @@ private slots:
     }
     void answerRows() {
         QFETCH(QString, line);
-        RowSet mon;
-        RowSet kota;
-        Line current{line, LineClass::Expression};
-        LayoutQuestion(mon, kota, current);
-        QCOMPARE(current.text, line);
+        const Line current{line, LineClass::Expression};
+        const RowSet mon = LayoutQuestion(current);
         const RowSet question = ExpressionPieces(line);
         QCOMPARE(mon, question);
-        LayoutAnswer(kota, current);
+        const RowSet kota = LayoutAnswer(current);
         QCOMPARE(kota, joined(answerBlanking(), question));
         for (int r = 0; r < 4; ++r)
             QCOMPARE(quarters(kota, r) - quarters(mon, r), 4);
@@ -287,13 +284,8 @@ private slots:
         LayoutExpression(rows, second);
         QCOMPARE(rows, joined(ExpressionPieces(first), plain));
 
-        RowSet mon;
-        RowSet kota;
-        Line question{first, LineClass::Expression};
-        LayoutQuestion(mon, kota, question);
-        Line answer{second, LineClass::Expression};
-        LayoutAnswer(kota, answer);
-        QCOMPARE(kota, joined(answerBlanking(), plain));
+        QCOMPARE(LayoutAnswer(Line{second, LineClass::Expression}),
+                 joined(answerBlanking(), plain));
     }
 
     // The column rule: over generated lines of markup, every step appends
@@ -361,12 +353,8 @@ private slots:
                 QVERIFY(rows[r].size() <= line.size());
             QVERIFY(rows[RowSet::Exponent].size() <= 2 * line.size());
 
-            RowSet mon;
-            RowSet kota;
-            Line current{line, LineClass::Expression};
-            LayoutQuestion(mon, kota, current);
-            LayoutAnswer(kota, current);
-            QCOMPARE(kota, joined(answerBlanking(), mon));
+            const Line current{line, LineClass::Expression};
+            QCOMPARE(LayoutAnswer(current), joined(answerBlanking(), LayoutQuestion(current)));
         }
         QCOMPARE(ExpressionPieces(QString(10000, u'['))[RowSet::Main], QString(10000, u'［'));
     }

@@ -101,17 +101,17 @@ class TestFullScreen : public QObject, WindowDriver {
     // check box's indicator, the file list's scroll bar and frame, a combo
     // box's arrow.
     QList<int> styledParts() const {
-        const auto* check = control<QCheckBox>("Check1");
+        const auto* check = control<QCheckBox>(Role::AnswersCheck);
         QStyleOptionButton button;
         button.initFrom(check);
-        const auto* box = control<QComboBox>("Combo1");
+        const auto* box = control<QComboBox>(Role::SpeedBox);
         QStyleOptionComboBox combo;
         combo.initFrom(box);
         combo.editable = true;
         return {
             check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, check).width(),
-            control<QListWidget>("File1")->verticalScrollBar()->sizeHint().width(),
-            control<QListWidget>("File1")->frameWidth(),
+            control<QListWidget>(Role::FileList)->verticalScrollBar()->sizeHint().width(),
+            control<QListWidget>(Role::FileList)->frameWidth(),
             box->style()
                 ->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow, box)
                 .width()};
@@ -125,7 +125,7 @@ class TestFullScreen : public QObject, WindowDriver {
         QVERIFY2(near(window->designScale(), s, 0.002),
                  qPrintable(QStringLiteral("scale %1, not %2").arg(window->designScale()).arg(s)));
         for (const ControlDesign& design : WindowDesign()) {
-            const QWidget* widget = control<QWidget>(design.objectName);
+            const QWidget* widget = control<QWidget>(design.role);
             const QRect actual = inWindow(widget);
             const QRectF expected = designed(design, s, designOrigin(size));
             const QString where = design.objectName + QStringLiteral(" at %1,%2 %3x%4, not %5,%6")
@@ -144,8 +144,8 @@ class TestFullScreen : public QObject, WindowDriver {
             QVERIFY2(near(widget->font().pointSizeF(), design.points * s, 0.01),
                      qPrintable(design.objectName));
         }
-        QVERIFY(near(control<RowLabel>("mon(0)")->cellWidth(), 64 * s, 0.01));
-        QVERIFY(near(control<RowLabel>("kota(3)")->cellWidth(), 32 * s, 0.01));
+        QVERIFY(near(control<RowLabel>(Role::QuestionMain)->cellWidth(), 64 * s, 0.01));
+        QVERIFY(near(control<RowLabel>(Role::AnswerExponent)->cellWidth(), 32 * s, 0.01));
     }
 
 private slots:
@@ -190,7 +190,7 @@ private slots:
         const QRect normal = window->geometry();
         const qreal normalScale = window->designScale();
         const QList<int> parts = styledParts();
-        control<QWidget>("Combo1")->setFocus(); // a key typed into a box works too
+        control<QWidget>(Role::SpeedBox)->setFocus(); // a key typed into a box works too
 
         pressF11();
         QVERIFY(window->isFullScreen());
@@ -209,7 +209,7 @@ private slots:
         // button's border is as much thicker as the design is larger (on a
         // screen whose pixels are the window's).
         const QImage image = window->grab().toImage();
-        const QRect start = inWindow(control<QWidget>("Command1"));
+        const QRect start = inWindow(control<QWidget>(Role::StartButton));
         const int borderWidth = int(std::lround(window->designScale()));
         for (int x = 0; x < 4 && image.devicePixelRatio() == 1; ++x) {
             const QColor pixel = image.pixelColor(start.left() + x, start.center().y());
@@ -239,10 +239,10 @@ private slots:
         pressF11();
         QVERIFY(near(window->designScale(), 1.37, 0.001));
         for (int i = 0; i < 4; ++i) {
-            QVERIFY(shown(QStringLiteral("mon(%1)").arg(i)));
-            QVERIFY(shown(QStringLiteral("kota(%1)").arg(i)));
+            QVERIFY(shown(kQuestionRows[std::size_t(i)]));
+            QVERIFY(shown(kAnswerRows[std::size_t(i)]));
         }
-        const QImage board = control<QWidget>("Picture1")->grab().toImage();
+        const QImage board = control<QWidget>(Role::Board)->grab().toImage();
         QVERIFY(near(board.width(), 977 * 1.37) && near(board.height(), 505 * 1.37));
         int other = 0;
         for (int y = 0; y < board.height(); ++y) {
@@ -261,15 +261,15 @@ private slots:
         QVERIFY(window->designScale() > 1.5);
 
         // At the design's own place of スタート lies the green margin.
-        auto* list = control<QListWidget>("File1");
+        auto* list = control<QListWidget>(Role::FileList);
         const QList<QListWidgetItem*> items = list->findItems("tashizan.txt", Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
         clickAt(list->viewport()->mapTo(window.get(), list->visualItemRect(items[0]).center()));
         QVERIFY(items[0]->isSelected());
         clickAt(scaledCentre(Role::LoadButton));
-        QCOMPARE(row("mon", 0), QString("たし算"));
+        QCOMPARE(questionRow(0), QString("たし算"));
 
-        auto* speed = control<QComboBox>("Combo1");
+        auto* speed = control<QComboBox>(Role::SpeedBox);
         const QRectF speedPlace =
             designed(DesignOf(Role::SpeedBox), window->designScale(), designOrigin(window->size()));
         clickAt(QPointF(speedPlace.left() + speedPlace.width() / 4, speedPlace.center().y()));
@@ -280,7 +280,7 @@ private slots:
 
         // The count box's drop-down list opens at its arrow and takes a
         // click on "10".
-        auto* count = control<QComboBox>("Combo2");
+        auto* count = control<QComboBox>(Role::CountBox);
         const QRectF countPlace =
             designed(DesignOf(Role::CountBox), window->designScale(), designOrigin(window->size()));
         clickAt(QPointF(countPlace.right() - 0.04 * countPlace.width(), countPlace.center().y()));
@@ -314,7 +314,7 @@ private slots:
     void drillKeepsGoingAcrossF11() {
         open("1 projector");
         load("tashizan.txt");
-        control<QComboBox>("Combo1")->setEditText("0.25"); // 1000 ms a wait
+        control<QComboBox>(Role::SpeedBox)->setEditText("0.25"); // 1000 ms a wait
         QStringList asked;
         QString last;
         platform->onPump = [&](qint64) {
@@ -331,11 +331,11 @@ private slots:
         platform->at(3500, [this] {
             QVERIFY(window->isFullScreen());
             const qreal s = window->designScale();
-            QVERIFY(near(control<QWidget>("mon(0)")->font().pointSizeF(), 48 * s, 0.01));
-            QCOMPARE(row("mon", 0), QString("４＋４"));
+            QVERIFY(near(control<QWidget>(Role::QuestionMain)->font().pointSizeF(), 48 * s, 0.01));
+            QCOMPARE(questionRow(0), QString("４＋４"));
             // The header is drawn at the scale too, in the band above the
             // rows: "全 10 問" begins at x = 800 of the design.
-            const QImage board = control<QWidget>("Picture1")->grab().toImage();
+            const QImage board = control<QWidget>(Role::Board)->grab().toImage();
             int right = -1;
             for (int y = 0; y < board.height(); ++y) {
                 for (int x = 0; x < board.width(); ++x) {
@@ -346,7 +346,7 @@ private slots:
             QVERIFY2(right > 800 * s, qPrintable(QString::number(right)));
         });
         platform->at(5500, [this] { pressF11(); });
-        button("Command1")->click();
+        button(Role::StartButton)->click();
 
         QCOMPARE(asked,
                  QStringList({"No. 1 at 0 window", "No. 2 at 1000 window", "No. 3 at 2000 window",
@@ -377,14 +377,14 @@ private slots:
         QVERIFY(window->designScale() < 0.9);
         verifyScaledDesign();
         for (const ControlDesign& design : WindowDesign()) {
-            const QWidget* widget = control<QWidget>(design.objectName);
+            const QWidget* widget = control<QWidget>(design.role);
             const QRect global(widget->mapToGlobal(QPoint()), widget->size());
             QVERIFY2(available.contains(global), qPrintable(design.objectName));
         }
         // The strip of buttons at the bottom is in reach.
         select("tashizan.txt");
         clickAt(scaledCentre(Role::LoadButton));
-        QCOMPARE(row("mon", 0), QString("たし算"));
+        QCOMPARE(questionRow(0), QString("たし算"));
 
         const QRect normal = window->geometry();
         pressF11();
@@ -407,7 +407,7 @@ private slots:
                                                         : window.get(),
                             Qt::Key_Escape);
         });
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(platform->now, 1500u);
         QVERIFY(window->isFullScreen());
         QVERIFY(header().isEmpty());
@@ -422,9 +422,9 @@ private slots:
     // place and font, and comes back to its size.
     void noticeScalesWithTheDesign() {
         open("1 projector");
-        button("Command6")->click(); // nothing selected
-        QVERIFY(caption("Notice").contains("選んで"));
-        QWidget* notice = control<QWidget>("Notice");
+        button(Role::LoadButton)->click(); // nothing selected
+        QVERIFY(caption(Role::Notice).contains("選んで"));
+        QWidget* notice = control<QWidget>(Role::Notice);
         QCOMPARE(notice->font().pointSizeF(), 14.25);
         const QRect place = notice->geometry();
         pressF11();
@@ -469,7 +469,7 @@ private slots:
         QVERIFY(!window->isMaximized());
         QCOMPARE(window->designScale(), 1.0);
         for (const ControlDesign& design : WindowDesign()) {
-            const QWidget* widget = control<QWidget>(design.objectName);
+            const QWidget* widget = control<QWidget>(design.role);
             QCOMPARE(widget->pos(), design.place.topLeft());
             if (design.sizing != Sizing::FitsText)
                 QCOMPARE(widget->size(), design.place.size());

@@ -41,71 +41,56 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("lineClass");
         QTest::addColumn<RowSet>("expected");
-        QTest::addColumn<QString>("trimmed");
 
         QTest::newRow("wide, 14 characters: main row")
-            << kana(14) << 1 << rows(kana(14), "", "", "") << kana(14);
+            << kana(14) << 1 << rows(kana(14), "", "", "");
         QTest::newRow("wide, 15 characters: wraps after 14")
-            << kana(15) << 1 << rows("", kana(14), " " + kana(15).mid(14), "") << kana(15);
+            << kana(15) << 1 << rows("", kana(14), " " + kana(15).mid(14), "");
         QTest::newRow("wide, 40 characters: 14 above, 26 below")
-            << kana(40) << 1 << rows("", kana(14), " " + kana(40).mid(14), "") << kana(40);
+            << kana(40) << 1 << rows("", kana(14), " " + kana(40).mid(14), "");
         QTest::newRow("marked, 29 characters: main row")
-            << repeat("a", 29) << 2 << rows(repeat("a", 29), "", "", "") << repeat("a", 29);
+            << repeat("a", 29) << 2 << rows(repeat("a", 29), "", "", "");
         QTest::newRow("marked, 30 characters: wraps after 29")
-            << repeat("a", 30) << 2 << rows("", repeat("a", 29), " a", "") << repeat("a", 30);
+            << repeat("a", 30) << 2 << rows("", repeat("a", 29), " a", "");
         QTest::newRow("split at the ideographic space")
-            << "あいう" + W + "えおか" << 1 << rows("", "あいう", W + "えおか", "")
-            << "あいう" + W + "えおか";
+            << "あいう" + W + "えおか" << 1 << rows("", "あいう", W + "えおか", "");
         QTest::newRow("split of a long line ignores the limit")
-            << kana(30) + W + kana(19) << 1 << rows("", kana(30), W + kana(19), "")
-            << kana(30) + W + kana(19);
+            << kana(30) + W + kana(19) << 1 << rows("", kana(30), W + kana(19), "");
         QTest::newRow("split at the first of two spaces")
-            << "あ" + W + "い" + W + "う" << 1 << rows("", "あ", W + "い" + W + "う", "")
-            << "あ" + W + "い" + W + "う";
+            << "あ" + W + "い" + W + "う" << 1 << rows("", "あ", W + "い" + W + "う", "");
         QTest::newRow("half-width blanks trimmed before measuring")
-            << "  " + repeat("a", 29) + " " << 2 << rows(repeat("a", 29), "", "", "")
-            << repeat("a", 29);
+            << "  " + repeat("a", 29) + " " << 2 << rows(repeat("a", 29), "", "", "");
         QTest::newRow("leading ideographic space trimmed too")
-            << W + "かんじ" << 1 << rows("かんじ", "", "", "") << "かんじ";
-        QTest::newRow("empty line") << "" << 1 << rows("", "", "", "") << "";
+            << W + "かんじ" << 1 << rows("かんじ", "", "", "");
+        QTest::newRow("empty line") << "" << 1 << rows("", "", "", "");
 
         // A surrogate pair counts two code units, as the width rule counts
         // it; one that the wrap would cut goes whole to the lower row.
         const QString yoshi = QStringLiteral("𠮷");
         const QString smile = QStringLiteral("\U0001F600");
         QTest::newRow("pair at the wrap goes below")
-            << kana(13) + yoshi + kana(3) << 1 << rows("", kana(13), " " + yoshi + kana(3), "")
-            << kana(13) + yoshi + kana(3);
+            << kana(13) + yoshi + kana(3) << 1 << rows("", kana(13), " " + yoshi + kana(3), "");
         QTest::newRow("emoji at the wrap goes below")
-            << kana(13) + smile << 1 << rows("", kana(13), " " + smile, "") << kana(13) + smile;
+            << kana(13) + smile << 1 << rows("", kana(13), " " + smile, "");
         QTest::newRow("pair before the wrap stays above")
-            << kana(12) + yoshi + kana(2) << 1 << rows("", kana(12) + yoshi, " " + kana(2), "")
-            << kana(12) + yoshi + kana(2);
+            << kana(12) + yoshi + kana(2) << 1 << rows("", kana(12) + yoshi, " " + kana(2), "");
         QTest::newRow("pair right after the wrap")
-            << kana(14) + yoshi << 1 << rows("", kana(14), " " + yoshi, "") << kana(14) + yoshi;
+            << kana(14) + yoshi << 1 << rows("", kana(14), " " + yoshi, "");
         QTest::newRow("twelve characters and a pair stay in the main row")
-            << kana(12) + yoshi << 1 << rows(kana(12) + yoshi, "", "", "") << kana(12) + yoshi;
+            << kana(12) + yoshi << 1 << rows(kana(12) + yoshi, "", "", "");
         QTest::newRow("marked, pair at the wrap goes below")
             << repeat("a", 28) + smile + "b" << 2
-            << rows("", repeat("a", 28), " " + smile + "b", "") << repeat("a", 28) + smile + "b";
+            << rows("", repeat("a", 28), " " + smile + "b", "");
     }
     void textLineInQuestionRows() {
         QFETCH(QString, line);
         QFETCH(int, lineClass);
         QFETCH(RowSet, expected);
-        QFETCH(QString, trimmed);
 
-        RowSet mon = rows("old", "old", "old", "old");
-        RowSet kota = rows("old", "old", "old", "old");
-        Line current{line, LineClass(lineClass)};
-        LayoutQuestion(mon, kota, current);
-
-        QCOMPARE(mon, expected);
-        QCOMPARE(kota, rows(W, W, W, W + W));
-        QCOMPARE(current.text, trimmed);
+        QCOMPARE(LayoutQuestion(Line{line, LineClass(lineClass)}), expected);
     }
 
-    void textLineInAnswerRowsKeepsTheBlanking_data() {
+    void textLineInAnswerRowsBehindTheBlankColumn_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<RowSet>("expected");
         QTest::newRow("short line") << "こたえ" << rows("こたえ", W, W, W + W);
@@ -113,18 +98,14 @@ private slots:
         QTest::newRow("wrapped line")
             << kana(16) << rows(W, kana(14), " " + kana(16).mid(14), W + W);
     }
-    void textLineInAnswerRowsKeepsTheBlanking() {
+    void textLineInAnswerRowsBehindTheBlankColumn() {
         QFETCH(QString, line);
         QFETCH(RowSet, expected);
 
-        RowSet mon;
-        RowSet kota;
-        Line title{QStringLiteral("だい"), LineClass::WideText};
-        LayoutQuestion(mon, kota, title);
-        Line answer{line, LineClass::WideText};
-        LayoutAnswer(kota, answer);
-        QCOMPARE(kota, expected);
+        QCOMPARE(LayoutAnswer(Line{line, LineClass::WideText}), expected);
     }
+
+    void blankAnswer() { QCOMPARE(BlankAnswer(), rows(W, W, W, W + W)); }
 
     void widthRule_data() {
         QTest::addColumn<QString>("text");

@@ -75,7 +75,6 @@ class TestModel : public QObject, WindowDriver {
     std::mt19937 random{20240607};
 
     QStringList pool;
-    QSet<QString> knownTexts;
 
     // The model: what the window should show.
     bool loaded = false;             // a load has worked
@@ -177,7 +176,7 @@ class TestModel : public QObject, WindowDriver {
     std::optional<double> expectedTotal() const {
         if (!TypedNumber(Combo1->currentText()))
             return std::nullopt;
-        const int pairs = std::max(0, bank().lineCount / 2 - 1);
+        const int pairs = bank().pairCount();
         if (pairs == 0)
             return std::nullopt;
         const QString count = Combo2->currentText();
@@ -194,21 +193,21 @@ class TestModel : public QObject, WindowDriver {
                 fake.files[name] = QByteArray();
         });
         platform->files.remove(kMissing);
-        Command1 = button("Command1");
-        Command3 = button("Command3");
-        Command4 = button("Command4");
-        Command6 = button("Command6");
-        Command5 = {button("Command5(0)"), button("Command5(1)")};
-        Combo1 = control<QComboBox>("Combo1");
-        Combo2 = control<QComboBox>("Combo2");
-        Check1 = control<QCheckBox>("Check1");
-        Check2 = control<QCheckBox>("Check2");
-        File1 = control<QListWidget>("File1");
-        pauseDisplay = {control<QWidget>("Label6"), control<QWidget>("Label7"), Command5[0],
-                        Command5[1]};
-        banners = {control<QWidget>("Label2(0)"), control<QWidget>("Label2(1)")};
-        mon0 = control<QWidget>("mon(0)");
-        kota0 = control<QWidget>("kota(0)");
+        Command1 = button(Role::StartButton);
+        Command3 = button(Role::PauseButton);
+        Command4 = button(Role::RandomButton);
+        Command6 = button(Role::LoadButton);
+        Command5 = {button(Role::BackButton), button(Role::ForwardButton)};
+        Combo1 = control<QComboBox>(Role::SpeedBox);
+        Combo2 = control<QComboBox>(Role::CountBox);
+        Check1 = control<QCheckBox>(Role::AnswersCheck);
+        Check2 = control<QCheckBox>(Role::MuteCheck);
+        File1 = control<QListWidget>(Role::FileList);
+        pauseDisplay = {control<QWidget>(Role::PausedLabel), control<QWidget>(Role::ResumeLabel),
+                        Command5[0], Command5[1]};
+        banners = {control<QWidget>(Role::WelcomeBanner), control<QWidget>(Role::StartBanner)};
+        mon0 = control<QWidget>(Role::QuestionMain);
+        kota0 = control<QWidget>(Role::AnswerMain);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         loaded = false;
@@ -230,10 +229,10 @@ class TestModel : public QObject, WindowDriver {
                              .arg(QString::fromLatin1(what))));
     }
 
-    QStringList rowCaptions(const char* set) const {
+    QStringList rowCaptions(const std::array<Role, 4>& set) const {
         QStringList rows;
-        for (int i = 0; i < 4; ++i)
-            rows << row(QString::fromLatin1(set), i);
+        for (Role role : set)
+            rows << caption(role);
         return rows;
     }
 
@@ -245,28 +244,23 @@ class TestModel : public QObject, WindowDriver {
         if (lines.isEmpty() || !mon0->isVisible())
             return;
         const double questionNo = lines.first().mid(3).trimmed().toDouble();
-        const int pairs = std::max(0, bank().lineCount / 2 - 1);
+        const int pairs = bank().pairCount();
         verify(pairs > 0, "a header is drawn only for a bank with a complete pair");
         if (pairs == 0)
             return;
         if (nextOrderRandom || !rowsFromThisBank)
             return;
-        const int pair = 1 + int(std::fmod(questionNo - 1, pairs));
-        const bool random = lastOrderRandom;
-        const auto& text = random ? bank().mixText : bank().lineText;
-        const auto& classes = random ? bank().mixClass : bank().lineClass;
-        RowSet questions;
-        RowSet answers;
-        Line question{text[std::size_t(2 * pair)], classes[std::size_t(2 * pair)]};
-        LayoutQuestion(questions, answers, question);
-        const RowSet blanked = answers;
-        Line answer{text[std::size_t(2 * pair + 1)], classes[std::size_t(2 * pair + 1)]};
-        LayoutAnswer(answers, answer);
-        verify(rowCaptions("mon") == QStringList(questions.row.begin(), questions.row.end()),
+        const int pair =
+            bank().pairAsked(questionNo, lastOrderRandom ? Order::Random : Order::File);
+        const RowSet questions = LayoutQuestion(bank().question(pair));
+        const RowSet blanked = BlankAnswer();
+        const RowSet answers = LayoutAnswer(bank().answer(pair));
+        verify(rowCaptions(kQuestionRows) ==
+                   QStringList(questions.row.begin(), questions.row.end()),
                "the question rows show the question of the header");
         if (!kota0->isVisible())
             return;
-        const QStringList shown = rowCaptions("kota");
+        const QStringList shown = rowCaptions(kAnswerRows);
         verify(shown == QStringList(answers.row.begin(), answers.row.end()) ||
                    shown == QStringList(blanked.row.begin(), blanked.row.end()),
                "the answer rows show that question's own answer, or nothing");
@@ -283,7 +277,7 @@ class TestModel : public QObject, WindowDriver {
             verify(widget->isVisible() == drill().isPaused(),
                    "the pause display is shown exactly while paused");
         verify(Command6->isEnabled() == !drill().isRunning(),
-               "Command6 is disabled exactly while a run goes on");
+               "the load button is disabled exactly while a run goes on");
         verify(Command1->isEnabled() == loaded && Command4->isEnabled() == loaded,
                "Start and Random are enabled after a load, through runs");
         verify(banners[0]->isVisible() == !loaded && banners[1]->isVisible() == !loaded,
@@ -307,16 +301,13 @@ class TestModel : public QObject, WindowDriver {
         }
         checkRowsMatchTheHeader();
 
-        for (int slot : {202, 203}) {
-            const auto s = std::size_t(slot);
-            verify(bank().lineText[s].isEmpty() && bank().mixText[s].isEmpty() &&
-                       bank().lineClass[s] == LineClass::Expression &&
-                       bank().mixClass[s] == LineClass::Expression,
-                   "slots 202 and 203 are never written");
-        }
-        verify(bank().lineCount >= 0 && bank().lineCount <= kMaxLines, "lineCount is 0 to 201");
-        verify(knownTexts.contains(window->currentLine().text),
-               "the current line is one the files held, or empty");
+        verify(bank().lineCount() >= 0 && bank().lineCount() <= kMaxLines,
+               "the bank holds 0 to 201 lines");
+        verify(rowCaptions(kQuestionRows) == QStringList(window->questionRowSet().row.begin(),
+                                                         window->questionRowSet().row.end()) &&
+                   rowCaptions(kAnswerRows) == QStringList(window->answerRowSet().row.begin(),
+                                                           window->answerRowSet().row.end()),
+               "the rows show the row sets that the window holds");
         for (const QString& line : header())
             verify(!line.contains(u'∞') && !line.contains(QStringLiteral("nan")),
                    "the header shows finite numbers");
@@ -446,7 +437,7 @@ class TestModel : public QObject, WindowDriver {
             QBuffer buffer;
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
-            works = ReadQuestionFileForLoad(buffer).error.isEmpty();
+            works = ReadQuestionFileForLoad(buffer).problem == LoadProblem::None;
         }
         select(name);
         const QuestionBank before = bank();
@@ -456,16 +447,14 @@ class TestModel : public QObject, WindowDriver {
             loaded = true;
             justLoaded = true;
             heldHeader.clear();
-            verify(bank().lineCount == std::min(lineCount, kMaxLines),
+            verify(bank().lineCount() == std::min(lineCount, kMaxLines),
                    "a load reads the lines of the file, at most 201");
             return;
         }
         // A failed load leaves the window as it was, and the bank.
-        verify(bank().lineCount == before.lineCount && bank().lineText == before.lineText &&
-                   bank().mixText == before.mixText,
-               "a failed load keeps the bank");
+        verify(bank() == before, "a failed load keeps the bank");
         verify(header() == headerBefore, "a failed load leaves what the window showed");
-        verify(control<QWidget>("Notice")->isVisible(), "a failed load says why");
+        verify(control<QWidget>(Role::Notice)->isVisible(), "a failed load says why");
     }
 
     void randomClick() {
@@ -521,7 +510,7 @@ class TestModel : public QObject, WindowDriver {
             // Now and then the user quits.
             if (chance(0.02)) {
                 ++exits;
-                button("Command2")->click();
+                button(Role::ExitButton)->click();
             }
         }
     }
@@ -576,14 +565,8 @@ class TestModel : public QObject, WindowDriver {
 
 private slots:
     void initTestCase() {
-        knownTexts.insert(QString());
-        for (int k = 0; k < kPoolSize; ++k) {
-            const QString line = randomLine();
-            pool << line;
-            const Line stored = Classify(line);
-            knownTexts.insert(stored.text);
-            knownTexts.insert(Trim(stored.text));
-        }
+        for (int k = 0; k < kPoolSize; ++k)
+            pool << randomLine();
     }
     void cleanupTestCase() { closeWindow(); }
 

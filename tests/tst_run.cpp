@@ -13,11 +13,13 @@ QString SlotText(int slot) {
 }
 
 /// The log entry of a question or answer laid out from the original slot
-/// `slot` of the test bank, whose class is slot % 3; -1 for an empty line.
+/// `slot` of the test bank, an expression line; -1 for an empty line.
 QString Laid(const char* kind, int slot) {
     if (slot < 0)
         return QStringLiteral("%1  0").arg(QLatin1String(kind));
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), SlotText(slot)).arg(slot % 3);
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(kind), SlotText(slot))
+        .arg(int(LineClass::Expression));
 }
 
 /// from, from + step, ... up to `to` inclusive.
@@ -29,7 +31,7 @@ QList<int> Slots(int from, int to, int step = 2) {
 }
 
 /// A drill on the fake clock over a bank of `lines` lines "L0", "L1", ...
-/// of class slot % 3, with a recording view in the state after a load.
+/// with a recording view in the state after a load.
 struct Run {
     FakePlatform fake;
     RecordingView view;
@@ -39,14 +41,13 @@ struct Run {
     explicit Run(int lines, const QString& count = QStringLiteral("すべて")) {
         view.attach(fake);
         view.count = count;
-        for (int slot = 0; slot < lines; ++slot) {
-            bank.lineText[std::size_t(slot)] = SlotText(slot);
-            bank.lineClass[std::size_t(slot)] = LineClass(slot % 3);
-        }
-        bank.lineCount = lines;
+        QStringList texts;
+        for (int slot = 0; slot < lines; ++slot)
+            texts << SlotText(slot);
+        bank.store(texts);
     }
 
-    void start() { drill.start(bank, Drill::Order::File); }
+    void start() { drill.start(bank, Order::File); }
 
     /// The questions and answers laid out, as log entries.
     QStringList laid() const {
@@ -112,8 +113,6 @@ private slots:
             QVERIFY(laid[i].startsWith(i % 2 == 0 ? "question " : "answer "));
         QVERIFY(run.view.loadAvailable);
         QVERIFY(!run.drill.isRunning());
-        // A run writes nothing into the bank.
-        QCOMPARE(run.bank.lineText[std::size_t(lines)], QString());
     }
 
     // What is typed and is no number starts nothing: the view is told which
@@ -200,7 +199,7 @@ private slots:
         run.start();
         const QStringList expected{
             "read speed",   "read count",  "pause open", "load closed",  "hide answer",
-            "pause closed", "header 1/1",  "read sound", "beep",         "question L2 2",
+            "pause closed", "header 1/1",  "read sound", "beep",         "question L2 0",
             "read speed",   "pump 4000",   "pump 0",     "read answers", "read sound",
             "beep",         "answer L3 0", "read speed", "pump 4000",    "pump 0",
             "load open",

@@ -1,7 +1,9 @@
+#include "bank/QuestionBank.h"
 #include "bank/Shuffle.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -12,65 +14,44 @@ namespace {
 // The largest float below 1, the highest number the generator may yield.
 constexpr float kAlmostOne = 0.99999994f;
 
-// A bank in which every slot of both copies tells where it came from:
-// question k reads "Qk" with class k % 3, its answer "Ak" with class
-// (k + 1) % 3, so a pair torn apart or a class left behind shows at once.
-// Slots from `lineCount` on are filled the same way, as an earlier load
-// may have left them, so that a swap reaching them would show too.
+// A bank of `lineCount` lines: the title, the subtitle, then "Qk" and "Ak"
+// for pair k, cut to `lineCount` lines (an odd count ends in a question
+// without its answer).
 QuestionBank MakeBank(int lineCount) {
+    QStringList lines{QStringLiteral("title"), QStringLiteral("subtitle")};
+    for (int k = 1; lines.size() < lineCount; ++k)
+        lines << QStringLiteral("Q%1").arg(k) << QStringLiteral("A%1").arg(k);
     QuestionBank bank;
-    bank.lineCount = lineCount;
-    bank.lineText[0] = QStringLiteral("title");
-    bank.lineText[1] = QStringLiteral("subtitle");
-    for (int k = 1; k < kSlots / 2; ++k) {
-        bank.lineText[2 * k] = QStringLiteral("Q%1").arg(k);
-        bank.lineText[2 * k + 1] = QStringLiteral("A%1").arg(k);
-        bank.lineClass[2 * k] = LineClass(k % 3);
-        bank.lineClass[2 * k + 1] = LineClass((k + 1) % 3);
-    }
-    bank.mixText = bank.lineText;
-    bank.mixClass = bank.lineClass;
+    bank.store(lines.mid(0, lineCount));
     return bank;
 }
 
-// order[p] is the question asked at place p (order[0] is the title's place).
-using Order = std::vector<int>;
+// places[p - 1] is the pair asked at place p.
+using Places = std::vector<int>;
 
-Order FileOrder() {
-    Order order(kSlots / 2);
-    for (int p = 0; p < int(order.size()); ++p)
-        order[p] = p;
+Places FileOrder(int pairs) {
+    Places order(static_cast<std::size_t>(pairs));
+    for (int p = 1; p <= pairs; ++p)
+        order[std::size_t(p - 1)] = p;
     return order;
 }
 
-// Applies the swaps of the drawn question numbers r1, r2, r1, r2, ...
-void ApplySwaps(Order& order, const QList<int>& drawn) {
+// Applies the swaps of the drawn places r1, r2, r1, r2, ...
+void ApplySwaps(Places& order, const QList<int>& drawn) {
     for (int i = 0; i + 1 < drawn.size(); i += 2)
-        std::swap(order[drawn[i]], order[drawn[i + 1]]);
+        std::swap(order[std::size_t(drawn[i] - 1)], order[std::size_t(drawn[i + 1] - 1)]);
 }
 
-// Reads the order of the random-order copy, failing the test on any slot
-// that does not hold the pair, the classes and the title the order says.
-Order MixOrder(const QuestionBank& bank) {
-    Order order(kSlots / 2, -1);
-    if (bank.mixText[0] != QStringLiteral("title") || bank.mixText[1] != QStringLiteral("subtitle"))
-        return order;
-    order[0] = 0;
-    for (int p = 1; p < kSlots / 2; ++p) {
-        const int k = bank.mixText[2 * p].mid(1).toInt();
-        if (bank.mixText[2 * p] != QStringLiteral("Q%1").arg(k) ||
-            bank.mixText[2 * p + 1] != QStringLiteral("A%1").arg(k) ||
-            bank.mixClass[2 * p] != LineClass(k % 3) ||
-            bank.mixClass[2 * p + 1] != LineClass((k + 1) % 3))
-            continue;
-        order[p] = k;
-    }
-    return order;
-}
-
+// Whether the file order reads as it was stored: shuffles touch only the
+// random order.
 bool FileOrderUntouched(const QuestionBank& bank) {
-    const QuestionBank fresh = MakeBank(bank.lineCount);
-    return bank.lineText == fresh.lineText && bank.lineClass == fresh.lineClass;
+    for (int k = 1; k <= bank.pairCount(); ++k) {
+        if (bank.question(k).text != QStringLiteral("Q%1").arg(k) ||
+            bank.answer(k).text != QStringLiteral("A%1").arg(k) ||
+            bank.pairAsked(k, Order::File) != k)
+            return false;
+    }
+    return true;
 }
 
 // A generator that yields `script` and then 0 (which draws question 1, so
@@ -135,8 +116,8 @@ private slots:
         QTest::newRow("22 lines, NaN") << 22 << std::numeric_limits<float>::quiet_NaN() << 1;
         QTest::newRow("200 lines, 1") << 200 << 1.0f << 98;
         QTest::newRow("4 lines, 1") << 4 << 1.0f << 1;
-        // A line count beyond the tables keeps every slot inside them.
-        QTest::newRow("1000 lines, almost 1") << 1000 << kAlmostOne << 101;
+        // A line count beyond any file draws no place beyond question 100.
+        QTest::newRow("1000 lines, almost 1") << 1000 << kAlmostOne << 100;
     }
     void drawQuestionNumber() {
         QFETCH(int, lineCount);
@@ -194,12 +175,14 @@ private slots:
         QuestionBank bank = MakeBank(lineCount);
         ScriptedRandom random{u};
 
-        ShuffleMix(bank, std::ref(random));
+        bank.shuffle(std::ref(random));
 
         QCOMPARE(random.draws, 2 * kShufflePasses);
-        Order expected = FileOrder();
+        Places expected = FileOrder(bank.pairCount());
         ApplySwaps(expected, r);
-        QCOMPARE(MixOrder(bank), expected);
+        QCOMPARE(bank.randomOrder(), expected);
+        for (int p = 1; p <= bank.pairCount(); ++p)
+            QCOMPARE(bank.pairAsked(p, Order::Random), expected[std::size_t(p - 1)]);
         QVERIFY(FileOrderUntouched(bank));
     }
 
@@ -209,16 +192,21 @@ private slots:
         // swapped 2 and 3.
         QuestionBank bank = MakeBank(22);
         ScriptedRandom first{{0.0f, 0.15f}};
-        ShuffleMix(bank, std::ref(first));
+        bank.shuffle(std::ref(first));
         ScriptedRandom second{{0.15f, 0.25f}};
-        ShuffleMix(bank, std::ref(second));
+        bank.shuffle(std::ref(second));
 
-        Order expected = FileOrder();
-        expected[1] = 2;
-        expected[2] = 3;
-        expected[3] = 1;
-        QCOMPARE(MixOrder(bank), expected);
+        Places expected = FileOrder(10);
+        expected[0] = 2;
+        expected[1] = 3;
+        expected[2] = 1;
+        QCOMPARE(bank.randomOrder(), expected);
         QVERIFY(FileOrderUntouched(bank));
+
+        // A store brings the random order back to the file's.
+        bank.store({QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("Q1"),
+                    QStringLiteral("A1"), QStringLiteral("Q2"), QStringLiteral("A2")});
+        QCOMPARE(bank.randomOrder(), FileOrder(2));
     }
 
     void fewerThanFourLinesSwapNothing_data() {
@@ -234,10 +222,12 @@ private slots:
         // With 0 lines these would draw -1, 0 and 1; with 2 lines 0 and 1.
         ScriptedRandom random{{kAlmostOne, 0.0f, 0.5f, 0.0f}};
 
-        ShuffleMix(bank, std::ref(random));
+        bank.shuffle(std::ref(random));
+        Places none;
+        ShuffleMix(none, lineCount, std::ref(random));
 
         QCOMPARE(random.draws, 0);
-        QCOMPARE(MixOrder(bank), FileOrder());
+        QVERIFY(bank.randomOrder().empty());
         QVERIFY(FileOrderUntouched(bank));
     }
 
@@ -261,27 +251,32 @@ private slots:
         QFETCH(int, fixedFrom);
         QuestionBank bank = MakeBank(lineCount);
         TwisterRandom random;
-        std::vector<bool> moved(kSlots / 2, false);
-        Order before = FileOrder();
+        const int pairs = bank.pairCount();
+        std::vector<bool> moved(std::size_t(pairs + 1), false);
+        Places before = FileOrder(pairs);
 
         for (int shuffle = 1; shuffle <= 300; ++shuffle) {
-            ShuffleMix(bank, std::ref(random));
+            bank.shuffle(std::ref(random));
             QCOMPARE(random.draws, 2 * kShufflePasses * shuffle);
-            const Order order = MixOrder(bank);
+            const Places& order = bank.randomOrder();
+            Places sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(sorted, FileOrder(pairs));
             int changed = 0;
-            for (int p = 0; p < kSlots / 2; ++p) {
-                QVERIFY2(order[p] >= 0, qPrintable(QStringLiteral("place %1 torn").arg(p)));
-                if (p == 0 || p >= fixedFrom)
-                    QCOMPARE(order[p], p);
-                moved[p] = moved[p] || order[p] != p;
-                changed += order[p] != before[p];
+            for (int p = 1; p <= pairs; ++p) {
+                const int asked = order[std::size_t(p - 1)];
+                if (p >= fixedFrom)
+                    QCOMPARE(asked, p);
+                moved[std::size_t(p)] = moved[std::size_t(p)] || asked != p;
+                changed += asked != before[std::size_t(p - 1)];
             }
             // 21 swaps move at most 42 pairs.
             QVERIFY(changed <= 2 * kShufflePasses);
             before = order;
         }
         for (int p = 1; p < fixedFrom; ++p)
-            QVERIFY2(moved[p], qPrintable(QStringLiteral("place %1 never moved").arg(p)));
+            QVERIFY2(moved[std::size_t(p)],
+                     qPrintable(QStringLiteral("place %1 never moved").arg(p)));
         QVERIFY(FileOrderUntouched(bank));
     }
 };

@@ -22,9 +22,9 @@ struct Bench {
 
     void wait(bool pausable, qint32 ms) {
         if (pausable)
-            drill.WaitPausable(ms);
+            drill.waitPausable(ms);
         else
-            drill.WaitPlain(ms);
+            drill.waitPlain(ms);
     }
     QList<qint64> pumpLimits() const {
         QList<qint64> limits;
@@ -216,7 +216,7 @@ private slots:
         Bench b;
         b.drill.togglePause();
         b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
-        b.drill.WaitPausable(ms);
+        b.drill.waitPausable(ms);
         QCOMPARE(b.fake.now, end);
         QCOMPARE(b.pumpLimits(), limits);
     }
@@ -238,10 +238,10 @@ private slots:
         Bench b;
         quint32 innerReturned = 0;
         b.fake.at(1000, [&] {
-            b.drill.WaitPlain(innerMs);
+            b.drill.waitPlain(innerMs);
             innerReturned = b.fake.now;
         });
-        b.drill.WaitPausable(4000);
+        b.drill.waitPausable(4000);
         QCOMPARE(innerReturned, innerEnd);
         QCOMPARE(b.fake.now, outerEnd);
     }
@@ -331,9 +331,9 @@ private slots:
         Drill drill(platform, view);
         const quint32 start = platform.tickCount();
         if (pausable)
-            drill.WaitPausable(30);
+            drill.waitPausable(30);
         else
-            drill.WaitPlain(30);
+            drill.waitPlain(30);
         QVERIFY(quint32(platform.tickCount() - start) >= 30);
         // A polling wait would pump tens of thousands of times in 30 ms.
         QVERIFY2(platform.pumpCalls < 20, qPrintable(QString::number(platform.pumpCalls)));
@@ -351,12 +351,12 @@ private slots:
         QTimer::singleShot(2, &receiver, [&] {
             QCoreApplication::postEvent(&receiver, new CallEvent([&] {
                 const int before = platform.pumpCalls;
-                drill.WaitPlain(40);
+                drill.waitPlain(40);
                 innerPumps = platform.pumpCalls - before;
             }));
         });
         const quint32 start = platform.tickCount();
-        drill.WaitPlain(10);
+        drill.waitPlain(10);
         QCOMPARE(receiver.handled, 1);
         QVERIFY(innerPumps > 0);
         QVERIFY2(innerPumps < 20, qPrintable(QString::number(innerPumps)));
@@ -373,7 +373,7 @@ private slots:
         QObject::connect(&timer, &QTimer::timeout, &timer, [&] { drill.togglePause(); });
         timer.setSingleShot(true);
         timer.start();
-        drill.WaitPausable(0);
+        drill.waitPausable(0);
         QVERIFY(!drill.isPaused());
         QVERIFY2(platform.pumpCalls < 20, qPrintable(QString::number(platform.pumpCalls)));
     }

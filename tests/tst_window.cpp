@@ -24,19 +24,19 @@ class TestWindow : public QObject, WindowDriver {
 
     QTemporaryDir files;
     void verifyResetState() {
-        QVERIFY(shown("Label2(0)"));
-        QVERIFY(shown("Label2(1)"));
+        QVERIFY(shown(Role::WelcomeBanner));
+        QVERIFY(shown(Role::StartBanner));
         for (int i = 0; i < 4; ++i) {
-            QVERIFY(!shown(QStringLiteral("mon(%1)").arg(i)));
-            QVERIFY(!shown(QStringLiteral("kota(%1)").arg(i)));
+            QVERIFY(!shown(kQuestionRows[std::size_t(i)]));
+            QVERIFY(!shown(kAnswerRows[std::size_t(i)]));
         }
-        QVERIFY(!enabled("Command1"));
-        QVERIFY(!enabled("Command3"));
-        QVERIFY(!enabled("Command4"));
-        QVERIFY(enabled("Command6"));
-        QVERIFY(enabled("Command2"));
-        for (const char* name : {"Label6", "Label7", "Command5(0)", "Command5(1)"})
-            QVERIFY2(!shown(name), name);
+        QVERIFY(!enabled(Role::StartButton));
+        QVERIFY(!enabled(Role::PauseButton));
+        QVERIFY(!enabled(Role::RandomButton));
+        QVERIFY(enabled(Role::LoadButton));
+        QVERIFY(enabled(Role::ExitButton));
+        for (Role name : kPauseDisplay)
+            QVERIFY2(!shown(name), qPrintable(DesignOf(name).objectName));
     }
 
 private slots:
@@ -59,17 +59,17 @@ private slots:
 
     void startUpState() {
         verifyResetState();
-        QCOMPARE(control<QComboBox>("Combo1")->currentText(), QString("1"));
-        QCOMPARE(control<QComboBox>("Combo2")->currentText(), QString("すべて"));
-        QVERIFY(!control<QCheckBox>("Check1")->isChecked());
-        QVERIFY(!control<QCheckBox>("Check2")->isChecked());
+        QCOMPARE(control<QComboBox>(Role::SpeedBox)->currentText(), QString("1"));
+        QCOMPARE(control<QComboBox>(Role::CountBox)->currentText(), QString("すべて"));
+        QVERIFY(!control<QCheckBox>(Role::AnswersCheck)->isChecked());
+        QVERIFY(!control<QCheckBox>(Role::MuteCheck)->isChecked());
         QCOMPARE(platform->seedCalls, 1);
         QCOMPARE(window->windowTitle(), QString("【 カリナム 】  by q.Vellor"));
         QCOMPARE(window->size(), QSize(1008, 700));
     }
 
     void fileListShowsOnlyTextFilesOnce() {
-        const QListWidget* list = control<QListWidget>("File1");
+        const QListWidget* list = control<QListWidget>(Role::FileList);
         QStringList names;
         for (int i = 0; i < list->count(); ++i)
             names << list->item(i)->text();
@@ -81,7 +81,7 @@ private slots:
     }
 
     void rowsAreInFrontOfTheirMainRow() {
-        const QObjectList children = control<QWidget>("Picture1")->children();
+        const QObjectList children = control<QWidget>(Role::Board)->children();
         QStringList backToFront;
         for (QObject* child : children)
             if (!child->objectName().isEmpty())
@@ -93,7 +93,7 @@ private slots:
 
     void tabOrderFromStart() {
         window->activateWindow();
-        QWidget* start = control<QWidget>("Command1");
+        QWidget* start = control<QWidget>(Role::StartButton);
         QStringList order;
         for (QWidget* w = start->nextInFocusChain(); w != start && order.size() < 40;
              w = w->nextInFocusChain())
@@ -106,81 +106,80 @@ private slots:
 
     void loadShowsTitleAndSubtitle() {
         load("b-ten.txt");
-        QCOMPARE(window->questionBank().lineCount, 22);
-        QVERIFY(!shown("Label2(0)"));
-        QVERIFY(!shown("Label2(1)"));
+        QCOMPARE(window->questionBank().lineCount(), 22);
+        QVERIFY(!shown(Role::WelcomeBanner));
+        QVERIFY(!shown(Role::StartBanner));
         for (int i = 0; i < 4; ++i) {
-            QVERIFY(shown(QStringLiteral("mon(%1)").arg(i)));
-            QVERIFY(shown(QStringLiteral("kota(%1)").arg(i)));
-            const QColor text = control<QWidget>(QStringLiteral("kota(%1)").arg(i))
+            QVERIFY(shown(kQuestionRows[std::size_t(i)]));
+            QVERIFY(shown(kAnswerRows[std::size_t(i)]));
+            const QColor text = control<QWidget>(kAnswerRows[std::size_t(i)])
                                     ->palette()
                                     .color(QPalette::WindowText);
             QCOMPARE(text, QColor(0, 0, 0));
         }
-        QCOMPARE(row("mon", 0), QString("十問ドリル"));
-        QCOMPARE(row("kota", 0), QString("サブタイトル"));
-        QCOMPARE(row("kota", 1), W);
-        QCOMPARE(row("kota", 3), W + W);
-        QVERIFY(enabled("Command1"));
-        QVERIFY(enabled("Command4"));
-        QVERIFY(!enabled("Command3"));
-        QCOMPARE(control<QWidget>("mon(0)")->font().family(), QString("HG行書体"));
+        QCOMPARE(questionRow(0), QString("十問ドリル"));
+        QCOMPARE(answerRow(0), QString("サブタイトル"));
+        QCOMPARE(answerRow(1), W);
+        QCOMPARE(answerRow(3), W + W);
+        QVERIFY(enabled(Role::StartButton));
+        QVERIFY(enabled(Role::RandomButton));
+        QVERIFY(!enabled(Role::PauseButton));
+        QCOMPARE(control<QWidget>(Role::QuestionMain)->font().family(), QString("HG行書体"));
     }
 
     void loadLaysOutTextLines() {
         load("c-text-lines.txt");
-        QCOMPARE(row("mon", 1), QString("漢字の読み"));
-        QCOMPARE(row("mon", 2), W + "一年生");
-        QCOMPARE(row("kota", 1), QString("あいうえおかきくけこさしすせ"));
-        QCOMPARE(row("kota", 2), QString(" そ"));
+        QCOMPARE(questionRow(1), QString("漢字の読み"));
+        QCOMPARE(questionRow(2), W + "一年生");
+        QCOMPARE(answerRow(1), QString("あいうえおかきくけこさしすせ"));
+        QCOMPARE(answerRow(2), QString(" そ"));
     }
 
     // What a failed load leaves: the window as it was before the load was
     // tried, rows and buttons alike, the loaded questions ready to run, and a
     // notice that names the file and says why.
     void verifyStillLoaded(const QuestionBank& before) {
-        QVERIFY(!shown("Label2(0)"));
-        QCOMPARE(row("mon", 0), QString("十問ドリル"));
-        QCOMPARE(row("kota", 0), QString("サブタイトル"));
-        QVERIFY(shown("mon(0)"));
-        QVERIFY(enabled("Command1"));
-        QVERIFY(enabled("Command4"));
-        QVERIFY(shown("Notice"));
-        QCOMPARE(window->questionBank().lineText, before.lineText);
-        QCOMPARE(window->questionBank().lineCount, before.lineCount);
+        QVERIFY(!shown(Role::WelcomeBanner));
+        QCOMPARE(questionRow(0), QString("十問ドリル"));
+        QCOMPARE(answerRow(0), QString("サブタイトル"));
+        QVERIFY(shown(Role::QuestionMain));
+        QVERIFY(enabled(Role::StartButton));
+        QVERIFY(enabled(Role::RandomButton));
+        QVERIFY(shown(Role::Notice));
+        QVERIFY(window->questionBank() == before);
     }
 
     void failedLoadKeepsTheDrillUsable() {
         load("b-ten.txt");
         const QuestionBank before = window->questionBank();
 
-        control<QListWidget>("File1")->clearSelection();
-        button("Command6")->click();
+        control<QListWidget>(Role::FileList)->clearSelection();
+        button(Role::LoadButton)->click();
         verifyStillLoaded(before);
-        QVERIFY(caption("Notice").contains("選んで"));
+        QVERIFY(caption(Role::Notice).contains("選んで"));
 
         QVERIFY(WriteFile(path("removed.txt"), DrillFile("消える", 1)));
         QFile::remove(path("removed.txt"));
         load("removed.txt");
         verifyStillLoaded(before);
-        QVERIFY(caption("Notice").contains("removed.txt"));
-        QVERIFY(caption("Notice").contains("見つかりません"));
+        QVERIFY(caption(Role::Notice).contains("removed.txt"));
+        QVERIFY(caption(Role::Notice).contains("見つかりません"));
 
         // Files that hold no question are no question files.
         load("a-one-line.txt");
         verifyStillLoaded(before);
-        QVERIFY(caption("Notice").contains("問題がありません"));
+        QVERIFY(caption(Role::Notice).contains("問題がありません"));
         load("empty.txt");
         verifyStillLoaded(before);
-        QVERIFY(caption("Notice").contains("何も書かれていません"));
+        QVERIFY(caption(Role::Notice).contains("何も書かれていません"));
 
         // The kept questions run, and the next load that works clears the
         // notice.
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(header(), QStringList({"No. 10 ", "全 10 問"}));
         load("c-text-lines.txt");
-        QVERIFY(!shown("Notice"));
-        QCOMPARE(window->questionBank().lineCount, 4);
+        QVERIFY(!shown(Role::Notice));
+        QCOMPARE(window->questionBank().lineCount(), 4);
     }
 
     // Before the first load a failed one leaves the start-up state, with the
@@ -188,8 +187,8 @@ private slots:
     void failedFirstLoad() {
         load("empty.txt");
         verifyResetState();
-        QVERIFY(shown("Notice"));
-        QVERIFY(caption("Notice").contains("empty.txt"));
+        QVERIFY(shown(Role::Notice));
+        QVERIFY(caption(Role::Notice).contains("empty.txt"));
     }
 
     // A load that worked but left something out says so until the next load
@@ -198,23 +197,23 @@ private slots:
         QVERIFY(WriteFile(path("odd.txt"), ShiftJis("題\r\n副題\r\n1+1\r\n2\r\n2+2\r\n")));
         openWindow();
         load("odd.txt");
-        QVERIFY(shown("Notice"));
-        QVERIFY2(caption("Notice").contains("第2問"), qPrintable(caption("Notice")));
-        control<QComboBox>("Combo1")->setEditText("0");
-        button("Command1")->click();
-        QVERIFY(!shown("Notice"));
+        QVERIFY(shown(Role::Notice));
+        QVERIFY2(caption(Role::Notice).contains("第2問"), qPrintable(caption(Role::Notice)));
+        control<QComboBox>(Role::SpeedBox)->setEditText("0");
+        button(Role::StartButton)->click();
+        QVERIFY(!shown(Role::Notice));
         // The unpaired last line is not asked.
         QCOMPARE(header(), QStringList({"No. 1 ", "全 1 問"}));
         QFile::remove(path("odd.txt"));
     }
 
     void exitEndsTheProgram() {
-        control<QPushButton>("Command2")->click();
+        control<QPushButton>(Role::ExitButton)->click();
         QCOMPARE(platform->endCalls, 1);
     }
 
     void rowsDrawOnTheWidthGrid() {
-        RowLabel* main = control<RowLabel>("mon(0)");
+        RowLabel* main = control<RowLabel>(Role::QuestionMain);
         main->setCaption(QStringLiteral("１(２)＋√a"));
         QCOMPARE(main->cellWidth(), 64.0);
         const int quarters[] = {0, 4, 6, 10, 12, 16, 20, 22};
@@ -222,7 +221,7 @@ private slots:
             QCOMPARE(main->cellX(k), quarters[k] * 16.0);
         QCOMPARE(main->width(), 22 * 16);
 
-        RowLabel* exponent = control<RowLabel>("mon(3)");
+        RowLabel* exponent = control<RowLabel>(Role::QuestionExponent);
         exponent->setCaption(W + W + QStringLiteral("２ "));
         QCOMPARE(exponent->cellWidth(), 32.0);
         QCOMPARE(exponent->cellX(3), 3 * 32.0);

@@ -33,7 +33,7 @@ class TestWindowRun : public QObject, WindowDriver {
             if (lines.isEmpty() || lines == lastHeader)
                 return;
             lastHeader = lines;
-            asked << row("mon", 0);
+            asked << questionRow(0);
         };
     }
     QStringList takeAsked() { return std::exchange(asked, {}); }
@@ -52,8 +52,8 @@ class TestWindowRun : public QObject, WindowDriver {
 
     // A click as the user makes it: through the mouse, so a hidden or
     // disabled button ignores it.
-    void clickAt(quint32 tick, const QString& name) {
-        platform->at(tick, [this, name] { QTest::mouseClick(button(name), Qt::LeftButton); });
+    void clickAt(quint32 tick, Role role) {
+        platform->at(tick, [this, role] { QTest::mouseClick(button(role), Qt::LeftButton); });
     }
 
 private slots:
@@ -70,7 +70,7 @@ private slots:
     void init() {
         openWindow();
         load("tashizan.txt");
-        control<QComboBox>("Combo1")->setEditText("0.25"); // 1000 ms a wait
+        control<QComboBox>(Role::SpeedBox)->setEditText("0.25"); // 1000 ms a wait
     }
     void cleanup() {
         asked.clear();
@@ -79,68 +79,68 @@ private slots:
     }
 
     void runWithAnswersShowsEachQuestionThenItsAnswer() {
-        control<QCheckBox>("Check1")->setChecked(true);
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         QStringList seen;
         for (quint32 t = 500; t < 20000; t += 1000)
             platform->at(t, [this, &seen] {
-                seen << header().join('|') + " " + row("mon", 0) + " " +
-                            (shown("kota(0)") ? row("kota", 0) : QString("-"));
+                seen << header().join('|') + " " + questionRow(0) + " " +
+                            (shown(Role::AnswerMain) ? answerRow(0) : QString("-"));
             });
         platform->at(1, [this] {
-            QVERIFY(!button("Command6")->isEnabled());
-            QVERIFY(button("Command3")->isEnabled());
+            QVERIFY(!button(Role::LoadButton)->isEnabled());
+            QVERIFY(button(Role::PauseButton)->isEnabled());
         });
-        button("Command1")->click();
+        button(Role::StartButton)->click();
 
         QCOMPARE(seen.size(), 20);
         QCOMPARE(seen[0], QString("No. 1 |全 10 問 １＋１ -"));
         QCOMPARE(seen[1], QString("No. 1 |全 10 問 １＋１ \u3000２"));
         QCOMPARE(seen[19], QString("No. 10 |全 10 問 １０＋１０ \u3000２０"));
         QCOMPARE(platform->beeps, 20);
-        QVERIFY(button("Command6")->isEnabled());
-        QVERIFY(!button("Command3")->isEnabled());
-        QCOMPARE(control<QWidget>("kota(0)")->palette().color(QPalette::WindowText),
+        QVERIFY(button(Role::LoadButton)->isEnabled());
+        QVERIFY(!button(Role::PauseButton)->isEnabled());
+        QCOMPARE(control<QWidget>(Role::AnswerMain)->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
     }
 
     void pauseHoldsTheAnswerAndStepsMoveTheNumber() {
-        control<QCheckBox>("Check1")->setChecked(true);
-        control<QCheckBox>("Check2")->setChecked(true);
-        clickAt(1500, "Command3"); // pause during the answer of question 1
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        control<QCheckBox>(Role::MuteCheck)->setChecked(true);
+        clickAt(1500, Role::PauseButton); // pause during the answer of question 1
         platform->at(1600, [this] {
-            QVERIFY(shown("Label6"));
-            QCOMPARE(control<QLabel>("Label7")->text(), QString("第 2問から"));
+            QVERIFY(shown(Role::PausedLabel));
+            QCOMPARE(control<QLabel>(Role::ResumeLabel)->text(), QString("第 2問から"));
         });
-        clickAt(5000, "Command5(1)");
-        clickAt(5100, "Command5(1)");
+        clickAt(5000, Role::ForwardButton);
+        clickAt(5100, Role::ForwardButton);
         platform->at(5200, [this] {
-            QCOMPARE(control<QLabel>("Label7")->text(), QString("第 4問から"));
-            QCOMPARE(row("mon", 0), QString("１＋１")); // still question 1, held
+            QCOMPARE(control<QLabel>(Role::ResumeLabel)->text(), QString("第 4問から"));
+            QCOMPARE(questionRow(0), QString("１＋１")); // still question 1, held
         });
-        clickAt(6000, "Command3"); // resume: question 4 comes next
-        platform->at(6500, [this] { QCOMPARE(row("mon", 0), QString("４＋４")); });
-        button("Command1")->click();
-        QVERIFY(!shown("Label6"));
+        clickAt(6000, Role::PauseButton); // resume: question 4 comes next
+        platform->at(6500, [this] { QCOMPARE(questionRow(0), QString("４＋４")); });
+        button(Role::StartButton)->click();
+        QVERIFY(!shown(Role::PausedLabel));
         QCOMPARE(platform->beeps, 0);
     }
 
     void exitDuringAWaitEndsAtOnce() {
-        clickAt(1500, "Command2");
+        clickAt(1500, Role::ExitButton);
         bool after = false;
         platform->at(3000, [&after] { after = true; });
         platform->onBeep = [&] { QVERIFY2(platform->endCalls == 0, "a beep after the end"); };
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(platform->endCalls, 1);
         QVERIFY(!after);
         QCOMPARE(header().value(0), QString("No. 2 "));
         // The window does nothing more: no button starts a run, no load.
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
 
     void closingTheWindowDuringARunEnds() {
         platform->at(1500, [this] { window->close(); });
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(platform->endCalls, 1);
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
@@ -148,51 +148,51 @@ private slots:
     // A double-click on Start with answers on: the drill starts over, and
     // its answers are each question's own, never two side by side.
     void doubleClickOnStartStartsOver() {
-        control<QComboBox>("Combo2")->setEditText("2");
-        control<QCheckBox>("Check1")->setChecked(true);
-        clickAt(1, "Command1");
+        control<QComboBox>(Role::CountBox)->setEditText("2");
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        clickAt(1, Role::StartButton);
         QStringList answers;
         for (quint32 t = 1500; t < 5000; t += 2000)
-            platform->at(t, [this, &answers] { answers << row("kota", 0); });
-        button("Command1")->click();
+            platform->at(t, [this, &answers] { answers << answerRow(0); });
+        button(Role::StartButton)->click();
         QCOMPARE(answers, QStringList({"\u3000２", "\u3000４"}));
-        QCOMPARE(row("kota", 0), QString("\u3000４"));
+        QCOMPARE(answerRow(0), QString("\u3000４"));
         QCOMPARE(platform->now, 4001u);
-        QVERIFY(enabled("Command6"));
-        QVERIFY(!enabled("Command3"));
+        QVERIFY(enabled(Role::LoadButton));
+        QVERIFY(!enabled(Role::PauseButton));
     }
 
     // Start during a run starts the drill over from question 1, with the
     // boxes as they stand then.
     void startDuringARunStartsOver() {
-        control<QComboBox>("Combo2")->setEditText("3");
+        control<QComboBox>(Role::CountBox)->setEditText("3");
         QStringList questions;
         for (quint32 t = 500; t < 8000; t += 1000)
-            platform->at(t, [this, &questions] { questions << row("mon", 0); });
-        clickAt(1200, "Command1"); // during question 2 of the first run
-        button("Command1")->click();
+            platform->at(t, [this, &questions] { questions << questionRow(0); });
+        clickAt(1200, Role::StartButton); // during question 2 of the first run
+        button(Role::StartButton)->click();
         // The new run asks 1 to 3 from 1200 ms on and ends at 4200 ms; the
         // samples from 4500 ms on never run.
         QCOMPARE(questions, QStringList({"１＋１", "１＋１", "２＋２", "３＋３"}));
         QVERIFY(platform->pending());
         QCOMPARE(platform->now, 4200u);
-        QVERIFY(button("Command6")->isEnabled());
+        QVERIFY(button(Role::LoadButton)->isEnabled());
     }
 
     // The keys of the keyboard and of a presenter's remote act as their
     // buttons, wherever the focus is, the file list included.
     void keysActAsTheirButtons_data() {
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("focus on the board") << "Picture1";
-        QTest::newRow("focus in the file list") << "File1";
-        QTest::newRow("focus on a check box") << "Check1";
+        QTest::addColumn<Role>("focus");
+        QTest::newRow("focus on the board") << Role::Board;
+        QTest::newRow("focus in the file list") << Role::FileList;
+        QTest::newRow("focus on a check box") << Role::AnswersCheck;
     }
     void keysActAsTheirButtons() {
-        QFETCH(QString, focus);
+        QFETCH(Role, focus);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         control<QWidget>(focus)->setFocus();
-        control<QCheckBox>("Check1")->setChecked(true);
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         const auto press = [this](quint32 tick, Qt::Key key,
                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             platform->at(tick, [this, key, modifiers] {
@@ -204,21 +204,21 @@ private slots:
         press(1700, Qt::Key_PageDown);
         press(1800, Qt::Key_PageUp);
         platform->at(1900, [this] {
-            QVERIFY(shown("Label6"));
-            QCOMPARE(caption("Label7"), QString("第 3問から"));
+            QVERIFY(shown(Role::PausedLabel));
+            QCOMPARE(caption(Role::ResumeLabel), QString("第 3問から"));
         });
         press(2000, Qt::Key_Period); // resume: question 3 now
-        platform->at(2100, [this] { QCOMPARE(row("mon", 0), QString("３＋３")); });
+        platform->at(2100, [this] { QCOMPARE(questionRow(0), QString("３＋３")); });
         press(2200, Qt::Key_PageDown); // the class has answered: the answer now
-        platform->at(2300, [this] { QCOMPARE(row("kota", 0), QString("\u3000６")); });
+        platform->at(2300, [this] { QCOMPARE(answerRow(0), QString("\u3000６")); });
         press(2400, Qt::Key_PageDown); // and the next question now
-        platform->at(2500, [this] { QCOMPARE(row("mon", 0), QString("４＋４")); });
+        platform->at(2500, [this] { QCOMPARE(questionRow(0), QString("４＋４")); });
         press(2600, Qt::Key_F5); // start over
         platform->at(2700, [this] { QCOMPARE(header().value(0), QString("No. 1 ")); });
         press(3000, Qt::Key_Escape); // end the drill
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(platform->now, 3000u);
-        QVERIFY(enabled("Command6"));
+        QVERIFY(enabled(Role::LoadButton));
         // A random run from the keyboard, and Ctrl+Q during it.
         press(3100, Qt::Key_Q, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
@@ -232,25 +232,25 @@ private slots:
     void escapeEndsTheDrill() {
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        control<QCheckBox>("Check1")->setChecked(true);
-        clickAt(1500, "Command3"); // paused during answer 1
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        clickAt(1500, Role::PauseButton); // paused during answer 1
         platform->at(2000, [this] { QTest::keyClick(window.get(), Qt::Key_Escape); });
         bool after = false;
         platform->at(9000, [&after] { after = true; });
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QVERIFY(!after);
         QCOMPARE(platform->now, 2000u);
         QVERIFY(header().isEmpty());
-        QCOMPARE(row("mon", 0), QString("たし算"));
-        QCOMPARE(row("kota", 0), QString("１年生"));
-        QVERIFY(shown("kota(0)"));
-        QCOMPARE(control<QWidget>("kota(0)")->palette().color(QPalette::WindowText),
+        QCOMPARE(questionRow(0), QString("たし算"));
+        QCOMPARE(answerRow(0), QString("１年生"));
+        QVERIFY(shown(Role::AnswerMain));
+        QCOMPARE(control<QWidget>(Role::AnswerMain)->palette().color(QPalette::WindowText),
                  QColor(0, 0, 0));
-        for (const char* name : {"Command1", "Command4", "Command6"})
-            QVERIFY2(enabled(name), name);
-        QVERIFY(!enabled("Command3"));
-        for (const char* name : {"Label6", "Label7", "Command5(0)", "Command5(1)"})
-            QVERIFY2(!shown(name), name);
+        for (Role name : {Role::StartButton, Role::RandomButton, Role::LoadButton})
+            QVERIFY2(enabled(name), qPrintable(DesignOf(name).objectName));
+        QVERIFY(!enabled(Role::PauseButton));
+        for (Role name : kPauseDisplay)
+            QVERIFY2(!shown(name), qPrintable(DesignOf(name).objectName));
         QVERIFY(!window->runState().isPaused());
     }
 
@@ -259,15 +259,15 @@ private slots:
     void keysTypedIntoABoxStayText() {
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        auto* speed = control<QComboBox>("Combo1");
+        auto* speed = control<QComboBox>(Role::SpeedBox);
         speed->setFocus();
         speed->lineEdit()->selectAll();
         platform->at(500, [this, speed] {
             QTest::keyClicks(speed->lineEdit(), "0.5b");
-            QVERIFY(!shown("Label6"));
+            QVERIFY(!shown(Role::PausedLabel));
         });
-        control<QComboBox>("Combo2")->setEditText("2");
-        button("Command1")->click();
+        control<QComboBox>(Role::CountBox)->setEditText("2");
+        button(Role::StartButton)->click();
         QCOMPARE(speed->currentText(), QString("0.5b"));
         QVERIFY(!window->runState().isPaused());
         // The second question kept the last speed that was a number.
@@ -276,15 +276,15 @@ private slots:
 
     // What is typed is what counts: no completion from the lists.
     void typedNumbersAreNotCompleted() {
-        auto* count = control<QComboBox>("Combo2");
-        auto* speed = control<QComboBox>("Combo1");
+        auto* count = control<QComboBox>(Role::CountBox);
+        auto* speed = control<QComboBox>(Role::SpeedBox);
         count->lineEdit()->clear();
         QTest::keyClicks(count->lineEdit(), "5");
         speed->lineEdit()->clear();
         QTest::keyClicks(speed->lineEdit(), "1");
         QCOMPARE(count->currentText(), QString("5"));
         QCOMPARE(speed->currentText(), QString("1"));
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(header(), QStringList({"No. 5 ", "全 5 問"}));
         QCOMPARE(platform->now, 5u * 4000u);
     }
@@ -295,19 +295,19 @@ private slots:
         platform->randomScript.assign(42, 0.0f);
         platform->randomScript[1] = 0.5f;
         recordAskedQuestions();
-        button("Command4")->click();
+        button(Role::RandomButton)->click();
         QCOMPARE(takeAsked(), questions({5, 2, 3, 4, 1, 6, 7, 8, 9, 10}));
         QCOMPARE(platform->randomDraws, 42);
 
-        button("Command1")->click();
+        button(Role::StartButton)->click();
         QCOMPARE(takeAsked(), questions({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
         // A second shuffle goes on from the first one's order: swapping
         // places 1 and 2 (u 0 and 0.15) puts question 2 first.
         platform->randomScript.resize(84, 0.0f);
         platform->randomScript[43] = 0.15f;
-        control<QComboBox>("Combo2")->setEditText("13");
-        button("Command4")->click();
+        control<QComboBox>(Role::CountBox)->setEditText("13");
+        button(Role::RandomButton)->click();
         // Beyond the file's ten questions the shuffled order repeats.
         QCOMPARE(takeAsked(), questions({2, 5, 3, 4, 1, 6, 7, 8, 9, 10, 2, 5, 3}));
     }
@@ -315,7 +315,7 @@ private slots:
     void randomRunKeepsTheLastQuestionLast() {
         recordAskedQuestions();
         for (int run = 0; run < 20; ++run) {
-            button("Command4")->click();
+            button(Role::RandomButton)->click();
             const QStringList asked = takeAsked();
             QCOMPARE(asked.size(), 10);
             QCOMPARE(asked.last(), question(10));

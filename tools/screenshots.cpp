@@ -7,6 +7,7 @@
 //   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
 
 #include "platform/FakePlatform.h"
+#include "window/Design.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -32,13 +33,18 @@ bool save(QWidget& window, const QString& folder, const QString& name) {
     return true;
 }
 
+// The control of `role`, by the object name of its design.
+template <typename T> T* Control(const MainWindow& window, Role role) {
+    return window.findChild<T*>(DesignOf(role).objectName);
+}
+
 void load(MainWindow& window, const QString& file) {
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("File1"));
+    auto* list = Control<QListWidget>(window, Role::FileList);
     const auto items = list->findItems(file, Qt::MatchExactly);
     if (items.isEmpty())
         qFatal("sample %s not found", qPrintable(file));
     items.first()->setSelected(true);
-    window.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+    Control<QPushButton>(window, Role::LoadButton)->click();
 }
 
 } // namespace
@@ -67,16 +73,16 @@ int main(int argc, char* argv[]) {
     // A run of the fraction drill with answers, at one second a wait: the
     // pictures are taken by actions that the fake pump runs at chosen times.
     load(window, QStringLiteral("分数の計算.txt"));
-    window.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("0.25"));
-    window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("3"));
-    window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
-    auto* pause = window.findChild<QPushButton*>(QStringLiteral("Command3"));
+    Control<QComboBox>(window, Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
+    Control<QComboBox>(window, Role::CountBox)->setEditText(QStringLiteral("3"));
+    Control<QCheckBox>(window, Role::AnswersCheck)->setChecked(true);
+    auto* pause = Control<QPushButton>(window, Role::PauseButton);
     platform.at(2500, [&] { ok = save(window, output, QStringLiteral("question.png")) && ok; });
     platform.at(3500, [&] { ok = save(window, output, QStringLiteral("answer.png")) && ok; });
     platform.at(3600, [&] { pause->click(); });
     platform.at(4000, [&] { ok = save(window, output, QStringLiteral("paused.png")) && ok; });
     platform.at(4500, [&] { pause->click(); });
-    auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* start = Control<QPushButton>(window, Role::StartButton);
     start->click();
 
     // One picture of the question rows for each construct of the markup,
@@ -100,7 +106,7 @@ int main(int argc, char* argv[]) {
     for (const auto& construct : constructs) {
         load(markupWindow, QString::fromUtf8(construct.file));
         QCoreApplication::processEvents();
-        auto* picture = markupWindow.findChild<QWidget*>(QStringLiteral("Picture1"));
+        auto* picture = Control<QWidget>(markupWindow, Role::Board);
         const QString path = QDir(output).filePath(QString::fromUtf8(construct.file));
         if (!picture->grab(QRect(0, 100, picture->width(), 160)).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

@@ -1,8 +1,11 @@
 #include "bank/QuestionBank.h"
 
+#include "bank/Shuffle.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 Line Classify(const QString& line) {
     if (line == WideForm(line))
@@ -14,20 +17,34 @@ Line Classify(const QString& line) {
     return {line, LineClass::Expression};
 }
 
-void QuestionBank::Store(const QStringList& lines) {
-    lineCount = 0;
-    const int count = int(std::min<qsizetype>(lines.size(), kMaxLines));
-    for (int slot = 0; slot < count; ++slot) {
-        const Line stored = Classify(lines[slot]);
-        lineText[slot] = stored.text;
-        mixText[slot] = stored.text;
-        lineClass[slot] = stored.lineClass;
-        mixClass[slot] = stored.lineClass;
-        ++lineCount;
-    }
+void QuestionBank::store(const QStringList& read) {
+    const qsizetype count = std::min<qsizetype>(read.size(), kMaxLines);
+    lines.clear();
+    lines.reserve(std::size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        lines.push_back(Classify(read[i]));
+    mix.resize(std::size_t(pairCount()));
+    std::iota(mix.begin(), mix.end(), 1);
 }
 
-Line QuestionBank::fileLine(int slot) const {
-    Q_ASSERT_X(slot >= 0 && slot < kSlots, "QuestionBank::fileLine", "a slot outside the tables");
-    return {lineText[std::size_t(slot)], lineClass[std::size_t(slot)]};
+int QuestionBank::pairCount() const {
+    return std::max(0, lineCount() / 2 - 1);
+}
+
+int QuestionBank::pairAsked(double questionNo, Order order) const {
+    const int pairs = pairCount();
+    Q_ASSERT_X(pairs > 0, "QuestionBank::pairAsked", "a run over a bank without a complete pair");
+    const double wrapped = std::fmod(questionNo - 1, double(pairs));
+    const int place = 1 + int(wrapped < 0 ? wrapped + pairs : wrapped);
+    return order == Order::Random ? mix[std::size_t(place - 1)] : place;
+}
+
+void QuestionBank::shuffle(const std::function<float()>& nextRandom) {
+    ShuffleMix(mix, lineCount(), nextRandom);
+}
+
+Line QuestionBank::lineAt(int index) const {
+    if (index < 0 || index >= lineCount())
+        return {};
+    return lines[std::size_t(index)];
 }

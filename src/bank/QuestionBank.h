@@ -1,47 +1,75 @@
 #pragma once
 
-#include "layout/Line.h"
+#include "text/Line.h"
 
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 
-#include <array>
+#include <functional>
+#include <vector>
 
-/// Slots 0 to 203 of every table: the title, the subtitle, 100 questions and
-/// their answers, with slots 202 and 203 never written.
-inline constexpr int kSlots = 204;
 /// At most this many lines of a question file are read: title, subtitle,
 /// 99 pairs and the question line of question 100.
 inline constexpr int kMaxLines = 201;
-
-using TextTable = std::array<QString, kSlots>;
-using ClassTable = std::array<LineClass, kSlots>;
 
 /// Sorts one line read from a file into its class and the text to store: a
 /// line that began with a half-width "&" is stored without it.
 Line Classify(const QString& line);
 
-/// The question bank: the lines of the last loaded file in two copies, file
-/// order (`lineText`, `lineClass`) and random order (`mixText`, `mixClass`),
-/// and `lineCount`, the number of lines the last load read.
+/// The order in which a run asks the pairs: the file's, or the bank's random
+/// order.
+enum class Order { File, Random };
+
+/// The question bank: the lines of the last loaded file, classified, and a
+/// random order of its question-answer pairs.
 ///
-/// Slot 0 holds the title, slot 1 the subtitle, slot 2k question k and slot
-/// 2k + 1 its answer. Nothing ever clears the tables: a slot from `lineCount`
-/// on keeps what an earlier load or run left in it. The bank does no file
-/// reading of its own; it stores lines that it is given.
+/// Line 1 is the title, line 2 the subtitle; then question and answer lines
+/// alternate, pair k being lines 2k + 1 and 2k + 2. A pair is complete when
+/// its answer line is there: a last question without its answer line is no
+/// pair and is never asked. A run asks the complete pairs, and beyond them
+/// the same pairs again from the first.
+///
+/// The random order starts as the file order at every store and is changed
+/// only by shuffle, each shuffle going on from the order the last one left.
+/// The bank reads no file and knows nothing of runs or the window.
 class QuestionBank {
 public:
-    TextTable lineText{};
-    ClassTable lineClass{};
-    TextTable mixText{};
-    ClassTable mixClass{};
-    int lineCount = 0;
+    /// Replaces the lines with up to 201 of `lines`, classified, and brings
+    /// the random order back to file order.
+    void store(const QStringList& lines);
 
-    /// Stores up to 201 lines, classified, into slots 0 onward of all four
-    /// tables and sets `lineCount`; later slots are left as they are.
-    void Store(const QStringList& lines);
+    /// The number of lines stored, 0 to 201.
+    int lineCount() const { return int(lines.size()); }
+    /// Lines 1 and 2; an empty line where the file has none.
+    Line title() const { return lineAt(0); }
+    Line subtitle() const { return lineAt(1); }
 
-    /// The line in slot `slot` of the file-order copy.
-    Line fileLine(int slot) const;
+    /// The number of complete question-answer pairs: 10 for 22 lines, 9 for
+    /// 21 lines (the last question has no answer), 0 for fewer than 4.
+    int pairCount() const;
+    /// The question and the answer of pair `pair`, 1 to pairCount(), in file
+    /// order.
+    Line question(int pair) const { return lineAt(2 * pair); }
+    Line answer(int pair) const { return lineAt(2 * pair + 1); }
+
+    /// The pair that question `questionNo` (1, 2, ...) of a run in `order`
+    /// asks: beyond the complete pairs they repeat from the first, so with
+    /// 10 pairs question 11 asks the pair of question 1. Needs a complete
+    /// pair.
+    int pairAsked(double questionNo, Order order) const;
+
+    /// The random order: the pair asked at place p is randomOrder()[p - 1].
+    const std::vector<int>& randomOrder() const { return mix; }
+    /// Reorders the random order by 21 swaps of places drawn from
+    /// `nextRandom` (see ShuffleMix).
+    void shuffle(const std::function<float()>& nextRandom);
+
+    /// The same lines in the same random order.
+    bool operator==(const QuestionBank&) const = default;
+
+private:
+    std::vector<Line> lines;
+    std::vector<int> mix;
+
+    Line lineAt(int index) const;
 };

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString readError() {
-    return QStringLiteral("ファイルを読み取れません");
-}
-
 struct RawBytes {
     QByteArray bytes;
     ReadEnd end = ReadEnd::WholeFile;
@@ -140,29 +136,35 @@ bool isJunk(QChar c) {
     return u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xFFFD;
 }
 
-// Why the lines of a successful read are no question file, or nothing.
-QString notAQuestionFile(const QuestionFileText& read) {
+// Why the lines of a successful read are no question file, or None.
+LoadProblem notAQuestionFile(const QuestionFileText& read) {
     const bool blank = std::all_of(read.lines.cbegin(), read.lines.cend(),
                                    [](const QString& line) { return Trim(line).isEmpty(); });
     if (blank && read.linesNotRead == 0)
-        return QStringLiteral("ファイルに何も書かれていません");
+        return LoadProblem::Blank;
     qsizetype characters = 0;
     qsizetype junk = 0;
     for (const QString& line : read.lines) {
         if (line.contains(QChar(0)))
-            return QStringLiteral("テキストファイルではありません");
+            return LoadProblem::NotText;
         characters += line.size();
         junk += std::count_if(line.cbegin(), line.cend(), isJunk);
     }
     // Random bytes decode to about one such character in four. A stray bad
     // byte or two in a short file is damaged text, not a binary file.
     if (junk > 2 && junk * 8 > characters)
-        return QStringLiteral("テキストファイルではありません");
+        return LoadProblem::NotText;
     if (read.lines.size() == 1)
-        return QStringLiteral("題名の行だけで、問題がありません");
+        return LoadProblem::TitleOnly;
     if (read.lines.size() == 2)
-        return QStringLiteral("題名と副題の行だけで、問題がありません");
-    return {};
+        return LoadProblem::TitleAndSubtitleOnly;
+    return LoadProblem::None;
+}
+
+QuestionFileText refused(LoadProblem problem) {
+    QuestionFileText refusal;
+    refusal.problem = problem;
+    return refusal;
 }
 
 } // namespace
@@ -196,51 +198,41 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines, qsizetype chu
     // A failing read is harmless only once every wanted line has been read
     // to its line end; a line cut by the failure may lack its end.
     if (raw.end == ReadEnd::ReadError && !(result.lines.size() == maxLines && lastKeptEnded))
-        return QuestionFileText{{}, readError()};
+        return refused(LoadProblem::Unreadable);
     return result;
 }
 
 QuestionFileText ReadQuestionFileForLoad(QIODevice& device) {
     QuestionFileText read = ReadQuestionFile(device, kMaxLines);
-    if (!read.error.isEmpty())
+    if (read.problem != LoadProblem::None)
         return read;
-    QString problem = notAQuestionFile(read);
-    if (problem.isEmpty())
-        return read;
-    return QuestionFileText{{}, std::move(problem)};
+    const LoadProblem problem = notAQuestionFile(read);
+    return problem == LoadProblem::None ? read : refused(problem);
 }
 
 bool LastQuestionWithoutAnswer(const QuestionFileText& read) {
     const qsizetype count = read.lines.size();
-    return read.error.isEmpty() && count >= 3 && count % 2 == 1 && read.linesNotRead == 0 &&
-           read.end == ReadEnd::WholeFile;
+    return read.problem == LoadProblem::None && count >= 3 && count % 2 == 1 &&
+           read.linesNotRead == 0 && read.end == ReadEnd::WholeFile;
 }
 
-QStringList LoadNotes(const QuestionFileText& read) {
-    QStringList notes;
-    if (!read.error.isEmpty())
+QList<LoadNote> LoadNotes(const QuestionFileText& read) {
+    QList<LoadNote> notes;
+    if (read.problem != LoadProblem::None)
         return notes;
+    const qint64 linesRead = read.lines.size();
     if (read.linesNotRead > 0) {
         // Where the read stopped early the count is only what it saw.
-        const QString atLeast = read.end == ReadEnd::WholeFile ? QString() : QStringLiteral("以上");
-        notes << QStringLiteral("%1行目までを読み込みました。残りの %2 行%3は読み込んでいません。")
-                     .arg(read.lines.size())
-                     .arg(read.linesNotRead)
-                     .arg(atLeast);
+        notes.append(
+            {LoadNote::LinesNotRead, read.linesNotRead, linesRead, read.end != ReadEnd::WholeFile});
     } else if (read.end == ReadEnd::ByteBound) {
-        notes << QStringLiteral("ファイルが大きすぎるので、始めの %1 MiB だけを読み込みました。")
-                     .arg(kMaxReadBytes / (1024 * 1024));
+        notes.append({LoadNote::BeyondByteBound, kMaxReadBytes / (1024 * 1024), linesRead});
     } else if (read.end == ReadEnd::ReadError) {
-        notes << QStringLiteral("%1行目までを読み込みました。その先は読み取れませんでした。")
-                     .arg(read.lines.size());
+        notes.append({LoadNote::ReadStopped, 0, linesRead});
     }
-    if (LastQuestionWithoutAnswer(read)) {
-        notes << QStringLiteral("最後の問題（第%1問）には答えの行がありません。")
-                     .arg((read.lines.size() - 1) / 2);
-    }
-    if (read.undecodedBytes > 0) {
-        notes << QStringLiteral("文字として読めないバイトが %1 個あり、「\uFFFD」と表示します。")
-                     .arg(read.undecodedBytes);
-    }
+    if (LastQuestionWithoutAnswer(read))
+        notes.append({LoadNote::UnpairedLastQuestion, (linesRead - 1) / 2, linesRead});
+    if (read.undecodedBytes > 0)
+        notes.append({LoadNote::UndecodedBytes, read.undecodedBytes, linesRead});
     return notes;
 }

@@ -42,13 +42,26 @@ enum class ReadEnd {
     ReadError, ///< at a failing read, after all the lines wanted were read
 };
 
+/// Why a file could not be read or is no question file.
+enum class LoadProblem {
+    None,
+    /// A read failed before the lines wanted were all read.
+    Unreadable,
+    /// Nothing but blanks and line ends.
+    Blank,
+    /// A NUL character, or too many control characters and undecodable bytes.
+    NotText,
+    /// A title and no further line.
+    TitleOnly,
+    /// A title and a subtitle and no question line.
+    TitleAndSubtitleOnly,
+};
+
 struct QuestionFileText {
     QStringList lines;
-    /// Empty on success; otherwise a short Japanese text saying why the file
-    /// could not be read or is no question file, and the other members keep
-    /// their defaults. The window puts it in its own sentence:
-    /// 「NAME」を読み込めません（error）。
-    QString error;
+    /// None on success; otherwise why the file could not be read or is no
+    /// question file, and the other members keep their defaults.
+    LoadProblem problem = LoadProblem::None;
     /// The encoding in which the bytes were decoded.
     TextEncoding encoding = TextEncoding::Utf8;
     /// The lines after the last one read, when the wanted number was reached:
@@ -62,7 +75,7 @@ struct QuestionFileText {
 
 /// Reads up to `maxLines` lines from `device`, which must be open for
 /// reading, taking at most `maxBytes` bytes of it, `chunkSize` bytes per read
-/// (tests make both small). Fails with 「ファイルを読み取れません」 when a read
+/// (tests make both small). Fails with LoadProblem::Unreadable when a read
 /// fails before the wanted lines are all read; a read that fails after them
 /// keeps them and ends with ReadEnd::ReadError. Any bytes read decode: an
 /// empty file gives no lines and no error.
@@ -71,7 +84,7 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines,
                                   qint64 maxBytes = kMaxReadBytes);
 
 /// The read of the load command: up to 201 lines, then a refusal, with the
-/// reason in `error`, of a file that is no question file: one with nothing
+/// reason in `problem`, of a file that is no question file: one with nothing
 /// but blanks and line ends in it, one that is not text (it holds a NUL
 /// character, or more than one character in eight, and more than two, is a
 /// control character or could not be decoded, as in a picture renamed to
@@ -83,9 +96,32 @@ QuestionFileText ReadQuestionFileForLoad(QIODevice& device);
 /// not have: an odd number of lines, 3 or more, with nothing after them.
 bool LastQuestionWithoutAnswer(const QuestionFileText& read);
 
-/// The short Japanese notes for the user about what a successful read left
-/// out, one sentence each, in this order: lines not read (or the part of the
-/// file beyond the byte bound or a failing read), a last question without
-/// its answer, bytes that could not be decoded. Empty when nothing was left
-/// out or the read failed.
-QStringList LoadNotes(const QuestionFileText& read);
+/// One thing that a successful read left out, with the figure its message
+/// needs.
+struct LoadNote {
+    enum Kind {
+        /// Lines beyond the 201st: `count` of them, the read's lines being
+        /// `linesRead`; with `atLeast`, the read stopped early and there may
+        /// be more.
+        LinesNotRead,
+        /// Everything beyond the byte bound, `count` MiB.
+        BeyondByteBound,
+        /// Everything after line `linesRead`, where a read failed.
+        ReadStopped,
+        /// The last question, number `count`, has no answer line.
+        UnpairedLastQuestion,
+        /// `count` bytes could not be decoded and show as U+FFFD.
+        UndecodedBytes,
+    };
+    Kind kind;
+    qint64 count = 0;
+    qint64 linesRead = 0;
+    bool atLeast = false;
+    bool operator==(const LoadNote&) const = default;
+};
+
+/// What a successful read left out, in this order: lines not read (or the
+/// part of the file beyond the byte bound or a failing read), a last
+/// question without its answer, bytes that could not be decoded. Empty when
+/// nothing was left out or the read failed.
+QList<LoadNote> LoadNotes(const QuestionFileText& read);

@@ -1,6 +1,5 @@
 #include "drill/Drill.h"
 
-#include "bank/Shuffle.h"
 #include "drill/DrillView.h"
 #include "drill/Steps.h"
 #include "platform/Platform.h"
@@ -10,33 +9,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-// The complete question-answer pairs of a bank of `lineCount` lines: a last
-// question without its answer line is not one. 22 lines hold 10 pairs, 21
-// lines 9; a file of title and subtitle alone none.
-int CompletePairs(int lineCount) {
-    return std::max(0, lineCount / 2 - 1);
-}
-
-// The pair that question `questionNo` of a run asks: beyond the file the
-// pairs repeat from the first, each question with its own answer, for any
-// count. 10 pairs: question 11 asks pair 1, question 25 pair 5.
-int PairOf(double questionNo, int pairs) {
-    Q_ASSERT_X(pairs > 0, "PairOf", "a run over a bank without a complete pair");
-    const double wrapped = std::fmod(questionNo - 1, double(pairs));
-    return 1 + int(wrapped < 0 ? wrapped + pairs : wrapped);
-}
-
-Line SlotLine(const TextTable& text, const ClassTable& classes, int slot) {
-    return {text[std::size_t(slot)], classes[std::size_t(slot)]};
-}
-
-} // namespace
-
 Drill::Drill(Platform& platform, DrillView& view) : platform(platform), view(view) {}
 
-void Drill::Wait(qint32 ms, bool pausable) {
+void Drill::wait(qint32 ms, bool pausable) {
     // The loop polls the tick counter once per pump call: the tick is read
     // before the pump and tested after it, so apart from the return at the
     // first test a wait always ends right after a pump call. The elapsed
@@ -68,12 +43,12 @@ void Drill::Wait(qint32 ms, bool pausable) {
     }
 }
 
-void Drill::WaitPlain(qint32 ms) {
-    Wait(ms, false);
+void Drill::waitPlain(qint32 ms) {
+    wait(ms, false);
 }
 
-void Drill::WaitPausable(qint32 ms) {
-    Wait(ms, true);
+void Drill::waitPausable(qint32 ms) {
+    wait(ms, true);
 }
 
 void Drill::togglePause() {
@@ -151,7 +126,7 @@ void Drill::start(QuestionBank& bank, Order order) {
     QString count;
     if (ended || !settingsAreNumbers(count))
         return;
-    if (CompletePairs(bank.lineCount) == 0) {
+    if (bank.pairCount() == 0) {
         view.refuseStart(DrillView::StartProblem::NoCompletePair);
         return;
     }
@@ -176,7 +151,7 @@ void Drill::start(QuestionBank& bank, Order order) {
             pauseFlag = 0;
             view.showPaused(false);
         }
-        RunDrill(*request);
+        runDrill(*request);
         request = std::exchange(next, std::nullopt);
         restart = true;
     }
@@ -202,44 +177,41 @@ qint32 Drill::speedMs() {
     return waitMs;
 }
 
-void Drill::askQuestion(const TextTable& text, const ClassTable& classes, int pairs) {
+void Drill::askQuestion(const QuestionBank& bank, Order order) {
     atLastQuestion = questionTotal == questionNo;
     updatePauseAvailable();
     view.showHeader(questionNo, questionTotal);
     if (!view.soundOff())
         platform.beep();
-    const int pair = PairOf(questionNo, pairs);
-    view.showQuestion(SlotLine(text, classes, 2 * pair));
-    WaitPlain(speedMs());
+    const int pair = bank.pairAsked(questionNo, order);
+    view.showQuestion(bank.question(pair));
+    waitPlain(speedMs());
     if (stopping || ended)
         return;
     if (!view.answersOn()) {
         // Without answers a pause holds where the answer would have come.
-        WaitPausable(0);
+        waitPausable(0);
         return;
     }
     if (!view.soundOff())
         platform.beep();
     // The answer is always the question's own: a step made during the
     // question's time moves the question asked next, not this answer.
-    view.showAnswer(SlotLine(text, classes, 2 * pair + 1));
-    WaitPausable(speedMs());
+    view.showAnswer(bank.answer(pair));
+    waitPausable(speedMs());
 }
 
-void Drill::RunDrill(const Request& request) {
+void Drill::runDrill(const Request& request) {
     QuestionBank& bank = *request.bank;
-    const int pairs = CompletePairs(bank.lineCount);
+    const int pairs = bank.pairCount();
     if (pairs == 0)
         return;
     view.setPauseAvailable(true);
     view.setLoadAvailable(false);
     view.hideAnswer();
     atLastQuestion = false;
-    const bool random = request.order == Order::Random;
-    if (random)
-        ShuffleMix(bank, [this] { return platform.nextRandom(); });
-    const TextTable& text = random ? bank.mixText : bank.lineText;
-    const ClassTable& classes = random ? bank.mixClass : bank.lineClass;
+    if (request.order == Order::Random)
+        bank.shuffle([this] { return platform.nextRandom(); });
     questionTotal = readTotal(request.count, pairs);
 
     // Everything below reads questionNo and the settings anew at each step:
@@ -250,7 +222,7 @@ void Drill::RunDrill(const Request& request) {
     questionNo = 1;
     while (questionNo <= end) {
         const quint64 pumpsBefore = pumps;
-        askQuestion(text, classes, pairs);
+        askQuestion(bank, request.order);
         if (stopping || ended)
             return;
         // At speed 0 no wait pumps, and a count of 9999999999999 would keep

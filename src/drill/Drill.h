@@ -25,7 +25,6 @@ class Platform;
 /// old one has unwound.
 class Drill {
 public:
-    enum class Order { File, Random };
     /// A run whose waits all end at once (speed 0) lets the window handle
     /// its pending events after every this many questions, so that a count
     /// typed far too large can still be stopped.
@@ -64,10 +63,10 @@ public:
     /// passed since the call; returns at once, without pumping, for ms <= 0.
     /// Between its polls the pump handles the window's events, blocking until
     /// the next event or the deadline.
-    void WaitPlain(qint32 ms);
-    /// As WaitPlain, but also holds while the pause is on, even for ms <= 0;
+    void waitPlain(qint32 ms);
+    /// As waitPlain, but also holds while the pause is on, even for ms <= 0;
     /// time spent paused counts against the wait.
-    void WaitPausable(qint32 ms);
+    void waitPausable(qint32 ms);
 
     /// Whether a drill goes on: from a start until the run ends, and not
     /// after a stop or the end of the program, even while the stopped run
@@ -113,10 +112,10 @@ private:
     quint64 pumps = 0;
 
     bool settingsAreNumbers(QString& count);
-    void RunDrill(const Request& request);
+    void runDrill(const Request& request);
     static double readTotal(const QString& count, int pairs);
-    void askQuestion(const TextTable& text, const ClassTable& classes, int pairs);
+    void askQuestion(const QuestionBank& bank, Order order);
     void updatePauseAvailable();
     qint32 speedMs();
-    void Wait(qint32 ms, bool pausable);
+    void wait(qint32 ms, bool pausable);
 };

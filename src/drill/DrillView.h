@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/Line.h"
+#include "text/Line.h"
 
 #include <QString>
 

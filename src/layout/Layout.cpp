@@ -7,7 +7,7 @@ namespace {
 
 const QString kWideBlank = QStringLiteral("\u3000");
 
-void layoutInto(RowSet& rows, Line& line) {
+void layoutInto(RowSet& rows, const Line& line) {
     if (line.lineClass == LineClass::Expression) {
         LayoutExpression(rows, line.text);
         return;
@@ -17,22 +17,28 @@ void layoutInto(RowSet& rows, Line& line) {
 
 } // namespace
 
-void LayoutQuestion(RowSet& questionRows, RowSet& answerRows, Line& line) {
-    for (int i = 0; i < 4; ++i) {
-        questionRows[i].clear();
-        answerRows[i] = kWideBlank;
-    }
-    answerRows[RowSet::Exponent] += kWideBlank;
-    layoutInto(questionRows, line);
+RowSet LayoutQuestion(const Line& line) {
+    RowSet rows;
+    layoutInto(rows, line);
+    return rows;
 }
 
-void LayoutAnswer(RowSet& answerRows, Line& line) {
-    layoutInto(answerRows, line);
+RowSet BlankAnswer() {
+    RowSet rows;
+    for (int i = 0; i < 4; ++i)
+        rows[i] = kWideBlank;
+    rows[RowSet::Exponent] += kWideBlank;
+    return rows;
 }
 
-void LayoutTextLine(RowSet& rows, Line& line) {
-    line.text = Trim(line.text);
-    const QString& text = line.text;
+RowSet LayoutAnswer(const Line& line) {
+    RowSet rows = BlankAnswer();
+    layoutInto(rows, line);
+    return rows;
+}
+
+void LayoutTextLine(RowSet& rows, const Line& line) {
+    const QString text = Trim(line.text);
     const qsizetype limit = WrapLimit(line.lineClass);
     Q_ASSERT_X(limit > 0, "LayoutTextLine", "an expression line has no wrap limit");
     const qsizetype split = text.indexOf(kWideBlank);

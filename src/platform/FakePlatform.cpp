@@ -78,21 +78,19 @@ QStringList FakePlatform::listQuestionFiles() {
     return names;
 }
 
-std::unique_ptr<QIODevice> FakePlatform::openFile(const QString& name, QString& reason) {
+OpenedFile FakePlatform::openFile(const QString& name) {
     const auto found = files.constFind(name);
     if (found == files.constEnd()) {
-        if (folder.isEmpty()) {
-            reason = QStringLiteral("ファイルが見つかりません");
-            return nullptr;
-        }
+        if (folder.isEmpty())
+            return {nullptr, OpenProblem::NotFound};
         if (listed.path() != folder)
             listed = QuestionFolder(folder);
-        return listed.open(name, reason);
+        return listed.open(name);
     }
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(*found);
     buffer->open(QIODevice::ReadOnly);
-    return buffer;
+    return {std::move(buffer), OpenProblem::None};
 }
 
 void FakePlatform::runLive(const std::function<void()>& work) {

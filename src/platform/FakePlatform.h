@@ -79,7 +79,7 @@ public:
     void endProgram() override { ++endCalls; }
     QStringList listQuestionFiles() override;
     QString questionFolder() const override { return folder; }
-    std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+    OpenedFile openFile(const QString& name) override;
     void runLive(const std::function<void()>& work) override;
 
 private:

@@ -18,23 +18,22 @@
 
 namespace {
 
-// Why the open of `path` failed with `error`, in the user's words.
-QString openFailure(const QByteArray& path, int error) {
+// Why the open of `path` failed with `error`.
+OpenProblem openFailure(const QByteArray& path, int error) {
     switch (error) {
     case ENOENT: {
         // The name itself may still be there as a link whose target is gone.
         struct stat link {};
         const bool dangling = ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
-        return dangling ? QStringLiteral("リンク先のファイルがありません")
-                        : QStringLiteral("ファイルが見つかりません");
+        return dangling ? OpenProblem::DanglingLink : OpenProblem::NotFound;
     }
     case ELOOP:
-        return QStringLiteral("リンク先のファイルがありません");
+        return OpenProblem::DanglingLink;
     case EACCES:
     case EPERM:
-        return QStringLiteral("読み取りの権限がありません");
+        return OpenProblem::NoPermission;
     default:
-        return QStringLiteral("ファイルを開けません");
+        return OpenProblem::CannotOpen;
     }
 }
 
@@ -78,44 +77,35 @@ bool endsInTxt(const QByteArray& name) {
     return name.size() > 4 && name.right(4).toLower() == ".txt";
 }
 
-std::unique_ptr<QIODevice> openPath(const QByteArray& path, QString& reason) {
+OpenedFile openPath(const QByteArray& path) {
     int fd = -1;
     do {
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        reason = openFailure(path, errno);
-        return nullptr;
-    }
+    if (fd < 0)
+        return {nullptr, openFailure(path, errno)};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || inKernelFileSystem(fd)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        reason = folder ? QStringLiteral("フォルダーなので読み込めません")
-                        : QStringLiteral("普通のファイルではないので読み込めません");
-        return nullptr;
+        return {nullptr, folder ? OpenProblem::Folder : OpenProblem::NotRegularFile};
     }
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        reason = QStringLiteral("ファイルを開けません");
-        return nullptr;
+        return {nullptr, OpenProblem::CannotOpen};
     }
-    return file;
+    return {std::move(file), OpenProblem::None};
 }
 
-bool checkName(const QString& name, QString& reason) {
-    if (name.isEmpty()) {
-        reason = QStringLiteral("ファイルが選ばれていません");
-        return false;
-    }
+OpenProblem checkName(const QString& name) {
+    if (name.isEmpty())
+        return OpenProblem::NoName;
     // The name is taken as it stands, from the folder that the file list
     // shows; a name with a path in it is not one that the list offers.
-    if (name.contains(u'/')) {
-        reason = QStringLiteral("ファイル名が正しくありません");
-        return false;
-    }
-    return true;
+    if (name.contains(u'/'))
+        return OpenProblem::BadName;
+    return OpenProblem::None;
 }
 
 QByteArray nativeFolder(const QString& folder) {
@@ -124,9 +114,8 @@ QByteArray nativeFolder(const QString& folder) {
 
 } // namespace
 
-std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
-                                         QString& reason) {
-    return QuestionFolder(folder).open(name, reason);
+OpenedFile OpenLocalFile(const QString& folder, const QString& name) {
+    return QuestionFolder(folder).open(name);
 }
 
 QuestionFolder::QuestionFolder(QString path) : folder(std::move(path)) {}
@@ -156,10 +145,10 @@ QStringList QuestionFolder::list() {
     return names;
 }
 
-std::unique_ptr<QIODevice> QuestionFolder::open(const QString& name, QString& reason) const {
-    if (!checkName(name, reason))
-        return nullptr;
+OpenedFile QuestionFolder::open(const QString& name) const {
+    if (const OpenProblem problem = checkName(name); problem != OpenProblem::None)
+        return {nullptr, problem};
     const auto found = nativeNames.constFind(name);
     const QByteArray bytes = found != nativeNames.constEnd() ? *found : QFile::encodeName(name);
-    return openPath(nativeFolder(folder) + bytes, reason);
+    return openPath(nativeFolder(folder) + bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -11,8 +13,7 @@ class QIODevice;
 
 /// Opens the file of bare name `name` in `folder` for reading, refusing what
 /// is not a readable regular file (a folder named "x.txt", a link that leads
-/// nowhere, a FIFO, a device). On failure returns null and sets `reason` to a
-/// Japanese text for the user.
+/// nowhere, a FIFO, a device), and saying why.
 ///
 /// The file is opened first and then looked at through the opened
 /// descriptor, never by its name before: a file swapped for a FIFO between a
@@ -21,8 +22,7 @@ class QIODevice;
 /// would make a read wait (/proc/kmsg) fails the read instead of hanging it;
 /// for a regular file on a disk or a network share non-blocking changes
 /// nothing. The device closes the descriptor when it is destroyed.
-std::unique_ptr<QIODevice> OpenLocalFile(const QString& folder, const QString& name,
-                                         QString& reason);
+OpenedFile OpenLocalFile(const QString& folder, const QString& name);
 
 /// The question files of one folder: lists the regular files whose names end
 /// in ".txt" (in any case) and opens them by the names it listed.
@@ -40,7 +40,7 @@ public:
     /// Lists the folder now and remembers the bytes of each name.
     QStringList list();
     /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
-    std::unique_ptr<QIODevice> open(const QString& name, QString& reason) const;
+    OpenedFile open(const QString& name) const;
 
 private:
     QString folder;

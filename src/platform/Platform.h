@@ -9,6 +9,31 @@
 
 class QIODevice;
 
+/// Why a question file could not be opened.
+enum class OpenProblem {
+    None,
+    /// No name was given: nothing is selected.
+    NoName,
+    /// The name holds a folder separator; the list offers no such name.
+    BadName,
+    NotFound,
+    /// The name is a link whose target is gone, or a loop of links.
+    DanglingLink,
+    NoPermission,
+    /// The name is a folder.
+    Folder,
+    /// A FIFO, a device, or a file of the kernel's own file systems.
+    NotRegularFile,
+    /// Any other failure of the open.
+    CannotOpen,
+};
+
+/// An opened question file, or why there is none.
+struct OpenedFile {
+    std::unique_ptr<QIODevice> device;
+    OpenProblem problem = OpenProblem::None;
+};
+
 /// The program's one door to the outside world: the millisecond clock, the
 /// window's event pump, the beep, the random generator, the folder of
 /// question files, running slow work off the window's thread and ending the
@@ -56,9 +81,7 @@ public:
 
     /// Opens the file of bare name `name` in the listed folder for reading, by
     /// the name as the list showed it. Safe to call from a worker thread.
-    /// On failure returns null and sets `reason` to a short Japanese text
-    /// that tells the user why ("ファイルが見つかりません").
-    virtual std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) = 0;
+    virtual OpenedFile openFile(const QString& name) = 0;
 
     /// Runs `work` on a worker thread and handles the window's events until
     /// it is done, then returns; an exception thrown by `work` is thrown

@@ -155,8 +155,8 @@ QStringList QtPlatform::listQuestionFiles() {
     return folder.list();
 }
 
-std::unique_ptr<QIODevice> QtPlatform::openFile(const QString& name, QString& reason) {
-    return folder.open(name, reason);
+OpenedFile QtPlatform::openFile(const QString& name) {
+    return folder.open(name);
 }
 
 void QtPlatform::runLive(const std::function<void()>& work) {

@@ -38,7 +38,7 @@ public:
     void endProgram() override;
     QStringList listQuestionFiles() override;
     QString questionFolder() const override { return folder.path(); }
-    std::unique_ptr<QIODevice> openFile(const QString& name, QString& reason) override;
+    OpenedFile openFile(const QString& name) override;
     void runLive(const std::function<void()>& work) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "text/TextHelpers.h"
 #include "window/Board.h"
 #include "window/Fonts.h"
+#include "window/Messages.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
@@ -62,13 +63,6 @@ void styleLabel(QLabel* label, Sizing sizing) {
         label->adjustSize();
 }
 
-RowSet captions(const std::array<RowLabel*, 4>& rows) {
-    RowSet set;
-    for (int i = 0; i < 4; ++i)
-        set[i] = rows[std::size_t(i)]->text();
-    return set;
-}
-
 void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
     for (int i = 0; i < 4; ++i)
         rows[std::size_t(i)]->setCaption(set[i]);
@@ -84,7 +78,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     connectKeys();
     // The start-up: seed the generator, then the reset state.
     platform.seedRandom();
-    ResetScreen();
+    resetScreen();
 }
 
 MainWindow::~MainWindow() = default;
@@ -208,9 +202,7 @@ void MainWindow::createControls() {
     fileList->addItems(platform.listQuestionFiles());
     if (fileList->count() == 0) {
         const QString folder = QDir::toNativeSeparators(platform.questionFolder());
-        showNotice(QStringLiteral("フォルダー「%1」には問題ファイル（.txt）がありません。"
-                                  "問題ファイルを入れてから、カリナムを起動し直してください。")
-                       .arg(folder));
+        showNotice(NoQuestionFilesText(folder));
     }
 }
 
@@ -221,7 +213,7 @@ void MainWindow::connectCommands() {
     connect(randomButton, &QPushButton::clicked, this, &MainWindow::onRandomClicked);
     connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
     connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
-    connect(loadButton, &QPushButton::clicked, this, &MainWindow::LoadQuestionFile);
+    connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
 }
 
 void MainWindow::connectKeys() {
@@ -249,7 +241,7 @@ void MainWindow::connectKeys() {
     key(QKeySequence(Qt::Key_Escape), &MainWindow::onStopKey);
 }
 
-void MainWindow::ResetScreen() {
+void MainWindow::resetScreen() {
     board->clear();
     welcomeBanner->show();
     startBanner->show();
@@ -267,12 +259,12 @@ void MainWindow::ResetScreen() {
     stepButtons[1]->hide();
 }
 
-void MainWindow::LoadQuestionFile() {
+void MainWindow::loadQuestionFile() {
     if (ending || loading)
         return;
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) {
-        showNotice(QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。"));
+        showNotice(ChooseFileText());
         return;
     }
     const QString name = selected.first()->text();
@@ -286,31 +278,36 @@ void MainWindow::LoadQuestionFile() {
     loading = true;
     QTimer slowLoad;
     slowLoad.setSingleShot(true);
-    connect(&slowLoad, &QTimer::timeout, this,
-            [this, name] { showNotice(QStringLiteral("「%1」を読み込んでいます…").arg(name)); });
+    connect(&slowLoad, &QTimer::timeout, this, [this, name] { showNotice(LoadingText(name)); });
     slowLoad.start(kSlowLoadMs);
-    QString reason;
+    OpenProblem openProblem = OpenProblem::None;
     QuestionFileText read;
     platform.runLive([&] {
-        const std::unique_ptr<QIODevice> file = platform.openFile(name, reason);
-        if (file)
-            read = ReadQuestionFileForLoad(*file);
-        else
-            read.error = reason;
+        const OpenedFile file = platform.openFile(name);
+        openProblem = file.problem;
+        if (file.device)
+            read = ReadQuestionFileForLoad(*file.device);
     });
     slowLoad.stop();
     loading = false;
     if (ending)
         return;
-    if (!read.error.isEmpty()) {
-        // A load that fails leaves the window as it was, with the loaded
-        // questions still there to be run, and says why.
-        showNotice(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, read.error));
+    // A load that fails leaves the window as it was, with the loaded
+    // questions still there to be run, and says why.
+    if (openProblem != OpenProblem::None) {
+        showNotice(FailedLoadText(name, OpenProblemText(openProblem)));
         return;
     }
-    bank.Store(read.lines);
+    if (read.problem != LoadProblem::None) {
+        showNotice(FailedLoadText(name, LoadProblemText(read.problem)));
+        return;
+    }
+    bank.store(read.lines);
     showLoaded();
-    showNotice(LoadNotes(read).join(u'\n'));
+    QStringList notes;
+    for (const LoadNote& note : LoadNotes(read))
+        notes << LoadNoteText(note);
+    showNotice(notes.join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -324,8 +321,8 @@ void MainWindow::showLoaded() {
         answerRows[i]->show();
     }
     setAnswerColour(kAnswerBlack);
-    showQuestion(bank.fileLine(0));
-    layOutAnswer(bank.fileLine(1));
+    showQuestion(bank.title());
+    showAnswerRows(LayoutAnswer(bank.subtitle()));
     startButton->setEnabled(true);
     randomButton->setEnabled(true);
     pauseButton->setEnabled(false);
@@ -339,11 +336,9 @@ void MainWindow::showNotice(const QString& text) {
     notice->setVisible(!text.isEmpty());
 }
 
-void MainWindow::layOutAnswer(const Line& line) {
-    current = line;
-    RowSet answers = captions(answerRows);
-    LayoutAnswer(answers, current);
-    setCaptions(answerRows, answers);
+void MainWindow::showAnswerRows(const RowSet& rows) {
+    answerSet = rows;
+    setCaptions(answerRows, answerSet);
 }
 
 void MainWindow::setAnswerColour(const QColor& colour) {
@@ -363,14 +358,14 @@ void MainWindow::onStartClicked() {
     if (loading)
         return;
     showNotice(QString());
-    drill.start(bank, Drill::Order::File);
+    drill.start(bank, Order::File);
 }
 
 void MainWindow::onRandomClicked() {
     if (loading)
         return;
     showNotice(QString());
-    drill.start(bank, Drill::Order::Random);
+    drill.start(bank, Order::Random);
 }
 
 void MainWindow::onPauseClicked() {
@@ -427,19 +422,16 @@ void MainWindow::showHeader(double questionNo, double total) {
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    current = line;
-    RowSet questions = captions(questionRows);
-    RowSet answers = captions(answerRows);
-    LayoutQuestion(questions, answers, current);
-    setCaptions(questionRows, questions);
-    setCaptions(answerRows, answers);
+    questionSet = LayoutQuestion(line);
+    setCaptions(questionRows, questionSet);
+    showAnswerRows(BlankAnswer());
 }
 
 void MainWindow::showAnswer(const Line& line) {
     for (RowLabel* row : answerRows)
         row->show();
     setAnswerColour(kAnswerBlue);
-    layOutAnswer(line);
+    showAnswerRows(LayoutAnswer(line));
 }
 
 void MainWindow::hideAnswer() {
@@ -468,20 +460,12 @@ void MainWindow::showResumeFrom(double questionNo) {
 }
 
 void MainWindow::refuseStart(StartProblem problem) {
-    QComboBox* box = nullptr;
-    switch (problem) {
-    case StartProblem::SpeedIsNoNumber:
-        showNotice(QStringLiteral("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。"));
-        box = speedBox;
-        break;
-    case StartProblem::CountIsNoNumber:
-        showNotice(QStringLiteral("「問題数」には数字か「すべて」を入れてください。"));
-        box = countBox;
-        break;
-    case StartProblem::NoCompletePair:
-        showNotice(QStringLiteral("この問題ファイルには、答えの行のある問題がありません。"));
+    showNotice(StartProblemText(problem));
+    QComboBox* box = problem == StartProblem::SpeedIsNoNumber   ? speedBox
+                     : problem == StartProblem::CountIsNoNumber ? countBox
+                                                                : nullptr;
+    if (!box)
         return;
-    }
     box->setFocus();
     box->lineEdit()->selectAll();
 }

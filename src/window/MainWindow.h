@@ -3,7 +3,8 @@
 #include "bank/QuestionBank.h"
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
-#include "layout/Line.h"
+#include "layout/RowSet.h"
+#include "text/Line.h"
 #include "window/Design.h"
 
 #include <QString>
@@ -48,7 +49,9 @@ public:
     /// Read-only views of the program's state, for tests.
     const QuestionBank& questionBank() const { return bank; }
     const Drill& runState() const { return drill; }
-    const Line& currentLine() const { return current; }
+    /// The rows that the question rows and the answer rows show.
+    const RowSet& questionRowSet() const { return questionSet; }
+    const RowSet& answerRowSet() const { return answerSet; }
 
     // Full screen, for a class that reads the drill from a projector: the
     // design scaled to fill the screen the window is on, in the window's
@@ -73,9 +76,8 @@ protected:
 private:
     Platform& platform;
     QuestionBank bank;
-    /// The line last handed to the layout; a text line holds its trimmed
-    /// text afterwards.
-    Line current;
+    RowSet questionSet;
+    RowSet answerSet;
     Drill drill;
     bool ending = false;
     bool loading = false;
@@ -109,11 +111,11 @@ private:
     void connectKeys();
     void setUpFullScreen();
 
-    void ResetScreen();
-    void LoadQuestionFile();
+    void resetScreen();
+    void loadQuestionFile();
     void showLoaded();
     void showNotice(const QString& text);
-    void layOutAnswer(const Line& line);
+    void showAnswerRows(const RowSet& rows);
     void setAnswerColour(const QColor& colour);
     void endProgram();
 

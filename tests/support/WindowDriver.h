@@ -1,11 +1,13 @@
 #pragma once
 
 // Helpers for the tests that drive the real window on the fake platform:
-// controls are found by their object names ("Command1", "mon(2)"), files are
-// written into the folder that the fake platform lists.
+// controls are reached by their roles, under the object names that the
+// design gives them ("Command1", "mon(2)"); files are written into the folder
+// that the fake platform lists.
 
 #include "platform/FakePlatform.h"
 #include "window/Board.h"
+#include "window/Design.h"
 #include "window/MainWindow.h"
 #include "window/RowLabel.h"
 
@@ -18,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -39,6 +42,27 @@ inline QByteArray DrillFile(const QString& title, int pairs) {
     for (int k = 1; k <= pairs; ++k)
         text += QStringLiteral("もんだい%1\r\nこたえ%1\r\n").arg(k);
     return ShiftJis(text);
+}
+
+Q_DECLARE_METATYPE(Role)
+
+/// The rows of the question and of the answer, by index (RowSet::Index), and
+/// the controls of the paused state.
+inline constexpr std::array<Role, 4> kQuestionRows{Role::QuestionMain, Role::QuestionUpper,
+                                                   Role::QuestionLower, Role::QuestionExponent};
+inline constexpr std::array<Role, 4> kAnswerRows{Role::AnswerMain, Role::AnswerUpper,
+                                                 Role::AnswerLower, Role::AnswerExponent};
+inline constexpr std::array<Role, 4> kPauseDisplay{Role::PausedLabel, Role::ResumeLabel,
+                                                   Role::BackButton, Role::ForwardButton};
+
+// Line `index` of the file the bank holds, counted from 0: the title, the
+// subtitle, then each question followed by its answer.
+inline Line BankLine(const QuestionBank& bank, int index) {
+    if (index == 0)
+        return bank.title();
+    if (index == 1)
+        return bank.subtitle();
+    return index % 2 == 0 ? bank.question(index / 2) : bank.answer(index / 2);
 }
 
 // The window under test on its fake platform, and the ways a test reaches
@@ -75,29 +99,36 @@ struct WindowDriver {
     /// The path of `name` in the listed folder.
     QString path(const QString& name) const { return QDir(folder).filePath(name); }
 
-    template <typename T> T* control(const QString& name) const {
+    /// The control of `role`, found as outside tools find it: by its object
+    /// name.
+    template <typename T> T* control(Role role) const {
+        const QString name = DesignOf(role).objectName;
         T* found = window->findChild<T*>(name);
         if (!found)
             qFatal("no control %s", qPrintable(name));
         return found;
     }
-    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
-    QString row(const QString& set, int index) const {
-        return control<RowLabel>(QStringLiteral("%1(%2)").arg(set).arg(index))->text();
+    QPushButton* button(Role role) const { return control<QPushButton>(role); }
+    /// Row `index` of the question rows and of the answer rows, as shown.
+    QString questionRow(int index) const {
+        return control<RowLabel>(kQuestionRows[std::size_t(index)])->text();
     }
-    QString caption(const QString& name) const { return control<QLabel>(name)->text(); }
-    bool shown(const QString& name) const { return control<QWidget>(name)->isVisible(); }
-    bool enabled(const QString& name) const { return control<QWidget>(name)->isEnabled(); }
+    QString answerRow(int index) const {
+        return control<RowLabel>(kAnswerRows[std::size_t(index)])->text();
+    }
+    QString caption(Role role) const { return control<QLabel>(role)->text(); }
+    bool shown(Role role) const { return control<QWidget>(role)->isVisible(); }
+    bool enabled(Role role) const { return control<QWidget>(role)->isEnabled(); }
     /// The lines of the header drawn into the board: "No. 7 ", "全 10 問".
     QStringList header() const {
         QStringList lines;
-        for (const Board::Line& line : control<Board>("Picture1")->lines())
+        for (const Board::Line& line : control<Board>(Role::Board)->lines())
             lines << line.text;
         return lines;
     }
     /// The names in the file list, in order.
     QStringList listed() const {
-        const QListWidget* list = control<QListWidget>("File1");
+        const QListWidget* list = control<QListWidget>(Role::FileList);
         QStringList names;
         for (int i = 0; i < list->count(); ++i)
             names << list->item(i)->text();
@@ -106,13 +137,13 @@ struct WindowDriver {
 
     // Selects `name` in the file list, as a click on it does.
     void select(const QString& name) const {
-        const auto items = control<QListWidget>("File1")->findItems(name, Qt::MatchExactly);
+        const auto items = control<QListWidget>(Role::FileList)->findItems(name, Qt::MatchExactly);
         QVERIFY2(!items.isEmpty(), qPrintable(name + " is not listed"));
         items.first()->setSelected(true);
     }
     // Selects `name` and presses the load button.
     void load(const QString& name) const {
         select(name);
-        button("Command6")->click();
+        button(Role::LoadButton)->click();
     }
 };
