@@ -162,6 +162,32 @@ void Stage::layOut() {
     scaleControls();
 }
 
+void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont) {
+    if (auto* board = qobject_cast<Board*>(&control))
+        board->setScale(s);
+    if (auto* button = qobject_cast<QPushButton*>(&control))
+        button->setStyleSheet(ButtonStyleSheet(design.back, s));
+    control.setFont(ScaledFont(DesignFont(design, windowFont), design.points, s));
+    if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(&control)) {
+        control.move(ScaledRect(design.place, s).topLeft());
+        control.adjustSize();
+    } else {
+        control.setGeometry(ScaledRect(design.place, s));
+    }
+}
+
+void Stage::addControl(const ControlDesign& design, QWidget* control) {
+    controls[design.role] = control;
+    ApplyDesign(*control, design, factor, window()->font());
+    if (scaledStyle)
+        restyle(control);
+}
+
+QWidget* Stage::control(Role role) const {
+    const auto found = controls.find(role);
+    return found == controls.end() ? nullptr : found->second;
+}
+
 void Stage::scaleControls() {
     // The controls take the stage's style at the first scale other than the
     // design's, so that until then they are drawn exactly as before.
@@ -169,30 +195,18 @@ void Stage::scaleControls() {
         scaledStyle = std::make_unique<StageStyle>();
     scaledStyle->setScale(factor);
     const QFont windowFont = window()->font();
-    for (const ControlDesign& design : WindowDesign()) {
-        auto* control = findChild<QWidget*>(design.objectName);
-        if (!control)
-            continue;
-        if (auto* board = qobject_cast<Board*>(control))
-            board->setScale(factor);
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            button->setStyleSheet(ButtonStyleSheet(design.back, factor));
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control) ||
-            qobject_cast<QAbstractScrollArea*>(control))
-            restyle(control);
-        control->setFont(ScaledFont(DesignFont(design, windowFont), design.points, factor));
-        // A label that fits its text keeps its top left where the design
-        // puts it and takes the size of its caption in the scaled font.
-        if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(control)) {
-            control->move(ScaledRect(design.place, factor).topLeft());
-            control->adjustSize();
-        } else {
-            control->setGeometry(ScaledRect(design.place, factor));
-        }
+    for (const auto& [role, control] : controls) {
+        const ControlDesign& design = DesignOf(role);
+        restyle(control);
+        ApplyDesign(*control, design, factor, windowFont);
     }
 }
 
 void Stage::restyle(QWidget* control) {
+    // Only what the style draws in pixels of its own grows with the factor.
+    if (!qobject_cast<QCheckBox*>(control) && !qobject_cast<QComboBox*>(control) &&
+        !qobject_cast<QAbstractScrollArea*>(control))
+        return;
     // A widget asks its style for some of its sizes only when the style
     // changes (the file list keeps its frame's width), and setting the same
     // style again would not tell it that the factor did.

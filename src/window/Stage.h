@@ -1,14 +1,24 @@
 #pragma once
 
+#include "window/Design.h"
+
 #include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
+class QFont;
 class QScreen;
 class StageStyle;
+
+/// Gives `control` what the row `design` sets that grows with the design, at
+/// factor `s`: its font, its place (a label that fits its text keeps its top
+/// left and takes the size of its caption), a button's face and the board's
+/// scale. Building the window and scaling it both go through here.
+void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont);
 
 /// The area of the window on which the design is drawn, and the window's
 /// size on its screen. The stage lies centred in its window at the largest
@@ -30,8 +40,8 @@ class StageStyle;
 /// drop-down lists and the file list work where they are drawn, and text is
 /// drawn at its scaled size. Nothing here starts an event loop or waits: a
 /// switch to full screen in the middle of a drill is a resize like any other.
-/// The stage knows the controls only by the design table: what they show and
-/// what they do is the window's business.
+/// The stage knows the controls by their roles and their rows of the design
+/// table: what they show and what they do is the window's business.
 class Stage : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +53,12 @@ public:
     /// The factor at which the design is drawn now: 1 in a window of the
     /// design's size, more in full screen on a large screen.
     qreal scale() const { return factor; }
+
+    /// Takes `control`, a child of the stage or of a control on it, as the
+    /// control of the row `design`, and lays it out at the present factor.
+    void addControl(const ControlDesign& design, QWidget* control);
+    /// The control of `role`; null for a role not added.
+    QWidget* control(Role role) const;
 
     /// Shows the window full screen on the screen it is on.
     void enterFullScreen();
@@ -61,6 +77,7 @@ private:
     bool shownOnce = false;
     bool framed = false;
     std::unique_ptr<StageStyle> scaledStyle;
+    std::map<Role, QWidget*> controls;
 
     void layOut();
     void scaleControls();
