@@ -250,7 +250,7 @@ QString BundledSamples(const QString& programFolder) {
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
 #ifdef KARINAM_SOURCE_DIR
-    const QString source = QStringLiteral(KARINAM_SOURCE_DIR "/samples");
+    QString source = QStringLiteral(KARINAM_SOURCE_DIR "/samples");
     if (QFileInfo(source).isDir())
         return source;
 #endif

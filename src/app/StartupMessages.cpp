@@ -33,7 +33,7 @@ std::mutex heldMutex;
 QList<HeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
 
-void PassOn(const HeldMessage& message, QtMsgType type) {
+void passOn(const HeldMessage& message, QtMsgType type) {
     const QMessageLogContext context(message.file.constData(), message.line,
                                      message.function.constData(), message.category.constData());
     previousHandler(type, context, message.text);
@@ -44,7 +44,7 @@ void PassOn(const HeldMessage& message, QtMsgType type) {
 // wl_display"). When neither happened, nor is a display named at all, the
 // cause lies elsewhere (a platform plugin that is missing or cannot load its
 // libraries), and Qt's own lines are kept to say which.
-bool DisplayIsTheCause() {
+bool displayIsTheCause() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     for (const HeldMessage& message : held)
@@ -53,7 +53,7 @@ bool DisplayIsTheCause() {
     return false;
 }
 
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(heldMutex);
     const HeldMessage message{type, context.file, context.line, context.function, context.category,
                               text};
@@ -61,10 +61,10 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         held.append(message);
         return;
     }
-    if (!DisplayIsTheCause()) {
+    if (!displayIsTheCause()) {
         for (const HeldMessage& earlier : held)
-            PassOn(earlier, earlier.type);
-        PassOn(message, QtCriticalMsg);
+            passOn(earlier, earlier.type);
+        passOn(message, QtCriticalMsg);
     }
     std::fputs("カリナム: 画面（ディスプレイ）を開けないため起動できません。"
                "デスクトップの中から起動してください。\n",
@@ -79,13 +79,13 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 } // namespace
 
 void HoldMessagesWhileStarting() {
-    previousHandler = qInstallMessageHandler(HoldStartupMessage);
+    previousHandler = qInstallMessageHandler(holdStartupMessage);
 }
 
 void StopHoldingMessages() {
     qInstallMessageHandler(previousHandler);
     const std::lock_guard lock(heldMutex);
     for (const HeldMessage& message : held)
-        PassOn(message, message.type);
+        passOn(message, message.type);
     held.clear();
 }

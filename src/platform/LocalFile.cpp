@@ -61,12 +61,12 @@ bool inKernelFileSystem(int fd) {
 // The name of a file as the list shows it, from its bytes on the disk.
 QString shownName(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(bytes);
+    QString asUtf8 = utf8(bytes);
     if (!utf8.hasError())
         return asUtf8;
     QStringDecoder shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless);
     if (shiftJis.isValid()) {
-        const QString asShiftJis = shiftJis(bytes);
+        QString asShiftJis = shiftJis(bytes);
         if (!shiftJis.hasError() && !asShiftJis.contains(QChar::ReplacementCharacter))
             return asShiftJis;
     }
