@@ -395,6 +395,37 @@ private slots:
         QCOMPARE(window->geometry(), normal);
     }
 
+    // By the first activation the window manager has framed the window and
+    // placed it where it likes: the window is fitted to its screen again
+    // then, scaled down and centred on the laptop. A later activation leaves
+    // it where the user has put it, and a window that the user has resized
+    // before the first activation keeps that size.
+    void firstActivationFitsTheWindowAgain() {
+        screen = screenNamed("2 laptop");
+        openWindow();
+        const QRect fitted = window->geometry();
+        const QPoint corner = screen->availableGeometry().topLeft() + QPoint(4, 40);
+        window->move(corner); // the window manager's placement, before the activation
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(window->geometry(), fitted);
+
+        window->move(corner); // the user's
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->pos(), corner);
+
+        closeWindow();
+        openWindow();
+        const QSize resized = fitted.size() - QSize(100, 70);
+        window->resize(resized);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->size(), resized);
+    }
+
     // Esc leaves full screen when no drill runs; during a drill it ends the
     // drill and stays full screen.
     void escapeLeavesFullScreenOutsideADrill() {
