@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -25,6 +26,11 @@ namespace {
 // 1366 × 768 laptop at 125 % with a panel, an unframed guess of no title bar
 // at all would leave the bottom strip of buttons under the panel.
 const QMargins kAssumedFrame(4, 40, 4, 4);
+
+// How long after leaving full screen, or after a screen has gone, a move or
+// a resize of the window by the window system is checked to leave it on a
+// screen.
+constexpr qint64 kSettlingMs = 1000;
 
 // The smallest window the user can make by hand: a quarter of the design,
 // where the captions are still legible.
@@ -97,6 +103,10 @@ Stage::~Stage() {
 }
 
 void Stage::enterFullScreen() {
+    // A screen of no sensible size has nothing to fill.
+    const QScreen* screen = window()->screen();
+    if (screen && !IsSensibleArea(screen->geometry()))
+        return;
     window()->showFullScreen();
 }
 
@@ -112,6 +122,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         layOut();
+        [[fallthrough]];
+    case QEvent::Move:
+        if (settling.isValid() && !settling.hasExpired(kSettlingMs))
+            QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         break;
     case QEvent::Show:
         if (shownOnce)
@@ -119,6 +133,7 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         shownOnce = true;
         if (QWindow* handle = top->windowHandle())
             connect(handle, &QWindow::screenChanged, this, &Stage::onScreenChanged);
+        connect(qApp, &QGuiApplication::screenRemoved, this, &Stage::settleOnAScreen);
         fitWindow(top->screen(), true);
         break;
     case QEvent::WindowActivate:
@@ -143,6 +158,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         if (event->spontaneous() && (top->windowState() & Qt::WindowMaximized) &&
             !top->isFullScreen())
             QMetaObject::invokeMethod(this, &Stage::enterFullScreen, Qt::QueuedConnection);
+        // Back from full screen the window gets its normal place of before,
+        // which lies off every screen when that screen has gone meanwhile.
+        if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen)
+            settleOnAScreen();
         break;
     default:
         break;
@@ -151,6 +170,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Stage::layOut() {
+    // A window as large as an absurd screen (2^31 pixels) keeps the design
+    // at its own size; its size() would overflow.
+    if (!IsSensibleArea(window()->geometry()))
+        return;
     const QSize area = window()->size();
     const qreal s = FillScale(area);
     const QSize size = ScaledSize(kWindowSize, s);
@@ -237,17 +260,71 @@ void Stage::fitWindow(QScreen* screen, bool centre) {
         return;
     const QMargins margins = frameMargins();
     const QRect available = screen->availableGeometry();
+    if (!IsSensibleArea(available)) {
+        // Nothing to fit into: the design at its own size.
+        fittedSize = kWindowSize;
+        top->resize(fittedSize);
+        return;
+    }
     const qreal s = FitScale(available.size(), margins);
     fittedSize = ScaledSize(kWindowSize, s);
     // A window that fits is placed by the window manager, as any other; one
     // scaled down to fit is centred on the available area, where it fits.
     if (!centre || s >= 1) {
+        // The window manager keeps the top left: a window that grows back to
+        // the design's size on a screen that holds it may now reach past it.
         top->resize(fittedSize);
+        QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         return;
     }
     QRect outer(QPoint(), fittedSize.grownBy(margins));
     outer.moveCenter(available.center());
     top->setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), fittedSize));
+}
+
+void Stage::settleOnAScreen() {
+    // The window system gives the window its place of before in steps, a
+    // move and a resize that may come well after the change of state (Qt
+    // restores the size in the pixels of the screen that has gone): each of
+    // them is checked for a while.
+    settling.start();
+    QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
+}
+
+void Stage::keepOnAScreen() {
+    QWidget* top = window();
+    if (!top->isVisible() ||
+        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QRect frame = top->frameGeometry();
+    if (!IsSensibleArea(frame))
+        return;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    screens.removeIf(
+        [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
+    for (const QScreen* screen : screens) {
+        if (screen->availableGeometry().contains(frame))
+            return;
+    }
+    // The screen that holds most of the window, else the one it is on.
+    QScreen* target = top->screen();
+    qint64 most = 0;
+    for (QScreen* screen : screens) {
+        const QRect shared = screen->availableGeometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            target = screen;
+        }
+    }
+    if (!target || !IsSensibleArea(target->availableGeometry()))
+        return;
+    const QRect available = target->availableGeometry();
+    if (frame.width() <= available.width() && frame.height() <= available.height()) {
+        top->move(PlacedInside(frame, available));
+        return;
+    }
+    fitWindow(target, true);
 }
 
 void Stage::onScreenChanged(QScreen* screen) {

@@ -2,6 +2,7 @@
 
 #include "window/Design.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -76,6 +77,7 @@ private:
     QSize fittedSize;
     bool shownOnce = false;
     bool framed = false;
+    QElapsedTimer settling;
     std::unique_ptr<StageStyle> scaledStyle;
     std::map<Role, QWidget*> controls;
 
@@ -83,6 +85,12 @@ private:
     void scaleControls();
     void restyle(QWidget* control);
     void fitWindow(QScreen* screen, bool centre);
+    /// Moves a window that lies off every screen (its screen gone, say) onto
+    /// the screen that holds most of it, fitted there where it is too large.
+    void keepOnAScreen();
+    /// Keeps the window on a screen now and while the window system settles
+    /// its place, after leaving full screen or losing a screen.
+    void settleOnAScreen();
     void onScreenChanged(QScreen* screen);
     QMargins frameMargins() const;
 };
