@@ -493,7 +493,7 @@ void MainWindow::leaveFullScreen() {
 }
 
 void MainWindow::toggleFullScreen() {
-    if (isFullScreen())
+    if (stage->isFullScreen())
         leaveFullScreen();
     else
         enterFullScreen();

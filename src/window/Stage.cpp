@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -31,6 +32,10 @@ const QMargins kAssumedFrame(4, 40, 4, 4);
 // a resize of the window by the window system is checked to leave it on a
 // screen.
 constexpr qint64 kSettlingMs = 1000;
+
+// How long a window manager has to act on a change to or from full screen
+// before the window takes its place itself, as it must where none runs.
+constexpr int kWindowManagerGraceMs = 300;
 
 // The smallest window the user can make by hand: a quarter of the design,
 // where the captions are still legible.
@@ -104,15 +109,57 @@ Stage::~Stage() {
 
 void Stage::enterFullScreen() {
     // A screen of no sensible size has nothing to fill.
-    const QScreen* screen = window()->screen();
-    if (screen && !IsSensibleArea(screen->geometry()))
+    QWidget* top = window();
+    const QScreen* screen = top->screen();
+    if (isFullScreen() || (screen && !IsSensibleArea(screen->geometry())))
         return;
-    window()->showFullScreen();
+    normalPlace = top->geometry();
+    top->showFullScreen();
+    // Without a window manager nobody acts on the request (and the window
+    // system reports the window back as normal once it has been moved): the
+    // window then takes the screen's place itself.
+    const int request = ++fullScreenRequests;
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
+        QWidget* top = window();
+        const QScreen* screen = top->screen();
+        if (request != fullScreenRequests || !screen || top->isMaximized() || top->isMinimized())
+            return;
+        if (top->geometry() == screen->geometry())
+            return;
+        takenFullScreen = true;
+        top->setGeometry(screen->geometry());
+    });
 }
 
 void Stage::leaveFullScreen() {
-    if (window()->isFullScreen())
-        window()->showNormal();
+    QWidget* top = window();
+    ++fullScreenRequests;
+    if (takenFullScreen) {
+        takenFullScreen = false;
+        if (top->isFullScreen())
+            top->showNormal();
+        top->setGeometry(normalPlace);
+        settleOnAScreen();
+        return;
+    }
+    if (!top->isFullScreen())
+        return;
+    top->showNormal();
+    // The window goes back where it was: without a window manager nobody
+    // gives it its place back, and some (openbox) put it at the top left.
+    const int request = fullScreenRequests;
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
+        QWidget* top = window();
+        if (request != fullScreenRequests || top->isFullScreen() || top->isMaximized() ||
+            !normalPlace.isValid() || top->geometry() == normalPlace)
+            return;
+        top->setGeometry(normalPlace);
+        settleOnAScreen();
+    });
+}
+
+bool Stage::isFullScreen() const {
+    return window()->isFullScreen() || takenFullScreen;
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
@@ -255,8 +302,8 @@ QMargins Stage::frameMargins() const {
 
 void Stage::fitWindow(QScreen* screen, bool centre) {
     QWidget* top = window();
-    if (!screen ||
-        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (!screen || isFullScreen() ||
+        (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QMargins margins = frameMargins();
     const QRect available = screen->availableGeometry();
@@ -293,8 +340,8 @@ void Stage::settleOnAScreen() {
 
 void Stage::keepOnAScreen() {
     QWidget* top = window();
-    if (!top->isVisible() ||
-        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (!top->isVisible() || isFullScreen() ||
+        (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QRect frame = top->frameGeometry();
     if (!IsSensibleArea(frame))

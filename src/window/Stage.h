@@ -66,6 +66,10 @@ public:
     /// Returns the window from full screen to its normal size; nothing when
     /// it is not full screen.
     void leaveFullScreen();
+    /// Whether the window is full screen: in the window system's full-screen
+    /// state, or, where no window manager gave it that state, on the place
+    /// of the whole screen, which it took itself.
+    bool isFullScreen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +82,12 @@ private:
     bool shownOnce = false;
     bool framed = false;
     QElapsedTimer settling;
+    /// The window's place before it went full screen.
+    QRect normalPlace;
+    /// Counts the requests to enter and leave full screen, so that a check
+    /// due after one is dropped once another was made.
+    int fullScreenRequests = 0;
+    bool takenFullScreen = false;
     std::unique_ptr<StageStyle> scaledStyle;
     std::map<Role, QWidget*> controls;
 
