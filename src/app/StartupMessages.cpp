@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,18 +40,31 @@ void passOn(const HeldMessage& message, QtMsgType type) {
     previousHandler(type, context, message.text);
 }
 
-// Qt's warnings before the fatal one tell whether a display was named and
-// could not be opened ("could not connect to display :99", "Failed to create
-// wl_display"). When neither happened, nor is a display named at all, the
-// cause lies elsewhere (a platform plugin that is missing or cannot load its
-// libraries), and Qt's own lines are kept to say which.
-bool displayIsTheCause() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    for (const HeldMessage& message : held)
+// Qt's warnings before the fatal one tell what went wrong: a display that
+// was named and could not be opened ("could not connect to display :99",
+// "Failed to create wl_display"), or a platform plugin that is missing or
+// cannot load its libraries ('Could not find the Qt platform plugin "bogus"',
+// with QT_QPA_PLATFORM=bogus), whose name they quote. Without either, and
+// with no display named at all, the display is the cause.
+struct Cause {
+    bool display = false;
+    /// The plugin that could not be loaded, when Qt named it.
+    QString plugin;
+};
+
+Cause findCause() {
+    static const QRegularExpression pluginName(QStringLiteral("platform plugin \"([^\"]*)\""));
+    Cause cause;
+    for (const HeldMessage& message : held) {
         if (message.text.contains(QLatin1String("display"), Qt::CaseInsensitive))
-            return true;
-    return false;
+            return {true, {}};
+        const QRegularExpressionMatch match = pluginName.match(message.text);
+        if (match.hasMatch() && cause.plugin.isEmpty())
+            cause.plugin = match.captured(1);
+    }
+    cause.display = cause.plugin.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return cause;
 }
 
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -61,17 +75,37 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         held.append(message);
         return;
     }
-    if (!displayIsTheCause()) {
+    const Cause cause = findCause();
+    if (cause.display) {
+        std::fputs("カリナム: 画面（ディスプレイ）を開けないため起動できません。"
+                   "デスクトップの中から起動してください。\n",
+                   stderr);
+        std::fputs("karinam: cannot start because no display could be opened; "
+                   "start it from a desktop session.\n",
+                   stderr);
+    } else {
+        // Qt's own lines name the plugins there are.
         for (const HeldMessage& earlier : held)
             passOn(earlier, earlier.type);
         passOn(message, QtCriticalMsg);
+        const QString name =
+            cause.plugin.isEmpty() ? QString() : QLatin1Char('"') + cause.plugin + QLatin1Char('"');
+        std::fputs(
+            QStringLiteral(
+                "カリナム: 画面を表示する Qt のプラットフォームプラグイン%1を読み込めないため"
+                "起動できません。QT_QPA_PLATFORM の設定と Qt のインストールを確かめてください。\n")
+                .arg(name.isEmpty() ? QString() : QStringLiteral("（%1）").arg(name))
+                .toUtf8()
+                .constData(),
+            stderr);
+        std::fputs(
+            QStringLiteral("karinam: cannot start because Qt's platform plugin%1 could not be "
+                           "loaded; check QT_QPA_PLATFORM and the Qt installation.\n")
+                .arg(name.isEmpty() ? QString() : QLatin1Char(' ') + name)
+                .toUtf8()
+                .constData(),
+            stderr);
     }
-    std::fputs("カリナム: 画面（ディスプレイ）を開けないため起動できません。"
-               "デスクトップの中から起動してください。\n",
-               stderr);
-    std::fputs("karinam: cannot start because no display could be opened; "
-               "start it from a desktop session.\n",
-               stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
