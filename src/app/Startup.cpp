@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kUsageHint =
@@ -132,12 +135,43 @@ StartRequest ReadArguments(const QStringList& arguments) {
     return request;
 }
 
+QString HomeFolder() {
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) {
+        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
+            home = QFile::decodeName(account->pw_dir);
+    }
+    home = QDir::cleanPath(home);
+    if (home.isEmpty() || !QDir::isAbsolutePath(home) || QDir(home).isRoot())
+        return {};
+    return home;
+}
+
 DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
-    const QDir home = QDir::home();
+    const QString homePath = HomeFolder();
+    if (homePath.isEmpty()) {
+        return {
+            {},
+            false,
+            twoLanguages(
+                QStringLiteral("ホームフォルダーがわからないので、問題フォルダーを作れません。"),
+                QStringLiteral("there is no home folder, so there is no drills folder."))};
+    }
+    const QDir home(homePath);
     const QString path = home.filePath(kDrillsFolderName);
     const QFileInfo info(path);
-    if (info.isDir())
-        return {path, false, {}};
+    if (info.isDir()) {
+        // A folder that cannot be read would show an empty list with no
+        // word of why.
+        if (info.isReadable() && info.isExecutable())
+            return {path, false, {}};
+        const QString reason = systemReason(EACCES);
+        return {{},
+                false,
+                twoLanguages(
+                    QStringLiteral("問題フォルダー「%1」を開けません（%2）。").arg(path, reason),
+                    QStringLiteral("cannot open the drills folder '%1' (%2).").arg(path, reason))};
+    }
     // A file of that name, or a link to nowhere: nothing to list and
     // nothing that may be replaced.
     if (info.exists() || info.isSymLink()) {
@@ -195,7 +229,7 @@ StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) 
         const DrillsFolderResult drills = OpenDrillsFolder(samplesFolder);
         if (!drills.path.isEmpty() && QDir::setCurrent(drills.path))
             return {std::nullopt, {}, drills.message};
-        if (QDir::setCurrent(QDir::homePath())) {
+        if (const QString home = HomeFolder(); !home.isEmpty() && QDir::setCurrent(home)) {
             return {std::nullopt,
                     {},
                     drills.message +
