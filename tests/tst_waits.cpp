@@ -26,7 +26,8 @@ constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
 
 /// A drill on the fake clock over a bank of ten pairs "L2" / "L3" and so on,
 /// asking one question with its answer, silent; each wait lasts the `ms` of
-/// the run's start.
+/// the run's start. A wait of 0 ms is that of a speed that rounds to no time
+/// (0.0000001): speed 0 itself waits until the teacher moves on.
 struct Bench {
     FakePlatform fake;
     RecordingView view;
@@ -45,7 +46,7 @@ struct Bench {
     }
 
     void start(qint64 ms) {
-        view.chosenSpeed = double(ms) / 4000;
+        view.chosenSpeed = ms == 0 ? 0.0000001 : double(ms) / 4000;
         drill.start(bank, Order::File);
     }
     void finish() {
@@ -111,10 +112,10 @@ private slots:
     void waitsOfNoTime_data() {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<bool>("paused");
-        QTest::newRow("0") << qint64(0) << false;
+        QTest::newRow("rounds to 0") << qint64(0) << false;
         QTest::newRow("-4000") << qint64(-4000) << false;
         QTest::newRow("the most negative") << qint64(std::numeric_limits<qint32>::min()) << false;
-        QTest::newRow("0 while paused") << qint64(0) << true;
+        QTest::newRow("rounds to 0, while paused") << qint64(0) << true;
         QTest::newRow("-4000 while paused") << qint64(-4000) << true;
     }
     void waitsOfNoTime() {
@@ -231,7 +232,7 @@ private slots:
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<qint64>("resumeAt");
         QTest::addColumn<qint64>("end");
-        QTest::newRow("answers off, speed 0") << false << qint64(0) << qint64(1500) << qint64(1500);
+        QTest::newRow("answers off, no time") << false << qint64(0) << qint64(1500) << qint64(1500);
         QTest::newRow("answers off, negative")
             << false << qint64(-4000) << qint64(1500) << qint64(1500);
         QTest::newRow("answers off, resumed later")

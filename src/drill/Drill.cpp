@@ -4,6 +4,18 @@
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Speed 0 is the teacher's: each wait lasts until the teacher moves on.
+std::optional<qint32> waitOf(double speed) {
+    if (speed == 0)
+        return std::nullopt;
+    return DurationMs(speed);
+}
+
+} // namespace
 
 Drill::Drill(Platform& platform, DrillView& view) : platform(platform), view(view) {}
 
@@ -12,6 +24,16 @@ Drill::~Drill() {
 }
 
 void Drill::start(QuestionBank& newBank, Order newOrder) {
+    begin(newBank, newOrder, false);
+}
+
+void Drill::startMarked(QuestionBank& newBank) {
+    if (isRunning())
+        return;
+    begin(newBank, Order::File, true);
+}
+
+void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
     if (phase == State::Ended)
         return;
     const std::optional<double> speed = view.speed();
@@ -28,7 +50,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
         view.refuseStart(DrillView::StartProblem::NoCompletePair);
         return;
     }
-    waitMs = DurationMs(*speed);
+    std::vector<int> pairs;
+    if (marked) {
+        pairs = newBank.pairsHeld(marks);
+        if (pairs.empty()) {
+            view.refuseStart(DrillView::StartProblem::NoMarkedPair);
+            return;
+        }
+    }
+    waitMs = waitOf(*speed);
     if (isRunning()) {
         // The run in hand ends here, and this one starts afresh, not paused.
         cancelDeadline();
@@ -39,13 +69,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
     }
     bank = &newBank;
     order = newOrder;
+    runPairs = std::move(pairs);
     view.setPauseAvailable(true);
     view.setLoadAvailable(false);
     view.hideAnswer();
     atLastQuestion = false;
     if (order == Order::Random)
         bank->shuffle([this] { return platform.nextRandom(); });
-    questionTotal = count->isAll() ? bank->pairCount() : count->number();
+    const int pairsOfRun = runPairs.empty() ? bank->pairCount() : int(runPairs.size());
+    questionTotal = count->isAll() ? pairsOfRun : count->number();
 
     // Everything below reads questionNo and the settings anew at each step:
     // a step during a pause moves the question asked next, and a change of
@@ -62,10 +94,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
         goOn();
 }
 
-qint32 Drill::speedMs() {
+std::optional<qint32> Drill::speedMs() {
     if (const std::optional<double> speed = view.speed())
-        waitMs = DurationMs(*speed);
+        waitMs = waitOf(*speed);
     return waitMs;
+}
+
+int Drill::pairAt(double questionNo) const {
+    return runPairs.empty() ? bank->pairAsked(questionNo, order)
+                            : bank->pairAsked(questionNo, runPairs);
 }
 
 bool Drill::askQuestion() {
@@ -76,7 +113,8 @@ bool Drill::askQuestion() {
     view.showHeader(questionNo, questionTotal);
     if (!view.soundOff())
         platform.beep();
-    pair = bank->pairAsked(questionNo, order);
+    pair = pairAt(questionNo);
+    onBoard = true;
     view.showQuestion(bank->question(pair));
     // Read here only to tell what comes; the box as it stands when the
     // question's time is over decides.
@@ -106,11 +144,20 @@ bool Drill::nextQuestion() {
     return askQuestion();
 }
 
-bool Drill::beginWait(DrillWait::Of of, qint32 ms) {
+bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     phase = of == DrillWait::Of::Question ? State::Question : State::Answer;
     const qint64 now = platform.monotonicNs();
-    const qint64 deadlineNs = now + qint64(std::max<qint32>(ms, 0)) * 1'000'000;
     const bool held = of == DrillWait::Of::Answer && pauseFlag;
+    if (!ms) {
+        // Until the teacher moves on: nothing is scheduled, and skipWait
+        // ends the wait.
+        questionsInOneGo = 0;
+        wait = DrillWait{of, now, std::nullopt, held};
+        view.showWait(wait);
+        updateComing();
+        return false;
+    }
+    const qint64 deadlineNs = now + qint64(std::max<qint32>(*ms, 0)) * 1'000'000;
     wait = DrillWait{of, now, deadlineNs, held};
     view.showWait(wait);
     updateComing();
@@ -229,16 +276,32 @@ void Drill::skipWait() {
     goOn();
 }
 
+void Drill::toggleMark() {
+    if (!isRunning() || !onBoard)
+        return;
+    if (marks.erase(pair) == 0)
+        marks.insert(pair);
+}
+
 void Drill::stop() {
     if (!isRunning())
         return;
     cancelDeadline();
     pauseFlag = false;
+    // The window shows the loaded bank again, not the question.
+    onBoard = false;
     finishRun();
 }
 
 void Drill::clearPause() {
     pauseFlag = false;
+}
+
+void Drill::forgetBank() {
+    Q_ASSERT_X(!isRunning(), "Drill::forgetBank", "a new bank during a run");
+    marks.clear();
+    runPairs.clear();
+    onBoard = false;
 }
 
 void Drill::end() {
@@ -249,10 +312,10 @@ void Drill::end() {
 void Drill::updateComing() {
     ComingLines lines;
     if (isRunning()) {
-        if (phase == State::Question && answerComing) {
+        if (phase == State::Question && answerComing)
             lines.answer = bank->answer(pair);
-        } else if (const double next = questionNo + 1; next <= lastQuestion) {
-            const int nextPair = bank->pairAsked(next, order);
+        if (const double next = questionNo + 1; next <= lastQuestion) {
+            const int nextPair = pairAt(next);
             lines.next =
                 ComingLines::Question{next, bank->question(nextPair), bank->answer(nextPair)};
         }

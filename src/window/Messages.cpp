@@ -90,6 +90,13 @@ QString StartProblemText(DrillView::StartProblem problem) {
         return QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
+    case DrillView::StartProblem::NoMarkedPair:
+        return QStringLiteral("「もう一度」の問題がありません。出題中に M を押すと、"
+                              "そのとき出ている問題に「もう一度」の印がつきます。");
     }
     return {};
+}
+
+QString ManualAdvanceText() {
+    return QStringLiteral("Speed 0：PageDown で次へ進みます");
 }

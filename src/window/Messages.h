@@ -27,3 +27,5 @@ QString ChooseFileText();
 QString NoQuestionFilesText(const QString& folder);
 /// Why a start was not made, and what to correct.
 QString StartProblemText(DrillView::StartProblem problem);
+/// What a drill at speed 0 says when it starts: the teacher moves it on.
+QString ManualAdvanceText();
