@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(run.answers().size(), 10);
     }
 
-    // A count far beyond any file at speed 0 still lets the window answer a
+    // A count far beyond any file at a speed of no time still lets the window answer a
     // click now and then: an exit clicked during such a run ends it.
     void longRunWithoutWaitsHandlesEvents() {
         Run run(22, QStringLiteral("25000"));

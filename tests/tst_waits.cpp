@@ -336,7 +336,7 @@ private slots:
     }
 
     // A deadline that a call schedules for a moment that has come is not
-    // called inside the same wake: a run at speed 0 lets the event loop
+    // called inside the same wake: a run of no time lets the event loop
     // handle what is pending now and then.
     void realDeadlineFromACallWaitsForTheEventLoop() {
         SilentQtPlatform platform;

@@ -163,7 +163,7 @@ bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     updateComing();
     if (deadlineNs > now || (!held && questionsInOneGo >= kQuestionsInOneGo)) {
         // A wait of no time goes through the event loop too, now and then:
-        // at speed 0 a count of 9999999999999 would otherwise keep the
+        // at a speed of no time a count of 9999999999999 would otherwise keep the
         // window from answering any click, the exit button's too, for
         // months.
         questionsInOneGo = 0;
@@ -191,7 +191,7 @@ void Drill::onDeadline() {
 void Drill::goOn() {
     // From the end of the wait in progress through the steps of the run, up
     // to the next wait that takes time, the hold or the end of the run. A
-    // loop and not a call from each step to the next: at speed 0 a run of
+    // loop and not a call from each step to the next: with waits of no time a run of
     // 10,000 questions goes through here in one go.
     for (;;) {
         bool waitIsOver = false;

@@ -28,7 +28,7 @@
 /// question 1.
 class Drill {
 public:
-    /// A run whose waits take no time (speed 0) asks up to this many
+    /// A run whose waits take no time (a speed below 0.000125) asks up to this many
     /// questions in one go; then the event loop handles what is pending
     /// before the next, so that a count typed far too large can still be
     /// stopped. A shorter run completes inside its click, and the window is
