@@ -16,6 +16,9 @@
 #include <optional>
 
 class Board;
+class BoardWindow;
+class Classroom;
+struct BoardPicture;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,6 +26,7 @@ class QListWidget;
 class QPushButton;
 class RowLabel;
 class Stage;
+class TeacherView;
 
 /// The program's one window. It builds its controls from the design table, holds the program's
 /// state (the question bank, the current line and the drill with its run state) and wires each
@@ -44,7 +48,14 @@ class Stage;
 /// Shift+F5 starts in random order, B and "." pause and resume, PageUp and
 /// PageDown step while paused, PageDown during a run brings the answer or the
 /// next question now, Esc ends the drill in progress (with none, it leaves
-/// full screen), F11 switches full screen, Ctrl+Q quits.
+/// full screen or the board alone), F11 switches full screen, Ctrl+Q quits.
+/// For the classroom: M marks the question on the board to be asked again,
+/// Shift+M runs the marked questions, Shift+F11 shows the board alone for
+/// the class, Ctrl+T the teacher's view. The keys act in those windows too.
+///
+/// The board alone and the teacher's view (see Classroom) are views of the
+/// one drill: the window fans out to them what its own board shows and what
+/// the teacher sees besides, and their buttons come back to its commands.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -72,8 +83,16 @@ public:
     /// Returns from full screen to the window's normal size; nothing when the
     /// window is not full screen. For Esc when no drill is running.
     void leaveFullScreen();
-    /// Enters or leaves full screen (F11).
+    /// Enters or leaves full screen (F11); from the board alone, enters it.
     void toggleFullScreen();
+    /// Shows the board alone, for the class, or leaves it (Shift+F11).
+    void toggleBoardAlone();
+    /// Opens or closes the teacher's view (Ctrl+T).
+    void toggleTeacherView();
+    /// The board alone and the teacher's view once made, for tests; null
+    /// before.
+    BoardWindow* boardAloneWindow() const;
+    TeacherView* teacherView() const;
     /// The factor at which the design is drawn now: 1 in a window of the
     /// design's size, more in full screen, less where the screen is too
     /// small for the design.
@@ -113,6 +132,7 @@ private:
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
     Stage* stage = nullptr;
+    Classroom* classroom = nullptr;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
@@ -120,6 +140,11 @@ private:
     void connectCommands();
     void connectKeys();
     void setUpFullScreen();
+    void setUpClassroom();
+    void shareKeys(QWidget* other);
+    void updateViews();
+    BoardPicture boardPicture() const;
+    void noticeManualAdvance();
 
     void resetScreen();
     void loadQuestionFile();
@@ -139,6 +164,8 @@ private:
     void onExitClicked();
     void onStopKey();
     void onNextKey();
+    void onMarkKey();
+    void onMarkedRunKey();
 
     // DrillView
     void showHeader(double questionNo, double total) override;
