@@ -864,27 +864,23 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::addColumn<qint64>("end");
         QTest::newRow("answers on") << "2" << true << 0.0 << "1000 s, 3000 s, 3500 s, 9000 s"
-                                    << QStringList{"question L2 0",
-                                                   "wait question 0-teacher",
-                                                   "answer L3 0",
-                                                   "wait answer 1000-teacher",
-                                                   "question L4 0",
-                                                   "wait question 3000-teacher",
-                                                   "answer L5 0",
-                                                   "wait answer 3500-teacher",
+                                    << QStringList{"question L2 0", "wait question 0-teacher",
+                                                   "answer L3 0",   "wait answer 1000-teacher",
+                                                   "question L4 0", "wait question 3000-teacher",
+                                                   "answer L5 0",   "wait answer 3500-teacher",
                                                    "wait none"}
                                     << 4 << qint64(9000);
         // Without answers the moment where the answer would have come takes
         // no time: one move on a question.
         QTest::newRow("answers off")
             << "2" << false << 0.0 << "1000 s, 2000 s"
-            << QStringList{"question L2 0",          "wait question 0-teacher",
-                           "wait answer 1000-1000",  "question L4 0",
-                           "wait question 1000-teacher", "wait answer 2000-2000",
+            << QStringList{"question L2 0", "wait question 0-teacher",    "wait answer 1000-1000",
+                           "question L4 0", "wait question 1000-teacher", "wait answer 2000-2000",
                            "wait none"}
             << 2 << qint64(2000);
         QTest::newRow("the pause holds the answer, the steps move")
-            << "4" << true << 0.0 << "1000 s, 1500 p, 2000 s, 2500 f, 3000 p, 4000 s, 5000 s, 6000 s"
+            << "4" << true << 0.0
+            << "1000 s, 1500 p, 2000 s, 2500 f, 3000 p, 4000 s, 5000 s, 6000 s"
             << QStringList{"question L2 0",
                            "wait question 0-teacher",
                            "answer L3 0",
@@ -907,16 +903,16 @@ private slots:
             << 2 << qint64(5000);
         QTest::newRow("timed, then speed 0 from the next wait")
             << "2" << true << 1.0 << "1000 z, 6000 s"
-            << QStringList{"question L2 0",         "wait question 0-4000",
-                           "answer L3 0",           "wait answer 4000-teacher",
-                           "question L4 0",         "wait question 6000-teacher"}
+            << QStringList{"question L2 0", "wait question 0-4000",
+                           "answer L3 0",   "wait answer 4000-teacher",
+                           "question L4 0", "wait question 6000-teacher"}
             << 3 << qint64(-1);
         QTest::newRow("speed 0, then timed from the next wait")
             << "2" << true << 0.0 << "1000 q, 3000 s"
-            << QStringList{"question L2 0",         "wait question 0-teacher",
-                           "answer L3 0",           "wait answer 3000-4000",
-                           "question L4 0",         "wait question 4000-5000",
-                           "answer L5 0",           "wait answer 5000-6000",
+            << QStringList{"question L2 0", "wait question 0-teacher",
+                           "answer L3 0",   "wait answer 3000-4000",
+                           "question L4 0", "wait question 4000-5000",
+                           "answer L5 0",   "wait answer 5000-6000",
                            "wait none"}
             << 4 << qint64(6000);
     }
@@ -963,16 +959,16 @@ private slots:
             << "all" << QList<int>{2, 4, 9} << QList<int>{2, 4, 9};
         // Held after question 7's answer, stepped on to question 9: the
         // board still shows question 7, and the mark is its.
-        QTest::newRow("while held after a step")
-            << "53000 p, 54000 f, 57000 m, 58000 p"
-            << "all" << QList<int>{7} << QList<int>{7};
+        QTest::newRow("while held after a step") << "53000 p, 54000 f, 57000 m, 58000 p"
+                                                 << "all" << QList<int>{7} << QList<int>{7};
         QTest::newRow("a count beyond the marks repeats them")
-            << "9000 m, 21000 m" << "5" << QList<int>{2, 3} << QList<int>{2, 3, 2, 3, 2};
-        QTest::newRow("a count below the marks")
-            << "9000 m, 21000 m, 30000 m" << "2" << QList<int>{2, 3, 4} << QList<int>{2, 3};
+            << "9000 m, 21000 m"
+            << "5" << QList<int>{2, 3} << QList<int>{2, 3, 2, 3, 2};
+        QTest::newRow("a count below the marks") << "9000 m, 21000 m, 30000 m"
+                                                 << "2" << QList<int>{2, 3, 4} << QList<int>{2, 3};
         // Question 1 of a random run whose first swap put pair 5 first.
-        QTest::newRow("random order: the pair shown")
-            << "-1 R, 1000 m" << "all" << QList<int>{5} << QList<int>{5};
+        QTest::newRow("random order: the pair shown") << "-1 R, 1000 m"
+                                                      << "all" << QList<int>{5} << QList<int>{5};
     }
     void marksAndTheReRun() {
         QFETCH(QString, script);
@@ -1001,9 +997,9 @@ private slots:
             expected << Laid("question", 2 * pair) << Laid("answer", 2 * pair + 1);
         QCOMPARE(run.laid(), expected);
         QCOMPARE(run.headers().last(),
-                 QStringLiteral("%1/%2").arg(asked.size()).arg(rerunCount == "all"
-                                                                  ? QString::number(marked.size())
-                                                                  : rerunCount));
+                 QStringLiteral("%1/%2")
+                     .arg(asked.size())
+                     .arg(rerunCount == "all" ? QString::number(marked.size()) : rerunCount));
         // The re-run leaves the marks as they were.
         QCOMPARE(int(run.drill.markedPairs().size()), int(marked.size()));
     }
@@ -1031,8 +1027,8 @@ private slots:
         run.view.log.clear();
         run.startMarked();
         run.finish();
-        QCOMPARE(run.questions(), (QStringList{Laid("question", 2), Laid("question", 6),
-                                               Laid("question", 2)}));
+        QCOMPARE(run.questions(),
+                 (QStringList{Laid("question", 2), Laid("question", 6), Laid("question", 2)}));
         QCOMPARE(QList<int>(run.drill.markedPairs().begin(), run.drill.markedPairs().end()),
                  QList<int>{1});
         QCOMPARE(run.drill.pairOnBoard(), std::optional(1));

@@ -37,6 +37,7 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
     const ControlDesign& boardDesign = DesignOf(Role::Board);
     SetColours(this, boardDesign.back, QColor());
     board = new Board(this);
+    board->setObjectName(boardDesign.objectName);
     SetColours(board, boardDesign.back, boardDesign.text);
     placed.emplace_back(board, boardDesign);
 
@@ -61,11 +62,13 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
             control = banner;
             (design.role == Role::WelcomeBanner ? welcomeBanner : startBanner) = banner;
         }
+        control->setObjectName(design.objectName);
         SetColours(control, design.back, design.text);
         placed.emplace_back(control, design);
     }
     const ControlDesign sign = pausedSignDesign();
     pausedSign = new QLabel(sign.caption, board);
+    pausedSign->setObjectName(QStringLiteral("PausedSign"));
     StyleLabel(pausedSign, sign.sizing);
     SetColours(pausedSign, sign.back, sign.text);
     pausedSign->hide();

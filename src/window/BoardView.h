@@ -40,7 +40,8 @@ struct BoardPicture {
 ///
 /// It draws a BoardPicture and nothing else: no buttons, no notice, no
 /// focus, no clicks of its own (they go to the widget behind it). It knows
-/// nothing of the drill.
+/// nothing of the drill. Its board and rows have the object names of the
+/// window's ("Picture1", "mon(0)"), the paused sign "PausedSign".
 class BoardView : public QWidget {
     Q_OBJECT
 public:

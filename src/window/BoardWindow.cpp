@@ -72,8 +72,8 @@ void BoardWindow::showPointer() {
     // One check at a time, however often the mouse moves; it looks again
     // when the rest is not over yet.
     if (pointerCheck == 0)
-        pointerCheck = platform.schedule(lastMoveNs + kPointerRestMs * 1'000'000,
-                                         [this] { checkPointer(); });
+        pointerCheck =
+            platform.schedule(lastMoveNs + kPointerRestMs * 1'000'000, [this] { checkPointer(); });
 }
 
 void BoardWindow::checkPointer() {

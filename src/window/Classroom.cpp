@@ -109,7 +109,11 @@ void Classroom::showBoardAlone() {
     if (boardAlone)
         return;
     QScreen* home = window.screen();
-    const QRect place = stage.normalGeometry();
+    // Where the window's frame is, or in full screen where it goes back to.
+    const QPoint place =
+        stage.isFullScreen()
+            ? stage.normalGeometry().topLeft() - QPoint(kAssumedFrame.left(), kAssumedFrame.top())
+            : window.frameGeometry().topLeft();
     if (stage.isFullScreen())
         stage.leaveFullScreen();
     QScreen* target = classScreen(home);
@@ -120,7 +124,10 @@ void Classroom::showBoardAlone() {
         teacherCameWithBoard = !isTeacherOpen();
         if (!teacherCameWithBoard)
             teacherPlaceBefore = teacher->geometry();
-        placeTeacher(home, place.topLeft());
+        placeTeacher(home, place);
+    } else {
+        // Alone on the screen, the board takes the keys of the remote.
+        board->activateWindow();
     }
     window.hide();
     updateSwap();
@@ -174,13 +181,12 @@ void Classroom::openTeacherBeside() {
     updateSwap();
 }
 
-void Classroom::placeTeacher(QScreen* screen, QPoint topLeft) {
+void Classroom::placeTeacher(QScreen* screen, QPoint frameTopLeft) {
     TeacherView& view = teacherViewMade();
     const QMargins margins = frameOf(view);
     const QRect available = screen->availableGeometry();
     const QSize outer = view.sizeHint().grownBy(margins).boundedTo(available.size());
-    // The client area where the window's was: the frames are alike.
-    const QRect frame(topLeft - QPoint(margins.left(), margins.top()), outer);
+    const QRect frame(frameTopLeft, outer);
     view.resize(outer.shrunkBy(margins));
     view.move(PlacedInside(frame, available));
     view.show();
@@ -205,8 +211,7 @@ void Classroom::swapScreens() {
     const QRect available = boardScreen->availableGeometry();
     QRect frame(QPoint(), teacher->frameGeometry().size().boundedTo(available.size()));
     frame.moveCenter(available.center());
-    placeTeacher(boardScreen, frame.topLeft() + QPoint(frameOf(*teacher).left(),
-                                                      frameOf(*teacher).top()));
+    placeTeacher(boardScreen, frame.topLeft());
     updateSwap();
 }
 

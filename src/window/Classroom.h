@@ -89,7 +89,7 @@ private:
     BoardWindow& boardWindowMade();
     TeacherView& teacherViewMade();
     void openTeacherBeside();
-    void placeTeacher(QScreen* screen, QPoint topLeft);
+    void placeTeacher(QScreen* screen, QPoint frameTopLeft);
     void closeTeacher();
     void updateSwap();
     void onScreenRemoved(QScreen* screen);

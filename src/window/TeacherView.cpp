@@ -26,13 +26,23 @@ namespace {
 
 // The boards of the view, at this part of the class's board: two side by
 // side fit a 1366 × 768 laptop at 125 % with the controls below them.
-constexpr qreal kBoardScale = 0.44;
+constexpr qreal kBoardScale = 0.48;
 
 // The answer on the teacher's copy of the board while the class does not
 // see it.
 const QColor kUnseenInk(140, 140, 140);
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
+
+// The face of a button of the view: the window's, with room around its
+// caption, for here the layout sizes the buttons to their captions.
+QString buttonStyle(const QColor& back) {
+    return ButtonStyleSheet(back, 1) +
+           QStringLiteral("QPushButton { padding: 4px 10px; min-height: 22px; }"
+                          "QPushButton:checked { background-color: %1; border: 3px solid #202020;"
+                          " font-weight: bold; }")
+               .arg(back.darker(135).name());
+}
 
 QFont gothic(qreal points, bool bold = false) {
     QFont font(kGothicFace);
@@ -76,6 +86,7 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
         picture.answer = bank.answer(*pair);
     for (const int marked : drill.markedPairs())
         picture.marks.emplace_back(marked, bank.question(marked));
+    picture.pairOnBoard = pair;
     picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
     return picture;
 }
@@ -96,15 +107,15 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(6);
     const auto twin = [&](Role role, qreal points) {
-        QPushButton* button =
-            TwinButton(sourceOf<QPushButton>(stage, role), DesignOf(role), this);
+        QPushButton* button = TwinButton(sourceOf<QPushButton>(stage, role), DesignOf(role), this);
+        button->setStyleSheet(buttonStyle(DesignOf(role).back));
         button->setFont(gothic(points));
         return button;
     };
     const auto own = [this](const QString& caption, const char* name, const QColor& back) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setStyleSheet(ButtonStyleSheet(back, 1));
+        button->setStyleSheet(buttonStyle(back));
         button->setFont(gothic(12));
         return button;
     };
@@ -156,7 +167,8 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     run->addWidget(twin(Role::BackButton, 11));
     run->addWidget(twin(Role::ForwardButton, 11));
     run->addStretch(1);
-    markButton = own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
+    markButton =
+        own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
     markButton->setCheckable(true);
     markButton->setToolTip(QStringLiteral("M と同じです。黒板の問題に「もう一度」の印をつけます"
                                           "（もう一度押すと外します）"));
@@ -182,8 +194,7 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     settings->addWidget(count);
     settings->addSpacing(8);
     for (Role role : {Role::AnswersCheck, Role::MuteCheck}) {
-        QCheckBox* check =
-            TwinCheck(sourceOf<QCheckBox>(stage, role), DesignOf(role), this);
+        QCheckBox* check = TwinCheck(sourceOf<QCheckBox>(stage, role), DesignOf(role), this);
         check->setFont(gothic(12));
         settings->addWidget(check);
     }
@@ -204,11 +215,9 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     list->setFixedHeight(104);
     files->addWidget(list, 3);
     auto* load = new QVBoxLayout;
-    QLabel* hint = label(DesignOf(Role::LoadHint).caption, this);
-    hint->setWordWrap(true);
-    hint->setMaximumWidth(130);
-    load->addWidget(hint);
+    load->addStretch(1);
     QPushButton* loadButton = twin(Role::LoadButton, 12);
+    loadButton->setToolTip(DesignOf(Role::LoadHint).caption.trimmed());
     load->addWidget(loadButton);
     files->addLayout(load);
     // Enter or a double click on a name loads it, as in the window.
@@ -245,8 +254,9 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
         copy.answerInk = kUnseenInk;
     }
     classBoard->showPicture(copy);
-    boardCaption->setText(unseen ? QStringLiteral("黒板（灰色の答えは、まだクラスに見えていません）")
-                                 : QStringLiteral("黒板（クラスに見えているもの）"));
+    boardCaption->setText(unseen
+                              ? QStringLiteral("黒板（灰色の答えは、まだクラスに見えていません）")
+                              : QStringLiteral("黒板（クラスに見えているもの）"));
 
     BoardPicture card;
     card.bannersShown = false;
@@ -286,7 +296,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     markButton->setEnabled(running);
     markButton->setChecked(teacher.markedNow);
     markedRunButton->setEnabled(!running && !teacher.marks.empty());
-    if (!shownOnce || teacher.marks != shown.marks)
+    if (!shownOnce || teacher.marks != shown.marks || teacher.pairOnBoard != shown.pairOnBoard)
         showMarks(teacher);
     shown = teacher;
     shownOnce = true;
@@ -294,12 +304,21 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 
 void TeacherView::showMarks(const TeacherPicture& teacher) {
     markList->clear();
-    for (const auto& [pair, question] : teacher.marks)
-        markList->addItem(QStringLiteral("第") + NumberText(pair) + QStringLiteral("問　") +
-                          question.text);
-    marksCaption->setText(teacher.marks.empty()
-                              ? QStringLiteral("「もう一度」の問題（M で印をつけます）")
-                              : QStringLiteral("「もう一度」の問題（%1問）").arg(teacher.marks.size()));
+    for (const auto& [pair, question] : teacher.marks) {
+        auto* item = new QListWidgetItem(QStringLiteral("第") + NumberText(pair) +
+                                             QStringLiteral("問　") + question.text,
+                                         markList);
+        // The question on the board, in bold.
+        if (teacher.pairOnBoard == pair) {
+            QFont bold = markList->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
+    marksCaption->setText(
+        teacher.marks.empty()
+            ? QStringLiteral("「もう一度」の問題（M で印をつけます）")
+            : QStringLiteral("「もう一度」の問題（%1問）").arg(teacher.marks.size()));
 }
 
 void TeacherView::showNotice(const QString& text) {

@@ -44,7 +44,8 @@ struct TeacherPicture {
     std::optional<DrillWait> wait;
     /// The marked pairs in file order, each with its question.
     std::vector<std::pair<int, Line>> marks;
-    /// Whether the question on the board is marked.
+    /// The pair whose question is on the board, and whether it is marked.
+    std::optional<int> pairOnBoard;
     bool markedNow = false;
     bool operator==(const TeacherPicture&) const = default;
 };

@@ -126,9 +126,9 @@ public:
         if (coming.answer)
             parts << QStringLiteral("answer ") + coming.answer->text;
         if (coming.next)
-            parts << QStringLiteral("%1 %2 %3").arg(Trim(NumberText(coming.next->number)),
-                                                    coming.next->question.text,
-                                                    coming.next->answer.text);
+            parts << QStringLiteral("%1 %2 %3")
+                         .arg(Trim(NumberText(coming.next->number)), coming.next->question.text,
+                              coming.next->answer.text);
         record(QStringLiteral("coming ") +
                (parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "))));
     }
