@@ -738,8 +738,9 @@ private slots:
 
     // With one screen, Shift+F11 fills it with the board alone, which then
     // takes the remote's keys; Ctrl+T opens the teacher's view beside the
-    // window, wholly on the screen, and on the laptop at 125 % every part of
-    // it fits.
+    // window, wholly on the screen: on the projector beside the window
+    // centred there, which moves over as little as the two need, on the
+    // laptop at 125 % at an edge, and every part of it fits.
     void oneScreen_data() {
         QTest::addColumn<QString>("left");
         QTest::newRow("the projector") << "1 projector";
@@ -770,6 +771,21 @@ private slots:
         QVERIFY(!boardWindow()->isVisible());
         QVERIFY(window->isVisible());
         QVERIFY(teacher()->isVisible());
+        if (left == "1 projector") {
+            press(Qt::Key_T, Qt::ControlModifier);
+            QVERIFY(!teacher()->isVisible());
+            activate(window.get());
+            const QRect centred((1920 - 1008) / 2, 190, 1008, 700);
+            window->setGeometry(centred);
+            activate(window.get());
+            press(Qt::Key_T, Qt::ControlModifier);
+            const QRect frame(teacher()->pos(), teacher()->size() + QSize(8, 44));
+            QVERIFY2(!frame.intersects(window->frameGeometry()),
+                     qPrintable(geometryText(frame) + " " + geometryText(window->frameGeometry())));
+            QVERIFY(screen->availableGeometry().contains(window->frameGeometry()));
+            QCOMPARE(window->geometry().y(), centred.y());
+            QVERIFY(window->geometry().x() < centred.x());
+        }
         const QRect available = screen->availableGeometry();
         // The window manager's frame at the view's place, which the
         // offscreen platform leaves out, as the window assumes it.

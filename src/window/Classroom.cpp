@@ -21,6 +21,14 @@ QMargins frameOf(const QWidget& window) {
     return frame.isNull() ? kAssumedFrame : frame;
 }
 
+// Whether the program may place its windows. On Wayland it may not: a
+// window picks its screen only by going full screen there, so the board
+// alone can move, but the teacher's view stays where the compositor put it,
+// and a swap would cover it with the board.
+bool windowsCanBePlaced() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QList<QScreen*> sensibleScreens() {
     QList<QScreen*> screens = QGuiApplication::screens();
     screens.removeIf(
@@ -174,7 +182,18 @@ void Classroom::openTeacherBeside() {
     const QMargins margins = frameOf(view);
     const QRect available = screen->availableGeometry();
     const QSize outer = view.sizeHint().grownBy(margins).boundedTo(available.size());
-    const QRect frame = PlacedBeside(window.frameGeometry(), outer, available);
+    QRect windowFrame = window.frameGeometry();
+    const int roomRight = available.right() - windowFrame.right();
+    const int roomLeft = windowFrame.left() - available.left();
+    if (windowsCanBePlaced() && !stage.isFullScreen() && roomRight < outer.width() &&
+        roomLeft < outer.width() && windowFrame.width() + outer.width() <= available.width()) {
+        // Both fit side by side, but not where the window is (a window
+        // centred on a 1920 × 1080 screen): it moves over as little as it
+        // must.
+        windowFrame.translate(roomRight - outer.width(), 0);
+        window.move(windowFrame.topLeft());
+    }
+    const QRect frame = PlacedBeside(windowFrame, outer, available);
     view.resize(outer.shrunkBy(margins));
     view.move(frame.topLeft());
     view.show();
@@ -201,7 +220,7 @@ void Classroom::closeTeacher() {
 }
 
 void Classroom::swapScreens() {
-    if (!boardAlone || !board || !isTeacherOpen())
+    if (!windowsCanBePlaced() || !boardAlone || !board || !isTeacherOpen())
         return;
     QScreen* boardScreen = board->targetScreen();
     QScreen* teacherScreen = teacher->screen();
@@ -218,7 +237,7 @@ void Classroom::swapScreens() {
 void Classroom::updateSwap() {
     if (!teacher)
         return;
-    teacher->setSwapAvailable(boardAlone && board && isTeacherOpen() &&
+    teacher->setSwapAvailable(windowsCanBePlaced() && boardAlone && board && isTeacherOpen() &&
                               board->targetScreen() != teacher->screen());
 }
 

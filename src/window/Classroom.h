@@ -23,10 +23,12 @@ class Stage;
 ///   largest other one) and the teacher's view where the window was; with
 ///   one screen it fills that screen. The window hides meanwhile, and
 ///   leaving the board alone gives it back where it was.
-/// - The teacher's view opened by itself goes beside the window; closing it
-///   while the board alone shows gives the one window back.
+/// - The teacher's view opened by itself goes beside the window, which moves
+///   over where the two fit side by side only so; closing the view while the
+///   board alone shows gives the one window back.
 /// - 画面を入れかえる swaps the board alone and the teacher's view between
-///   their screens.
+///   their screens; not on Wayland, where the program cannot move the
+///   teacher's view.
 /// - A screen that goes while the board alone shows on it, or the teacher's
 ///   view beside it, gives the one window back; windows land wholly on a
 ///   screen that is left.

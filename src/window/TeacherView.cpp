@@ -25,8 +25,9 @@
 namespace {
 
 // The boards of the view, at this part of the class's board: two side by
-// side fit a 1366 × 768 laptop at 125 % with the controls below them.
-constexpr qreal kBoardScale = 0.48;
+// side fit a 1366 × 768 laptop at 125 % with the controls below them, and
+// the view fits beside the window on a 1920 × 1080 screen.
+constexpr qreal kBoardScale = 0.44;
 
 // The answer on the teacher's copy of the board while the class does not
 // see it.
