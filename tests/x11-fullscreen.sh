@@ -25,14 +25,16 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
-# Starts Xvfb on a display of its choosing and prints that display.
+# Starts Xvfb on a display of its choosing and sets `display` to it. Not in a
+# command substitution: its subshell would keep the server's pid from
+# cleanup, and the server would outlive the test.
 start_x() {
     exec {fd}<> <(:)
     Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     local number
     read -r -t 10 number <&"$fd"
-    echo ":$number"
+    display=":$number"
 }
 
 # The geometry of window $2 on display $1: "X Y WIDTH HEIGHT".
@@ -56,7 +58,7 @@ expect() {
 # session NAME WITH-WINDOW-MANAGER
 session() {
     local display window normal
-    display="$(start_x)"
+    start_x
     if [ "$2" = yes ]; then
         DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
         pids+=($!)
