@@ -3,7 +3,9 @@
 # once with no window manager at all, where nobody acts on the window's
 # request and the window takes the screen's place itself. In each, F11 fills
 # the screen, F11 again brings the window back to its place and size, and
-# Esc outside a drill leaves full screen too.
+# Esc outside a drill leaves full screen too; Shift+F11 fills the screen with
+# the board alone, its own window, and Shift+F11 again brings the window
+# back.
 #
 # Usage: x11-fullscreen.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
 # Xvfb, openbox or xdotool is missing.
@@ -55,9 +57,14 @@ expect() {
     failures=$((failures + 1))
 }
 
+# Whether window $2 on display $1 is mapped.
+mapped() {
+    DISPLAY="$1" xwininfo -id "$2" 2>/dev/null | grep -q "IsViewable"
+}
+
 # session NAME WITH-WINDOW-MANAGER
 session() {
-    local display window normal
+    local display window normal board
     start_x
     if [ "$2" = yes ]; then
         DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
@@ -86,6 +93,28 @@ session() {
     expect "$display" "$window" "$1: F11 once more" "0 0 1920 1080"
     DISPLAY="$display" xdotool key Escape
     expect "$display" "$window" "$1: Esc outside a drill" "$normal"
+
+    DISPLAY="$display" xdotool key shift+F11
+    board=""
+    for _ in $(seq 30); do
+        board="$(DISPLAY="$display" xdotool search --onlyvisible --name 'クラスの画面' 2>/dev/null |
+            head -1)" || true
+        [ -n "$board" ] && break
+        sleep 0.1
+    done
+    if [ -z "$board" ]; then
+        echo "FAIL: $1: Shift+F11 shows no board alone"
+        failures=$((failures + 1))
+    else
+        expect "$display" "$board" "$1: Shift+F11 fills the screen with the board alone" \
+            "0 0 1920 1080"
+        if mapped "$display" "$window"; then
+            echo "FAIL: $1: the window stays while the board alone shows"
+            failures=$((failures + 1))
+        fi
+        DISPLAY="$display" xdotool key shift+F11
+        expect "$display" "$window" "$1: Shift+F11 again gives the window back" "$normal"
+    fi
     DISPLAY="$display" xdotool key ctrl+q
 }
 
