@@ -140,7 +140,7 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     swapButton = own(QStringLiteral("画面を入れかえる"), "Teacher.SwapButton",
                      DesignOf(Role::LoadButton).back);
     swapButton->setToolTip(QStringLiteral("クラスの画面と先生の画面を入れかえます（画面が二つ"
-                                          "あって、ボードだけを表示しているとき）"));
+                                          "あって、黒板だけを表示しているとき）"));
     top->addWidget(swapButton);
     top->addWidget(twin(Role::ExitButton, 12));
     root->addLayout(top);
