@@ -348,6 +348,9 @@ private slots:
         click(700);
         platform->at(750, [this] {
             QCOMPARE(caption(Role::ResumeLabel), QString("第 4問から"));
+            // The step buttons show in the teacher's view, the window hidden.
+            QVERIFY(!window->isVisible());
+            QVERIFY(teacherTwin(Role::ForwardButton)->isVisible());
             QCOMPARE(questionRow(0), question(2));
             press(Qt::Key_Escape);
         });
