@@ -343,7 +343,8 @@ private slots:
     }
 
     // Half-width katakana with their sound marks show as one character each;
-    // a character beyond the basic plane at the wrap point is never cut.
+    // a character beyond the basic plane counts one at the wrap point, and is
+    // never cut.
     void katakanaAndSurrogatePairs() {
         const QString pairChar = QStringLiteral("\U00020BB7"); // 𠮷
         const QString wide13 = QStringLiteral("あいうえおかきくけこさしす");
@@ -353,8 +354,8 @@ private slots:
         openWindow();
         load("kana.txt");
         QCOMPARE(questionRow(0), QString("ガッコウ　パン"));
-        QCOMPARE(answerRow(1), wide13);
-        QCOMPARE(answerRow(2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
+        QCOMPARE(answerRow(1), wide13 + pairChar);
+        QCOMPARE(answerRow(2), QStringLiteral(" せそ"));
         QVERIFY(QFile::remove(path("kana.txt")));
     }
 

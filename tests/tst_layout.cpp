@@ -64,23 +64,34 @@ private slots:
             << W + "かんじ" << 1 << rows("かんじ", "", "", "");
         QTest::newRow("empty line") << "" << 1 << rows("", "", "", "");
 
-        // A surrogate pair counts two code units, as the width rule counts
-        // it; one that the wrap would cut goes whole to the lower row.
+        // Characters are counted as clusters: a surrogate pair, a kana with
+        // a combining sound mark, an emoji sequence counts one, and the wrap
+        // never parts a character from its marks.
         const QString yoshi = QStringLiteral("𠮷");
         const QString smile = QStringLiteral("\U0001F600");
-        QTest::newRow("pair at the wrap goes below")
-            << kana(13) + yoshi + kana(3) << 1 << rows("", kana(13), " " + yoshi + kana(3), "");
-        QTest::newRow("emoji at the wrap goes below")
-            << kana(13) + smile << 1 << rows("", kana(13), " " + smile, "");
-        QTest::newRow("pair before the wrap stays above")
-            << kana(12) + yoshi + kana(2) << 1 << rows("", kana(12) + yoshi, " " + kana(2), "");
+        const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD");
+        const QString ga = QStringLiteral("か\u3099");
+        QTest::newRow("pair at the wrap counts one")
+            << kana(13) + yoshi + kana(3) << 1 << rows("", kana(13) + yoshi, " " + kana(3), "");
+        QTest::newRow("thirteen characters and an emoji stay in the main row")
+            << kana(13) + smile << 1 << rows(kana(13) + smile, "", "", "");
+        QTest::newRow("pair before the wrap")
+            << kana(12) + yoshi + kana(2) << 1
+            << rows("", kana(12) + yoshi + kana(1), " " + kana(2).mid(1), "");
         QTest::newRow("pair right after the wrap")
             << kana(14) + yoshi << 1 << rows("", kana(14), " " + yoshi, "");
         QTest::newRow("twelve characters and a pair stay in the main row")
             << kana(12) + yoshi << 1 << rows(kana(12) + yoshi, "", "", "");
-        QTest::newRow("marked, pair at the wrap goes below")
-            << repeat("a", 28) + smile + "b" << 2
-            << rows("", repeat("a", 28), " " + smile + "b", "");
+        QTest::newRow("eight kana with combining marks stay in the main row")
+            << ga.repeated(8) << 1 << rows(ga.repeated(8), "", "", "");
+        QTest::newRow("kana with combining marks wrap after 14")
+            << ga.repeated(15) << 1 << rows("", ga.repeated(14), " " + ga, "");
+        QTest::newRow("emoji with skin tone at the wrap stays whole")
+            << kana(13) + thumb + thumb << 1 << rows("", kana(13) + thumb, " " + thumb, "");
+        QTest::newRow("marked, pair at the wrap counts one")
+            << repeat("a", 28) + smile + "b" << 2 << rows("", repeat("a", 28) + smile, " b", "");
+        QTest::newRow("marked, accents count nothing")
+            << repeat("e\u0301", 29) << 2 << rows(repeat("e\u0301", 29), "", "", "");
     }
     void textLineInQuestionRows() {
         QFETCH(QString, line);
@@ -115,6 +126,12 @@ private slots:
         QTest::newRow("half-width") << "a (.ｶ" << false << 10;
         QTest::newRow("exponent row halves") << W + W + "２" << true << 6;
         QTest::newRow("exponent blanks") << "  " << true << 2;
+        QTest::newRow("combining marks add nothing") << "か\u3099e\u0301" << false << 6;
+        QTest::newRow("surrogate pair is one full-width cell") << "𠮷" << false << 4;
+        QTest::newRow("emoji sequences are one cell each")
+            << "\U0001F44D\U0001F3FD\U0001F1EF\U0001F1F5\U0001F468\u200D\U0001F469" << false << 12;
+        QTest::newRow("half-width sound mark is a cell of its own") << "ｶﾞ" << false << 4;
+        QTest::newRow("superscript two is full-width") << "\u00B2" << false << 4;
     }
     void widthRule() {
         QFETCH(QString, text);

@@ -11,7 +11,8 @@
 /// bar over its argument, and "+", "-", "*", "/" become "＋", "－", "×", "÷".
 /// "(", ")" and "." stay half-width; every other character is widened, a
 /// half-width katakana with its sound mark into one full-width character
-/// ("ｶﾞ" gives "ガ"), and a surrogate pair stays whole in one row.
+/// ("ｶﾞ" gives "ガ"). A character is a cluster (see Clusters): an accented
+/// letter, "𠮷" or an emoji sequence is laid out whole, one column wide.
 ///
 /// Each call starts with superscript and root mode off, so nothing carries
 /// over from one line to the next. The scan is linear in the length of the
