@@ -1,4 +1,5 @@
 #include "layout/Layout.h"
+#include "layout/LineCheck.h"
 
 #include <QTest>
 
@@ -117,6 +118,87 @@ private slots:
     }
 
     void blankAnswer() { QCOMPARE(BlankAnswer(), rows(W, W, W, W + W)); }
+
+    // Which lines the board cuts, in the room of the window's rows: 59
+    // quarters for the main rows (at x = 20 on a board 977 px wide, 16 px a
+    // quarter), 60 for the others, 59 for the answer's exponent row.
+    void rowsCut_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lineClass");
+        QTest::addColumn<bool>("cutAsQuestion");
+        QTest::addColumn<bool>("cutAsAnswer");
+        QTest::newRow("fourteen full-width characters") << kana(14) << 1 << false << false;
+        QTest::newRow("a wide line of 28 characters, wrapped") << kana(28) << 1 << false << false;
+        QTest::newRow("a wide line of 29 characters: its lower row is cut")
+            << kana(29) << 1 << true << true;
+        QTest::newRow("an expression of 14 characters, cut as an answer")
+            << "123+456+789+10" << 0 << false << true;
+        QTest::newRow("an expression of 15 characters") << "123+456+789+101" << 0 << true << true;
+        QTest::newRow("an expression of 16 characters") << "123+456+789+1011" << 0 << true << true;
+        QTest::newRow("half-width brackets and points take half")
+            << "(1.5+2.5)*(0.5)" << 0 << false << false;
+        QTest::newRow("a fraction counts its bar")
+            << "[123456789/1234567890]+12345" << 0 << true << true;
+        QTest::newRow("a marked line of 29 letters") << repeat("a", 29) << 2 << false << false;
+        QTest::newRow("a marked line whose lower row runs past the board")
+            << repeat("a", 29) + " " + repeat("b", 30) << 2 << true << true;
+        QTest::newRow("a marked line with full-width characters above")
+            << repeat("あ", 16) + repeat("a", 14) << 2 << true << true;
+        QTest::newRow("a split line whose second part is long")
+            << "あ" + W + kana(15) << 1 << true << true;
+    }
+    void rowsCut() {
+        QFETCH(QString, line);
+        QFETCH(int, lineClass);
+        QFETCH(bool, cutAsQuestion);
+        QFETCH(bool, cutAsAnswer);
+        const RowRoom question{59, 60, 60, 60};
+        const RowRoom answer{59, 60, 60, 59};
+        const Line current{line, LineClass(lineClass)};
+        QCOMPARE(RowsCut(LayoutQuestion(current), question), cutAsQuestion);
+        QCOMPARE(RowsCut(LayoutAnswer(current), answer), cutAsAnswer);
+    }
+
+    // Markup written so that the layout does not take it for markup.
+    void markupSlips_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lineClass");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::addColumn<bool>("unclosedBracket");
+        QTest::newRow("full-width fractions") << "［１／２］＋［１／３］" << 1 << true << false;
+        QTest::newRow("half-width fractions") << "[1/2]+[1/3]" << 0 << false << false;
+        QTest::newRow("a full-width slash in a fraction") << "[1／2]" << 0 << true << false;
+        QTest::newRow("full-width brackets round a slash") << "［1/2］" << 0 << true << false;
+        QTest::newRow("full-width brackets as brackets") << "［１］＋［２］" << 1 << false << false;
+        QTest::newRow("brackets as brackets before a fraction")
+            << "［１］と[1/2]" << 0 << false << false;
+        QTest::newRow("a full-width slash alone") << "１／２" << 1 << false << false;
+        QTest::newRow("a full-width caret before a digit") << "ｘ＾２＋１" << 1 << true << false;
+        QTest::newRow("a full-width caret in an expression") << "x＾2" << 0 << true << false;
+        QTest::newRow("a full-width caret before a letter") << "ｘ＾ｎ" << 1 << true << false;
+        QTest::newRow("a face of carets") << "＾＿＾" << 1 << false << false;
+        QTest::newRow("a full-width r before a digit") << "ｒ２×ｒ３" << 1 << true << false;
+        QTest::newRow("a full-width r as the letter") << "2πｒ" << 0 << false << false;
+        QTest::newRow("a full-width r squared") << "πｒ^2" << 0 << false << false;
+        QTest::newRow("a marked line shows no markup")
+            << "［１／２］ and [1" << 2 << false << false;
+        QTest::newRow("an open bracket without its close") << "[1/2" << 0 << false << true;
+        QTest::newRow("a close before the slash") << "[1]/2" << 0 << false << true;
+        QTest::newRow("a lone open bracket") << "x[" << 0 << false << true;
+        QTest::newRow("brackets closed without a slash") << "[12]" << 0 << false << false;
+        QTest::newRow("an open bracket in a numerator") << "[[1/2]" << 0 << false << false;
+        QTest::newRow("a fraction, then an open bracket") << "[1/2]+[3" << 0 << false << true;
+        QTest::newRow("ten thousand open brackets") << QString(10000, u'[') << 0 << false << true;
+    }
+    void markupSlips() {
+        QFETCH(QString, line);
+        QFETCH(int, lineClass);
+        QFETCH(bool, fullWidth);
+        QFETCH(bool, unclosedBracket);
+        const MarkupSlips slips = FindMarkupSlips(Line{line, LineClass(lineClass)});
+        QCOMPARE(slips.fullWidth, fullWidth);
+        QCOMPARE(slips.unclosedBracket, unclosedBracket);
+    }
 
     void widthRule_data() {
         QTest::addColumn<QString>("text");
