@@ -1,3 +1,4 @@
+#include "bank/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
@@ -129,6 +130,7 @@ QStringList NoteTexts(const QuestionFileText& read) {
 } // namespace
 
 Q_DECLARE_METATYPE(LoadProblem)
+Q_DECLARE_METATYPE(FileNotice)
 
 class TestBank : public QObject {
     Q_OBJECT
@@ -769,6 +771,69 @@ private slots:
         QCOMPARE(read.cutLines, cutLines);
         QCOMPARE(read.undecodedLines, undecodedLines);
         QCOMPARE(read.blankLinesAtEnd, qint64(blankLinesAtEnd));
+    }
+
+    // The notices of a file's lines, each kind with the lines it applies to.
+    // The board's room is that of the window's rows; the faces draw every
+    // character but "𠮷" and the private-use U+E000.
+    void fileNotices_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<FileNotice>>("notices");
+        const auto file = [](const QString& text) { return text.toUtf8(); };
+        using N = LineNotice;
+        QTest::newRow("nothing to say")
+            << file("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]") << QList<FileNotice>{};
+        QTest::newRow("empty lines among the questions")
+            << file("題\r\n副\r\n\r\n3+4\r\n7\r\n\u3000 \r\nq")
+            << QList<FileNotice>{{N::EmptyLine, {3, 6}}};
+        QTest::newRow("an empty subtitle is no question")
+            << file("題\r\n\r\n3+4\r\n7") << QList<FileNotice>{};
+        QTest::newRow("an expression past the right edge")
+            << file("題\r\n副\r\n123+456+789+1011\r\n2379") << QList<FileNotice>{{N::CutOff, {3}}};
+        QTest::newRow("an answer stands one column further right")
+            << file("題\r\n副\r\n1\r\n123+456+789+10\r\n123+456+789+10\r\n1")
+            << QList<FileNotice>{{N::CutOff, {4}}};
+        QTest::newRow("a long subtitle stands in the answer rows")
+            << file("題\r\n123+456+789+10\r\n1\r\n1") << QList<FileNotice>{{N::CutOff, {2}}};
+        QTest::newRow("a marked line past its two rows")
+            << file("題\r\n副\r\n&This is a sentence that we read aloud in class every "
+                    "morning.\r\na")
+            << QList<FileNotice>{{N::CutOff, {3}}};
+        QTest::newRow("a character that no face draws")
+            << file("題\r\n副\r\n𠮷野家\r\nよしのや\r\n\uE000\r\nx")
+            << QList<FileNotice>{{N::MissingGlyph, {3, 5}}};
+        QTest::newRow("full-width markup")
+            << file("分数\r\n副\r\n［１／２］＋［１／３］\r\n［５／６］\r\nｘ＾２\r\nx^2")
+            << QList<FileNotice>{{N::FullWidthMarkup, {3, 4, 5}}};
+        QTest::newRow("an open bracket without its close")
+            << file("題\r\n副\r\n[1/2\r\n[1/2]") << QList<FileNotice>{{N::UnclosedBracket, {3}}};
+        QTest::newRow("control characters left out")
+            << QByteArray("t\r\ns\r\n3\t+4\r\n7\r\n1+1\x1B\r\n2\x1A")
+            << QList<FileNotice>{{N::ControlCharacters, {3, 5}}};
+        QTest::newRow("a line kept to 4,096 characters")
+            << QByteArray("t\r\ns\r\n") + QByteArray(5000, '1') + "\r\n1"
+            << QList<FileNotice>{{N::CutOff, {3}}, {N::LongLine, {3}}};
+        QTest::newRow("several, in the order of the notices")
+            << file("題\r\n副\r\n[1/2\r\n\r\n［１／２］\r\n123+456+789+1011\r\n\t𠮷")
+            << QList<FileNotice>{{N::EmptyLine, {4}},       {N::CutOff, {6}},
+                                 {N::MissingGlyph, {7}},    {N::FullWidthMarkup, {5}},
+                                 {N::UnclosedBracket, {3}}, {N::ControlCharacters, {7}}};
+    }
+    void fileNotices() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<FileNotice>, notices);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QuestionFileText read = ReadQuestionFileForLoad(buffer);
+        QCOMPARE(read.problem, LoadProblem::None);
+        const BoardRoom room{{59, 60, 60, 60}, {59, 60, 60, 59}};
+        QStringList asked;
+        const auto canDraw = [&](QStringView cluster) {
+            asked << cluster.toString();
+            return cluster != u"𠮷" && cluster != u"\uE000";
+        };
+        QCOMPARE(FindFileNotices(read, room, canDraw), notices);
+        QVERIFY(!asked.contains(QStringLiteral(" ")) && !asked.contains(QStringLiteral("\u3000")));
     }
 
     // The load's own read refuses what is no question file, with a reason
