@@ -133,7 +133,7 @@ private slots:
 
     void noArgumentStaysInTheCurrentFolder() {
         const QString before = current();
-        const StartResult result = StartIn({}, samples->path());
+        const StartResult result = StartIn(QStringList(), samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY(result.output.isEmpty() && result.errors.isEmpty());
         QCOMPARE(current(), before);
