@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <cmath>
 
@@ -29,6 +32,22 @@ namespace {
 
 const QColor kBoard(255, 255, 128);
 const QColor kGreen(0, 128, 0);
+
+// The offscreen platform's screens, which a test may change as a screen
+// plugged in or out would.
+using ConfigurationSetter = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+using ConfigurationGetter = QJsonObject (*)(QPlatformNativeInterface*);
+
+QJsonObject offscreenConfiguration() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return reinterpret_cast<ConfigurationGetter>(
+        native->nativeResourceForIntegration("configuration"))(native);
+}
+void setOffscreenConfiguration(const QJsonObject& configuration) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    reinterpret_cast<ConfigurationSetter>(native->nativeResourceForIntegration("setConfiguration"))(
+        configuration, native);
+}
 
 QScreen* screenNamed(const char* name) {
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -395,6 +414,37 @@ private slots:
         QCOMPARE(window->geometry(), normal);
     }
 
+    // By the first activation the window manager has framed the window and
+    // placed it where it likes: the window is fitted to its screen again
+    // then, scaled down and centred on the laptop. A later activation leaves
+    // it where the user has put it, and a window that the user has resized
+    // before the first activation keeps that size.
+    void firstActivationFitsTheWindowAgain() {
+        screen = screenNamed("2 laptop");
+        openWindow();
+        const QRect fitted = window->geometry();
+        const QPoint corner = screen->availableGeometry().topLeft() + QPoint(4, 40);
+        window->move(corner); // the window manager's placement, before the activation
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(window->geometry(), fitted);
+
+        window->move(corner); // the user's
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->pos(), corner);
+
+        closeWindow();
+        openWindow();
+        const QSize resized = fitted.size() - QSize(100, 70);
+        window->resize(resized);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->size(), resized);
+    }
+
     // Esc leaves full screen when no drill runs; during a drill it ends the
     // drill and stays full screen.
     void escapeLeavesFullScreenOutsideADrill() {
@@ -450,6 +500,42 @@ private slots:
         window->move(screen->availableGeometry().topLeft());
         QTRY_COMPARE(window->size(), QSize(1008, 700));
         QCOMPARE(window->designScale(), 1.0);
+    }
+
+    // Full screen on the laptop, and the laptop is unplugged: the window
+    // goes on full screen on a screen that is left, and back from full
+    // screen it lands wholly on a screen that exists, not at its old place
+    // beside the projector, where no screen is any more.
+    void screenUnpluggedDuringFullScreen() {
+        open("2 laptop");
+        const QJsonObject before = offscreenConfiguration();
+        pressF11();
+        QTRY_VERIFY(window->isFullScreen());
+        QJsonObject without = before;
+        QJsonArray screens;
+        for (const QJsonValue& value : before["screens"].toArray()) {
+            if (value["name"].toString() != QStringLiteral("2 laptop"))
+                screens.append(value);
+        }
+        without["screens"] = screens;
+        setOffscreenConfiguration(without);
+        const auto plugBack = qScopeGuard([&] { setOffscreenConfiguration(before); });
+        QTRY_VERIFY(window->screen() != nullptr && window->screen()->name() != "2 laptop");
+        screen = window->screen();
+
+        pressF11();
+        QTRY_VERIFY(!window->isFullScreen());
+        QTRY_VERIFY2(window->screen()->availableGeometry().contains(window->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 on %5")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())
+                                    .arg(window->frameGeometry().width())
+                                    .arg(window->frameGeometry().height())
+                                    .arg(window->screen()->name())));
+        bool onAScreen = false;
+        for (const QScreen* left : QGuiApplication::screens())
+            onAScreen = onAScreen || left->availableGeometry().contains(window->frameGeometry());
+        QVERIFY(onAScreen);
     }
 
     // The window manager's maximise shows full screen; leaving it gives the

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -261,6 +264,55 @@ private slots:
         QVERIFY(inBothLanguages(result.errors));
         QCOMPARE(current(), before);
         QVERIFY(entries(home->path()).isEmpty());
+    }
+
+    // With HOME unset or empty the home folder is the account's; nothing is
+    // ever made at the root of the file system, as root's start with an
+    // empty HOME made /カリナム.
+    void homeFolderWithoutHome_data() {
+        QTest::addColumn<bool>("unset");
+        QTest::newRow("HOME unset") << true;
+        QTest::newRow("HOME empty") << false;
+    }
+    void homeFolderWithoutHome() {
+        QFETCH(bool, unset);
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", QByteArray());
+        const passwd* account = ::getpwuid(::getuid());
+        QVERIFY(account && account->pw_dir);
+        const QString accountHome = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+        QCOMPARE(HomeFolder(), QDir(accountHome).isRoot() ? QString() : accountHome);
+        qputenv("HOME", "/");
+        QCOMPARE(HomeFolder(), QString());
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.contains(QStringLiteral("no home folder")),
+                 qPrintable(result.errors));
+        QVERIFY(inBothLanguages(result.errors));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/カリナム")));
+    }
+
+    // A drills folder that is there but cannot be read says why, and the
+    // program starts in the home folder. (Root reads it anyway; CTest runs
+    // this as an unprivileged user too.)
+    void unreadableDrillsFolder() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every folder");
+        QVERIFY(QDir().mkpath(drills()));
+        QVERIFY(QFile::setPermissions(drills(), QFileDevice::WriteOwner));
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(drills(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
+        });
+        const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY2(result.errors.contains(QStringLiteral("cannot open the drills folder")),
+                 qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(QStringLiteral("home folder")), qPrintable(result.errors));
+        QVERIFY(inBothLanguages(result.errors));
+        QCOMPARE(current(), canonical(home->path()));
     }
 
     // Without samples (a broken installation) the folder is still made, for

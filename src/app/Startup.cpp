@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,12 +171,43 @@ StartRequest ReadArguments(const QStringList& arguments) {
     return ReadArguments(native);
 }
 
+QString HomeFolder() {
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) {
+        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
+            home = QFile::decodeName(account->pw_dir);
+    }
+    home = QDir::cleanPath(home);
+    if (home.isEmpty() || !QDir::isAbsolutePath(home) || QDir(home).isRoot())
+        return {};
+    return home;
+}
+
 DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
-    const QDir home = QDir::home();
+    const QString homePath = HomeFolder();
+    if (homePath.isEmpty()) {
+        return {
+            {},
+            false,
+            twoLanguages(
+                QStringLiteral("ホームフォルダーがわからないので、問題フォルダーを作れません。"),
+                QStringLiteral("there is no home folder, so there is no drills folder."))};
+    }
+    const QDir home(homePath);
     const QString path = home.filePath(kDrillsFolderName);
     const QFileInfo info(path);
-    if (info.isDir())
-        return {path, false, {}};
+    if (info.isDir()) {
+        // A folder that cannot be read would show an empty list with no
+        // word of why.
+        if (info.isReadable() && info.isExecutable())
+            return {path, false, {}};
+        const QString reason = systemReason(EACCES);
+        return {{},
+                false,
+                twoLanguages(
+                    QStringLiteral("問題フォルダー「%1」を開けません（%2）。").arg(path, reason),
+                    QStringLiteral("cannot open the drills folder '%1' (%2).").arg(path, reason))};
+    }
     // A file of that name, or a link to nowhere: nothing to list and
     // nothing that may be replaced.
     if (info.exists() || info.isSymLink()) {
@@ -235,7 +267,7 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
         const DrillsFolderResult drills = OpenDrillsFolder(samplesFolder);
         if (!drills.path.isEmpty() && QDir::setCurrent(drills.path))
             return {std::nullopt, {}, drills.message, {}};
-        if (QDir::setCurrent(QDir::homePath())) {
+        if (const QString home = HomeFolder(); !home.isEmpty() && QDir::setCurrent(home)) {
             return {std::nullopt,
                     {},
                     drills.message +
@@ -307,7 +339,7 @@ QString BundledSamples(const QString& programFolder) {
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
 #ifdef KARINAM_SOURCE_DIR
-    const QString source = QStringLiteral(KARINAM_SOURCE_DIR "/samples");
+    QString source = QStringLiteral(KARINAM_SOURCE_DIR "/samples");
     if (QFileInfo(source).isDir())
         return source;
 #endif

@@ -65,6 +65,11 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments);
 /// The same for arguments given as texts, in the system's encoding of names.
 StartRequest ReadArguments(const QStringList& arguments);
 
+/// The user's home folder: $HOME when it is set, else the home folder of the
+/// user's account entry. Empty when neither names a folder other than the
+/// root of the file system, where no drills folder is ever made.
+QString HomeFolder();
+
 /// The result of OpenDrillsFolder.
 struct DrillsFolderResult {
     /// The drills folder, or empty when there is none and none could be made.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,27 +34,40 @@ std::mutex heldMutex;
 QList<HeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
 
-void PassOn(const HeldMessage& message, QtMsgType type) {
+void passOn(const HeldMessage& message, QtMsgType type) {
     const QMessageLogContext context(message.file.constData(), message.line,
                                      message.function.constData(), message.category.constData());
     previousHandler(type, context, message.text);
 }
 
-// Qt's warnings before the fatal one tell whether a display was named and
-// could not be opened ("could not connect to display :99", "Failed to create
-// wl_display"). When neither happened, nor is a display named at all, the
-// cause lies elsewhere (a platform plugin that is missing or cannot load its
-// libraries), and Qt's own lines are kept to say which.
-bool DisplayIsTheCause() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    for (const HeldMessage& message : held)
+// Qt's warnings before the fatal one tell what went wrong: a display that
+// was named and could not be opened ("could not connect to display :99",
+// "Failed to create wl_display"), or a platform plugin that is missing or
+// cannot load its libraries ('Could not find the Qt platform plugin "bogus"',
+// with QT_QPA_PLATFORM=bogus), whose name they quote. Without either, and
+// with no display named at all, the display is the cause.
+struct Cause {
+    bool display = false;
+    /// The plugin that could not be loaded, when Qt named it.
+    QString plugin;
+};
+
+Cause findCause() {
+    static const QRegularExpression pluginName(QStringLiteral("platform plugin \"([^\"]*)\""));
+    Cause cause;
+    for (const HeldMessage& message : held) {
         if (message.text.contains(QLatin1String("display"), Qt::CaseInsensitive))
-            return true;
-    return false;
+            return {true, {}};
+        const QRegularExpressionMatch match = pluginName.match(message.text);
+        if (match.hasMatch() && cause.plugin.isEmpty())
+            cause.plugin = match.captured(1);
+    }
+    cause.display = cause.plugin.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return cause;
 }
 
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(heldMutex);
     const HeldMessage message{type, context.file, context.line, context.function, context.category,
                               text};
@@ -61,17 +75,37 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         held.append(message);
         return;
     }
-    if (!DisplayIsTheCause()) {
+    const Cause cause = findCause();
+    if (cause.display) {
+        std::fputs("カリナム: 画面（ディスプレイ）を開けないため起動できません。"
+                   "デスクトップの中から起動してください。\n",
+                   stderr);
+        std::fputs("karinam: cannot start because no display could be opened; "
+                   "start it from a desktop session.\n",
+                   stderr);
+    } else {
+        // Qt's own lines name the plugins there are.
         for (const HeldMessage& earlier : held)
-            PassOn(earlier, earlier.type);
-        PassOn(message, QtCriticalMsg);
+            passOn(earlier, earlier.type);
+        passOn(message, QtCriticalMsg);
+        const QString name =
+            cause.plugin.isEmpty() ? QString() : QLatin1Char('"') + cause.plugin + QLatin1Char('"');
+        std::fputs(
+            QStringLiteral(
+                "カリナム: 画面を表示する Qt のプラットフォームプラグイン%1を読み込めないため"
+                "起動できません。QT_QPA_PLATFORM の設定と Qt のインストールを確かめてください。\n")
+                .arg(name.isEmpty() ? QString() : QStringLiteral("（%1）").arg(name))
+                .toUtf8()
+                .constData(),
+            stderr);
+        std::fputs(
+            QStringLiteral("karinam: cannot start because Qt's platform plugin%1 could not be "
+                           "loaded; check QT_QPA_PLATFORM and the Qt installation.\n")
+                .arg(name.isEmpty() ? QString() : QLatin1Char(' ') + name)
+                .toUtf8()
+                .constData(),
+            stderr);
     }
-    std::fputs("カリナム: 画面（ディスプレイ）を開けないため起動できません。"
-               "デスクトップの中から起動してください。\n",
-               stderr);
-    std::fputs("karinam: cannot start because no display could be opened; "
-               "start it from a desktop session.\n",
-               stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -79,13 +113,13 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 } // namespace
 
 void HoldMessagesWhileStarting() {
-    previousHandler = qInstallMessageHandler(HoldStartupMessage);
+    previousHandler = qInstallMessageHandler(holdStartupMessage);
 }
 
 void StopHoldingMessages() {
     qInstallMessageHandler(previousHandler);
     const std::lock_guard lock(heldMutex);
     for (const HeldMessage& message : held)
-        PassOn(message, message.type);
+        passOn(message, message.type);
     held.clear();
 }

@@ -302,7 +302,7 @@ QList<LoadNote> LoadNotes(const QuestionFileText& read) {
         notes.append(
             {LoadNote::LinesNotRead, read.linesNotRead, linesRead, read.end != ReadEnd::WholeFile});
     } else if (read.end == ReadEnd::ByteBound) {
-        notes.append({LoadNote::BeyondByteBound, kMaxReadBytes / (1024 * 1024), linesRead});
+        notes.append({LoadNote::BeyondByteBound, kMaxReadBytes / (qint64(1024) * 1024), linesRead});
     } else if (read.end == ReadEnd::ReadError) {
         notes.append({LoadNote::ReadStopped, 0, linesRead});
     }

@@ -28,13 +28,13 @@ class QIODevice;
 inline constexpr int kMaxLineLength = 4096;
 
 /// Bytes asked of the device by one read.
-inline constexpr qsizetype kReadChunkSize = 64 * 1024;
+inline constexpr qsizetype kReadChunkSize = qsizetype(64) * 1024;
 
 /// No read takes more than this many bytes of a file. 201 lines of 4,096
 /// full-width characters take 1.6 MiB in Shift-JIS and 2.4 MiB in UTF-8, so
 /// no question file comes near it, while a 20 GB file or /proc/self/pagemap
 /// is cut off within a fraction of a second.
-inline constexpr qint64 kMaxReadBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxReadBytes = qint64(64) * 1024 * 1024;
 
 /// Where a read stopped.
 enum class ReadEnd {

@@ -18,7 +18,7 @@
 
 namespace {
 
-qint64 MonotonicMs() {
+qint64 monotonicMs() {
     return MonotonicNs() / 1'000'000;
 }
 
@@ -64,13 +64,13 @@ private:
 
     void restAfterFailure() {
         close();
-        restUntil = MonotonicMs() + kRestAfterFailureMs;
+        restUntil = monotonicMs() + kRestAfterFailureMs;
     }
 
     bool open() {
         if (context)
             return true;
-        if (restUntil && MonotonicMs() < *restUntil)
+        if (restUntil && monotonicMs() < *restUntil)
             return false;
         if (ca_context_create(&context) != CA_SUCCESS || !context) {
             context = nullptr;
@@ -176,7 +176,7 @@ BeepPlayer::BeepPlayer(std::unique_ptr<BeepSound> sound, std::function<void()> f
     if (!sound)
         return;
     shared =
-        std::make_shared<Shared>(std::move(fallback), clockMs ? std::move(clockMs) : MonotonicMs);
+        std::make_shared<Shared>(std::move(fallback), clockMs ? std::move(clockMs) : monotonicMs);
     // Detached at once: nothing ever waits for the worker, and a stuck one
     // must not hold up the player's end.
     try {

@@ -62,12 +62,12 @@ bool inKernelFileSystem(int fd) {
 // One part of a path as the user knows it, from its bytes.
 QString shownName(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(bytes);
+    QString asUtf8 = utf8(bytes);
     if (!utf8.hasError())
         return asUtf8;
     QStringDecoder shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless);
     if (shiftJis.isValid()) {
-        const QString asShiftJis = shiftJis(bytes);
+        QString asShiftJis = shiftJis(bytes);
         if (!shiftJis.hasError() && !asShiftJis.contains(QChar::ReplacementCharacter))
             return asShiftJis;
     }

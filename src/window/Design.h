@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -61,28 +62,45 @@ enum class Face { Default, Gothic, Mincho, Brush };
 /// wrapped inside, left-aligned or centred.
 enum class Sizing { FitsText, Fixed, FixedCentred };
 
+/// One row of the design. A row names what it sets; the rest keeps the
+/// defaults here, which are those of most controls.
 struct ControlDesign {
     Role role;
     ControlKind kind;
     QString objectName;
-    /// The caption, or the edit text of a combo box.
-    QString caption;
-    /// Whether the control lies on the board rather than on the window.
-    bool onBoard;
     QRect place;
+    /// The caption, or the edit text of a combo box.
+    QString caption = {};
+    /// Whether the control lies on the board rather than on the window.
+    bool onBoard = false;
     /// Invalid for the toolkit's default (or a transparent row).
-    QColor back;
+    QColor back = {};
     /// Invalid for the toolkit's default text colour.
-    QColor text;
-    Face face;
-    qreal points;
-    bool bold;
-    bool italic;
-    Sizing sizing;
-    /// The place in the keyboard focus order, 0 to 28.
-    int tab;
+    QColor text = {};
+    Face face = Face::Gothic;
+    qreal points = 12;
+    bool bold = false;
+    bool italic = false;
+    Sizing sizing = Sizing::Fixed;
+    /// The place in the keyboard focus order.
+    int tab = 0;
     /// The list of a combo box, in order.
-    QStringList items;
+    QStringList items = {};
+};
+
+/// One line of the header that a run draws into the board's top band, where
+/// no row reaches: its size in points and the top left of its text, in
+/// pixels of the board.
+struct HeaderLineDesign {
+    int points;
+    QPoint at;
+};
+
+/// The two lines of the header: "No. 7 " large at the left, "全 10 問"
+/// smaller at the right.
+struct HeaderDesign {
+    HeaderLineDesign number;
+    HeaderLineDesign total;
 };
 
 /// The window's back colour, dark green.
@@ -102,3 +120,6 @@ const std::vector<ControlDesign>& WindowDesign();
 
 /// The row of `role` in the design.
 const ControlDesign& DesignOf(Role role);
+
+/// The places of the header on the board.
+const HeaderDesign& BoardHeaderDesign();

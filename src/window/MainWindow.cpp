@@ -27,16 +27,6 @@
 
 namespace {
 
-// The header of a run, drawn into the top band of the board, where no row
-// reaches: "No. 7 " large at the left, "全 10 問" smaller at the right.
-struct HeaderLine {
-    int points;
-    int x;
-    int y;
-};
-constexpr HeaderLine kNumberLine{55, 50, 5};
-constexpr HeaderLine kTotalLine{25, 800, 35};
-
 // How long a load may take before the window says that it is loading.
 constexpr int kSlowLoadMs = 300;
 
@@ -59,8 +49,6 @@ void styleLabel(QLabel* label, Sizing sizing) {
     label->setAlignment(Qt::AlignTop |
                         (sizing == Sizing::FixedCentred ? Qt::AlignHCenter : Qt::AlignLeft));
     label->setWordWrap(sizing != Sizing::FitsText);
-    if (sizing == Sizing::FitsText)
-        label->adjustSize();
 }
 
 void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
@@ -84,9 +72,9 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 template <typename T> T* MainWindow::control(Role role) const {
-    const auto found = controls.find(role);
-    Q_ASSERT_X(found != controls.end(), "MainWindow::control", "a role the window did not build");
-    auto* typed = qobject_cast<T*>(found->second);
+    QWidget* found = stage->control(role);
+    Q_ASSERT_X(found, "MainWindow::control", "a role the window did not build");
+    auto* typed = qobject_cast<T*>(found);
     Q_ASSERT_X(typed, "MainWindow::control", "a control of another kind than its role needs");
     return typed;
 }
@@ -138,12 +126,11 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     }
     }
     widget->setObjectName(design.objectName);
-    widget->setGeometry(design.place);
-    widget->setFont(DesignFont(design, font()));
     if (design.kind != ControlKind::Button && design.kind != ControlKind::FileList)
         setColours(widget, design.back, design.text);
     if (auto* label = qobject_cast<QLabel*>(widget); label && design.kind != ControlKind::Row)
         styleLabel(label, design.sizing);
+    stage->addControl(design, widget);
     return widget;
 }
 
@@ -158,7 +145,6 @@ void MainWindow::createControls() {
 
     for (const ControlDesign& design : WindowDesign()) {
         QWidget* widget = createControl(design);
-        controls[design.role] = widget;
         if (design.role == Role::Board)
             board = static_cast<Board*>(widget);
     }
@@ -190,13 +176,13 @@ void MainWindow::createControls() {
     // rows take no focus and are passed over.
     std::vector<const ControlDesign*> byTab;
     for (const ControlDesign& design : WindowDesign()) {
-        if (controls[design.role]->focusPolicy() != Qt::NoFocus)
+        if (stage->control(design.role)->focusPolicy() != Qt::NoFocus)
             byTab.push_back(&design);
     }
     std::sort(byTab.begin(), byTab.end(),
               [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < byTab.size(); ++i)
-        setTabOrder(controls[byTab[i - 1]->role], controls[byTab[i]->role]);
+        setTabOrder(stage->control(byTab[i - 1]->role), stage->control(byTab[i]->role));
 
     // The folder is listed once, now; a file added later does not appear.
     fileList->addItems(platform.listQuestionFiles());
@@ -414,10 +400,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::showHeader(double questionNo, double total) {
+    const HeaderDesign& header = BoardHeaderDesign();
     board->clear();
-    board->drawLine(kNumberLine.points, kNumberLine.x, kNumberLine.y,
+    board->drawLine(header.number.points, header.number.at.x(), header.number.at.y(),
                     QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' '));
-    board->drawLine(kTotalLine.points, kTotalLine.x, kTotalLine.y,
+    board->drawLine(header.total.points, header.total.at.x(), header.total.at.y(),
                     QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問"));
 }
 
@@ -506,7 +493,7 @@ void MainWindow::leaveFullScreen() {
 }
 
 void MainWindow::toggleFullScreen() {
-    if (isFullScreen())
+    if (stage->isFullScreen())
         leaveFullScreen();
     else
         enterFullScreen();

@@ -82,7 +82,6 @@ private:
     bool ending = false;
     bool loading = false;
 
-    std::map<Role, QWidget*> controls;
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;
     QPushButton* pauseButton = nullptr;

@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <cstdlib>
 
 qreal FillScale(QSize area) {
     return std::min(qreal(area.width()) / kWindowSize.width(),
@@ -16,6 +17,23 @@ qreal FitScale(QSize available, const QMargins& frame) {
     if (inside.isEmpty())
         return FillScale(available);
     return std::min(qreal(1), FillScale(inside));
+}
+
+bool IsSensibleArea(const QRect& area) {
+    // QRect's own width() overflows for such an area, so its edges are
+    // measured here in 64 bits.
+    constexpr qint64 kLargestSide = 32768;
+    const qint64 width = qint64(area.right()) - area.left() + 1;
+    const qint64 height = qint64(area.bottom()) - area.top() + 1;
+    return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
+           std::abs(qint64(area.left())) <= 4 * kLargestSide &&
+           std::abs(qint64(area.top())) <= 4 * kLargestSide;
+}
+
+QPoint PlacedInside(const QRect& frame, const QRect& area) {
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
 }
 
 QSize ScaledSize(QSize design, qreal s) {

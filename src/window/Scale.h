@@ -29,6 +29,17 @@ qreal FillScale(QSize area);
 /// screen is the way to fill a large screen.
 qreal FitScale(QSize available, const QMargins& frame);
 
+/// Whether a screen's area is one to fit a window into: not empty, and no
+/// larger than any screen made (a side of at most 32,768 pixels). A scale
+/// factor of 0 (QT_SCALE_FACTOR=0) makes Qt report areas of 2^31 pixels,
+/// where centring a window would overflow.
+bool IsSensibleArea(const QRect& area);
+
+/// Where a window whose frame is `frame` goes so that it lies wholly inside
+/// `area`: moved the least it must, and to the top left of `area` where it
+/// is too large for it.
+QPoint PlacedInside(const QRect& frame, const QRect& area);
+
 /// The design's size at factor `s`, rounded to whole pixels.
 QSize ScaledSize(QSize design, qreal s);
 

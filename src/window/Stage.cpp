@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
+#include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -25,6 +27,15 @@ namespace {
 // 1366 × 768 laptop at 125 % with a panel, an unframed guess of no title bar
 // at all would leave the bottom strip of buttons under the panel.
 const QMargins kAssumedFrame(4, 40, 4, 4);
+
+// How long after leaving full screen, or after a screen has gone, a move or
+// a resize of the window by the window system is checked to leave it on a
+// screen.
+constexpr qint64 kSettlingMs = 1000;
+
+// How long a window manager has to act on a change to or from full screen
+// before the window takes its place itself, as it must where none runs.
+constexpr int kWindowManagerGraceMs = 300;
 
 // The smallest window the user can make by hand: a quarter of the design,
 // where the captions are still legible.
@@ -97,12 +108,58 @@ Stage::~Stage() {
 }
 
 void Stage::enterFullScreen() {
-    window()->showFullScreen();
+    // A screen of no sensible size has nothing to fill.
+    QWidget* top = window();
+    const QScreen* screen = top->screen();
+    if (isFullScreen() || (screen && !IsSensibleArea(screen->geometry())))
+        return;
+    normalPlace = top->geometry();
+    top->showFullScreen();
+    // Without a window manager nobody acts on the request (and the window
+    // system reports the window back as normal once it has been moved): the
+    // window then takes the screen's place itself.
+    const int request = ++fullScreenRequests;
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
+        QWidget* top = window();
+        const QScreen* screen = top->screen();
+        if (request != fullScreenRequests || !screen || top->isMaximized() || top->isMinimized())
+            return;
+        if (top->geometry() == screen->geometry())
+            return;
+        takenFullScreen = true;
+        top->setGeometry(screen->geometry());
+    });
 }
 
 void Stage::leaveFullScreen() {
-    if (window()->isFullScreen())
-        window()->showNormal();
+    QWidget* top = window();
+    ++fullScreenRequests;
+    if (takenFullScreen) {
+        takenFullScreen = false;
+        if (top->isFullScreen())
+            top->showNormal();
+        top->setGeometry(normalPlace);
+        settleOnAScreen();
+        return;
+    }
+    if (!top->isFullScreen())
+        return;
+    top->showNormal();
+    // The window goes back where it was: without a window manager nobody
+    // gives it its place back, and some (openbox) put it at the top left.
+    const int request = fullScreenRequests;
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
+        QWidget* top = window();
+        if (request != fullScreenRequests || top->isFullScreen() || top->isMaximized() ||
+            !normalPlace.isValid() || top->geometry() == normalPlace)
+            return;
+        top->setGeometry(normalPlace);
+        settleOnAScreen();
+    });
+}
+
+bool Stage::isFullScreen() const {
+    return window()->isFullScreen() || takenFullScreen;
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
@@ -112,6 +169,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         layOut();
+        [[fallthrough]];
+    case QEvent::Move:
+        if (settling.isValid() && !settling.hasExpired(kSettlingMs))
+            QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         break;
     case QEvent::Show:
         if (shownOnce)
@@ -119,6 +180,7 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         shownOnce = true;
         if (QWindow* handle = top->windowHandle())
             connect(handle, &QWindow::screenChanged, this, &Stage::onScreenChanged);
+        connect(qApp, &QGuiApplication::screenRemoved, this, &Stage::settleOnAScreen);
         fitWindow(top->screen(), true);
         break;
     case QEvent::WindowActivate:
@@ -143,6 +205,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         if (event->spontaneous() && (top->windowState() & Qt::WindowMaximized) &&
             !top->isFullScreen())
             QMetaObject::invokeMethod(this, &Stage::enterFullScreen, Qt::QueuedConnection);
+        // Back from full screen the window gets its normal place of before,
+        // which lies off every screen when that screen has gone meanwhile.
+        if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen)
+            settleOnAScreen();
         break;
     default:
         break;
@@ -151,6 +217,10 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Stage::layOut() {
+    // A window as large as an absurd screen (2^31 pixels) keeps the design
+    // at its own size; its size() would overflow.
+    if (!IsSensibleArea(window()->geometry()))
+        return;
     const QSize area = window()->size();
     const qreal s = FillScale(area);
     const QSize size = ScaledSize(kWindowSize, s);
@@ -162,6 +232,32 @@ void Stage::layOut() {
     scaleControls();
 }
 
+void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont) {
+    if (auto* board = qobject_cast<Board*>(&control))
+        board->setScale(s);
+    if (auto* button = qobject_cast<QPushButton*>(&control))
+        button->setStyleSheet(ButtonStyleSheet(design.back, s));
+    control.setFont(ScaledFont(DesignFont(design, windowFont), design.points, s));
+    if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(&control)) {
+        control.move(ScaledRect(design.place, s).topLeft());
+        control.adjustSize();
+    } else {
+        control.setGeometry(ScaledRect(design.place, s));
+    }
+}
+
+void Stage::addControl(const ControlDesign& design, QWidget* control) {
+    controls[design.role] = control;
+    ApplyDesign(*control, design, factor, window()->font());
+    if (scaledStyle)
+        restyle(control);
+}
+
+QWidget* Stage::control(Role role) const {
+    const auto found = controls.find(role);
+    return found == controls.end() ? nullptr : found->second;
+}
+
 void Stage::scaleControls() {
     // The controls take the stage's style at the first scale other than the
     // design's, so that until then they are drawn exactly as before.
@@ -169,30 +265,18 @@ void Stage::scaleControls() {
         scaledStyle = std::make_unique<StageStyle>();
     scaledStyle->setScale(factor);
     const QFont windowFont = window()->font();
-    for (const ControlDesign& design : WindowDesign()) {
-        auto* control = findChild<QWidget*>(design.objectName);
-        if (!control)
-            continue;
-        if (auto* board = qobject_cast<Board*>(control))
-            board->setScale(factor);
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            button->setStyleSheet(ButtonStyleSheet(design.back, factor));
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control) ||
-            qobject_cast<QAbstractScrollArea*>(control))
-            restyle(control);
-        control->setFont(ScaledFont(DesignFont(design, windowFont), design.points, factor));
-        // A label that fits its text keeps its top left where the design
-        // puts it and takes the size of its caption in the scaled font.
-        if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(control)) {
-            control->move(ScaledRect(design.place, factor).topLeft());
-            control->adjustSize();
-        } else {
-            control->setGeometry(ScaledRect(design.place, factor));
-        }
+    for (const auto& [role, control] : controls) {
+        const ControlDesign& design = DesignOf(role);
+        restyle(control);
+        ApplyDesign(*control, design, factor, windowFont);
     }
 }
 
 void Stage::restyle(QWidget* control) {
+    // Only what the style draws in pixels of its own grows with the factor.
+    if (!qobject_cast<QCheckBox*>(control) && !qobject_cast<QComboBox*>(control) &&
+        !qobject_cast<QAbstractScrollArea*>(control))
+        return;
     // A widget asks its style for some of its sizes only when the style
     // changes (the file list keeps its frame's width), and setting the same
     // style again would not tell it that the factor did.
@@ -218,22 +302,76 @@ QMargins Stage::frameMargins() const {
 
 void Stage::fitWindow(QScreen* screen, bool centre) {
     QWidget* top = window();
-    if (!screen ||
-        (top->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (!screen || isFullScreen() ||
+        (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QMargins margins = frameMargins();
     const QRect available = screen->availableGeometry();
+    if (!IsSensibleArea(available)) {
+        // Nothing to fit into: the design at its own size.
+        fittedSize = kWindowSize;
+        top->resize(fittedSize);
+        return;
+    }
     const qreal s = FitScale(available.size(), margins);
     fittedSize = ScaledSize(kWindowSize, s);
     // A window that fits is placed by the window manager, as any other; one
     // scaled down to fit is centred on the available area, where it fits.
     if (!centre || s >= 1) {
+        // The window manager keeps the top left: a window that grows back to
+        // the design's size on a screen that holds it may now reach past it.
         top->resize(fittedSize);
+        QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         return;
     }
     QRect outer(QPoint(), fittedSize.grownBy(margins));
     outer.moveCenter(available.center());
     top->setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), fittedSize));
+}
+
+void Stage::settleOnAScreen() {
+    // The window system gives the window its place of before in steps, a
+    // move and a resize that may come well after the change of state (Qt
+    // restores the size in the pixels of the screen that has gone): each of
+    // them is checked for a while.
+    settling.start();
+    QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
+}
+
+void Stage::keepOnAScreen() {
+    QWidget* top = window();
+    if (!top->isVisible() || isFullScreen() ||
+        (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QRect frame = top->frameGeometry();
+    if (!IsSensibleArea(frame))
+        return;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    screens.removeIf(
+        [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
+    for (const QScreen* screen : screens) {
+        if (screen->availableGeometry().contains(frame))
+            return;
+    }
+    // The screen that holds most of the window, else the one it is on.
+    QScreen* target = top->screen();
+    qint64 most = 0;
+    for (QScreen* screen : screens) {
+        const QRect shared = screen->availableGeometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            target = screen;
+        }
+    }
+    if (!target || !IsSensibleArea(target->availableGeometry()))
+        return;
+    const QRect available = target->availableGeometry();
+    if (frame.width() <= available.width() && frame.height() <= available.height()) {
+        top->move(PlacedInside(frame, available));
+        return;
+    }
+    fitWindow(target, true);
 }
 
 void Stage::onScreenChanged(QScreen* screen) {

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "window/Design.h"
+
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
+class QFont;
 class QScreen;
 class StageStyle;
+
+/// Gives `control` what the row `design` sets that grows with the design, at
+/// factor `s`: its font, its place (a label that fits its text keeps its top
+/// left and takes the size of its caption), a button's face and the board's
+/// scale. Building the window and scaling it both go through here.
+void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont);
 
 /// The area of the window on which the design is drawn, and the window's
 /// size on its screen. The stage lies centred in its window at the largest
@@ -30,8 +41,8 @@ class StageStyle;
 /// drop-down lists and the file list work where they are drawn, and text is
 /// drawn at its scaled size. Nothing here starts an event loop or waits: a
 /// switch to full screen in the middle of a drill is a resize like any other.
-/// The stage knows the controls only by the design table: what they show and
-/// what they do is the window's business.
+/// The stage knows the controls by their roles and their rows of the design
+/// table: what they show and what they do is the window's business.
 class Stage : public QWidget {
     Q_OBJECT
 public:
@@ -44,11 +55,21 @@ public:
     /// design's size, more in full screen on a large screen.
     qreal scale() const { return factor; }
 
+    /// Takes `control`, a child of the stage or of a control on it, as the
+    /// control of the row `design`, and lays it out at the present factor.
+    void addControl(const ControlDesign& design, QWidget* control);
+    /// The control of `role`; null for a role not added.
+    QWidget* control(Role role) const;
+
     /// Shows the window full screen on the screen it is on.
     void enterFullScreen();
     /// Returns the window from full screen to its normal size; nothing when
     /// it is not full screen.
     void leaveFullScreen();
+    /// Whether the window is full screen: in the window system's full-screen
+    /// state, or, where no window manager gave it that state, on the place
+    /// of the whole screen, which it took itself.
+    bool isFullScreen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,12 +81,26 @@ private:
     QSize fittedSize;
     bool shownOnce = false;
     bool framed = false;
+    QElapsedTimer settling;
+    /// The window's place before it went full screen.
+    QRect normalPlace;
+    /// Counts the requests to enter and leave full screen, so that a check
+    /// due after one is dropped once another was made.
+    int fullScreenRequests = 0;
+    bool takenFullScreen = false;
     std::unique_ptr<StageStyle> scaledStyle;
+    std::map<Role, QWidget*> controls;
 
     void layOut();
     void scaleControls();
     void restyle(QWidget* control);
     void fitWindow(QScreen* screen, bool centre);
+    /// Moves a window that lies off every screen (its screen gone, say) onto
+    /// the screen that holds most of it, fitted there where it is too large.
+    void keepOnAScreen();
+    /// Keeps the window on a screen now and while the window system settles
+    /// its place, after leaving full screen or losing a screen.
+    void settleOnAScreen();
     void onScreenChanged(QScreen* screen);
     QMargins frameMargins() const;
 };

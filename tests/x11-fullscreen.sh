@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Full screen on a real X server, Xvfb at 1920 x 1080: once under openbox and
+# once with no window manager at all, where nobody acts on the window's
+# request and the window takes the screen's place itself. In each, F11 fills
+# the screen, F11 again brings the window back to its place and size, and
+# Esc outside a drill leaves full screen too.
+#
+# Usage: x11-fullscreen.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
+# Xvfb, openbox or xdotool is missing.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 PROGRAM SAMPLES_FOLDER" >&2; exit 2; }
+program="$(realpath "$1")"
+samples="$(realpath "$2")"
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/karinam-x11.XXXXXX")"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+
+# Starts Xvfb on a display of its choosing and prints that display.
+start_x() {
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    local number
+    read -r -t 10 number <&"$fd"
+    echo ":$number"
+}
+
+# The geometry of window $2 on display $1: "X Y WIDTH HEIGHT".
+geometry() {
+    DISPLAY="$1" xdotool getwindowgeometry --shell "$2" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
+# expect DISPLAY WINDOW WHAT EXPECTED: waits up to 3 s for the geometry.
+expect() {
+    local got=""
+    for _ in $(seq 30); do
+        got="$(geometry "$1" "$2")"
+        [ "$got" = "$4" ] && { echo "ok: $3 ($got)"; return; }
+        sleep 0.1
+    done
+    echo "FAIL: $3: $got, not $4"
+    failures=$((failures + 1))
+}
+
+# session NAME WITH-WINDOW-MANAGER
+session() {
+    local display window normal
+    display="$(start_x)"
+    if [ "$2" = yes ]; then
+        DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
+        pids+=($!)
+        sleep 1
+    fi
+    (cd "$samples" && DISPLAY="$display" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+        timeout 60 "$program" >"$work/$1.log" 2>&1) &
+    pids+=($!)
+    window=""
+    for _ in $(seq 100); do
+        window="$(DISPLAY="$display" xdotool search --name 'カリナム' 2>/dev/null | head -1)" || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "FAIL: $1: no window"; failures=$((failures + 1)); return; }
+    sleep 1
+    DISPLAY="$display" xdotool windowactivate --sync "$window" 2>/dev/null ||
+        DISPLAY="$display" xdotool windowfocus --sync "$window"
+    normal="$(geometry "$display" "$window")"
+    DISPLAY="$display" xdotool key F11
+    expect "$display" "$window" "$1: F11 fills the screen" "0 0 1920 1080"
+    DISPLAY="$display" xdotool key F11
+    expect "$display" "$window" "$1: F11 again gives the window back" "$normal"
+    DISPLAY="$display" xdotool key F11
+    expect "$display" "$window" "$1: F11 once more" "0 0 1920 1080"
+    DISPLAY="$display" xdotool key Escape
+    expect "$display" "$window" "$1: Esc outside a drill" "$normal"
+    DISPLAY="$display" xdotool key ctrl+q
+}
+
+session openbox yes
+session "no window manager" no
+[ "$failures" -eq 0 ]
