@@ -1031,6 +1031,32 @@ private slots:
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
     }
 
+    // The program starts in the current folder, which may be named in
+    // Shift-JIS: it is listed and opened as ".", and shown decoded.
+    void currentFolderNamedInShiftJis() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        const QByteArray name = "\x8E\x5A\x90\x94\x83\x68\x83\x8A\x83\x8B"; // 算数ドリル
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        QCOMPARE(::chdir(name.constData()), 0);
+        QFile out("q.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("t\r\ns\r\n3+4\r\n7\r\n");
+        out.close();
+
+        QuestionFolder current{QString()};
+        QCOMPARE(current.list(), QStringList{"q.txt"});
+        QCOMPARE(current.path(), QDir(folder.dir.path()).canonicalPath() + "/算数ドリル");
+        const OpenedFile opened = current.open("q.txt");
+        QVERIFY2(opened.device, qPrintable(OpenProblemText(opened.problem)));
+        QCOMPARE(ReadQuestionFileForLoad(*opened.device).lines.size(), 4);
+        QVERIFY(OpenFilePath("../" + name + "/q.txt").device);
+        // QTemporaryDir removes by names that a Shift-JIS name does not fit.
+        QCOMPARE(::unlink("q.txt"), 0);
+        QCOMPARE(::chdir(".."), 0);
+        QCOMPARE(::rmdir(name.constData()), 0);
+    }
+
     // The device reads without blocking, is not inherited by a program that
     // the process might start, and closes its descriptor when destroyed.
     void openedDescriptor() {

@@ -355,7 +355,7 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
     QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (program.isEmpty() && argc > 0)
         program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
-    const StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
+    StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
     std::fputs(result.output.toUtf8().constData(), stdout);
     std::fputs(result.errors.toUtf8().constData(), stderr);
     std::fflush(stdout);
