@@ -155,14 +155,15 @@ private slots:
         QTest::newRow("UTF-8 of full-width forms")
             << utf8(u"分数\r\n通分\r\n［１／２］＋［１／３］\r\n［５／６］\r\n") << 4 << 2
             << "［１／２］＋［１／３］"
-            << "";
+            << "3行目ほか 1 行：全角の";
         QTest::newRow("short UTF-8 kanji")
             << utf8(u"県庁所在地\r\n東京\r\n大阪\r\n大阪市\r\n") << 4 << 0 << "県庁所在地"
             << "";
         QByteArray asciiFirst(70 * 1024, 'a');
         asciiFirst += utf8(u"\r\n副題\r\n東京\r\n都\r\n");
-        QTest::newRow("UTF-8 after 64 KiB of ASCII") << asciiFirst << 4 << 2 << "東京"
-                                                     << "";
+        QTest::newRow("UTF-8 after 64 KiB of ASCII")
+            << asciiFirst << 4 << 2 << "東京"
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
         QTest::newRow("UTF-8 with one bad byte")
             << utf8(u"県庁所在地\r\n東京\r\n") + "x\xFF\r\n" + utf8(u"大阪\r\n") << 4 << 2
             << "x\uFFFD"
@@ -205,7 +206,8 @@ private slots:
         QByteArray longLine(10 * 1024 * 1024, 'x');
         longLine += "\r\nsubtitle\r\n1\r\n1\r\n";
         QTest::newRow("a 10 MB line keeps 4,096 characters")
-            << longLine << 4 << 0 << QString(4096, u'x') << "";
+            << longLine << 4 << 0 << QString(4096, u'x')
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
     }
     void questionFiles() {
         QFETCH(QByteArray, bytes);

@@ -6,6 +6,7 @@
 #include "text/TextHelpers.h"
 #include "window/Board.h"
 #include "window/Fonts.h"
+#include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
@@ -188,7 +189,7 @@ void MainWindow::createControls() {
     fileList->addItems(platform.listQuestionFiles());
     if (fileList->count() == 0) {
         const QString folder = QDir::toNativeSeparators(platform.questionFolder());
-        showNotice(NoQuestionFilesText(folder));
+        showNotice(NoQuestionFilesText(shortName(folder)));
     }
 }
 
@@ -264,7 +265,8 @@ void MainWindow::loadQuestionFile() {
     loading = true;
     QTimer slowLoad;
     slowLoad.setSingleShot(true);
-    connect(&slowLoad, &QTimer::timeout, this, [this, name] { showNotice(LoadingText(name)); });
+    connect(&slowLoad, &QTimer::timeout, this,
+            [this, name] { showNotice(LoadingText(shortName(name))); });
     slowLoad.start(kSlowLoadMs);
     OpenProblem openProblem = OpenProblem::None;
     QuestionFileText read;
@@ -281,19 +283,16 @@ void MainWindow::loadQuestionFile() {
     // A load that fails leaves the window as it was, with the loaded
     // questions still there to be run, and says why.
     if (openProblem != OpenProblem::None) {
-        showNotice(FailedLoadText(name, OpenProblemText(openProblem)));
+        showNotice(FailedLoadText(shortName(name), OpenProblemText(openProblem)));
         return;
     }
     if (read.problem != LoadProblem::None) {
-        showNotice(FailedLoadText(name, LoadProblemText(read.problem)));
+        showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
         return;
     }
     bank.store(read.lines);
     showLoaded();
-    QStringList notes;
-    for (const LoadNote& note : LoadNotes(read))
-        notes << LoadNoteText(note);
-    showNotice(notes.join(u'\n'));
+    showNotice(LoadNoticeSentences(read, RowFacesDraw).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -318,8 +317,15 @@ void MainWindow::showLoaded() {
 }
 
 void MainWindow::showNotice(const QString& text) {
-    notice->setText(text);
+    // Its sentences, one a line, kept to the notice's lines.
+    notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
+                              notice->width(), kNoticeLines));
     notice->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::shortName(const QString& name) const {
+    // Half the notice for a name leaves the rest of its sentence in view.
+    return ElidedName(name, notice->font(), notice->width() / 2);
 }
 
 void MainWindow::showAnswerRows(const RowSet& rows) {

@@ -114,6 +114,7 @@ private:
     void loadQuestionFile();
     void showLoaded();
     void showNotice(const QString& text);
+    QString shortName(const QString& name) const;
     void showAnswerRows(const RowSet& rows);
     void setAnswerColour(const QColor& colour);
     void endProgram();
