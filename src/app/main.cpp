@@ -1,3 +1,4 @@
+#include "app/Check.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
 #include "platform/QtPlatform.h"
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     const StartResult start = EnterStartFolder(argc, argv);
     if (start.exitStatus)
         return *start.exitStatus;
+    if (!start.filesToCheck.isEmpty())
+        return RunCheck(argc, argv, start.filesToCheck);
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
     StopHoldingMessages();

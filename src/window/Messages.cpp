@@ -135,6 +135,13 @@ QString LineNoticeText(LineNotice notice, Language language) {
     return {};
 }
 
+QString UndecodedLineText(Language language) {
+    return either(language,
+                  QStringLiteral("文字として読めないバイトがあり、「\uFFFD」と表示します。"),
+                  QStringLiteral("holds bytes that could not be read as characters, shown as "
+                                 "\"\uFFFD\"."));
+}
+
 QString FileNoticeText(const FileNotice& notice) {
     const qsizetype others = notice.lines.size() - 1;
     QString lines = QStringLiteral("%1行目").arg(notice.lines.value(0));

@@ -29,6 +29,8 @@ QString FailedLoadText(const QString& name, const QString& reason);
 QString LoadNoteText(const LoadNote& note, Language language = Language::Japanese);
 /// What is to be said about a line, without its number: 「空の行です。…」.
 QString LineNoticeText(LineNotice notice, Language language = Language::Japanese);
+/// What the check says of a line with bytes that do not decode.
+QString UndecodedLineText(Language language = Language::Japanese);
 /// A notice of a load as the window shows it, with the first line it
 /// applies to and how many others: 「3行目ほか 2 行：空の行です。…」.
 QString FileNoticeText(const FileNotice& notice);
