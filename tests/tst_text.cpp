@@ -101,6 +101,16 @@ private slots:
                                                             << "ｶ|ﾞ|ﾊ|ﾟ|a|ﾞ";
         QTest::newRow("two marks") << "ｶﾞﾞ"
                                    << "ｶ|ﾞ|ﾞ";
+        // Where the boundary finder parts a mark from the character before
+        // it, the mark goes with it all the same.
+        QTest::newRow("a mark after a control character") << "\t\u0301a"
+                                                          << "\t\u0301|a";
+        QTest::newRow("a spacing mark after U+FFFD at the start") << "\uFFFD\u0DDCa"
+                                                                  << "\uFFFD\u0DDC|a";
+        QTest::newRow("a mark at the start") << "\u0301a"
+                                             << "\u0301|a";
+        QTest::newRow("a character the tables do not know") << "\U0002EDE0a"
+                                                            << "\U0002EDE0|a";
         QTest::newRow("empty") << ""
                                << "";
     }

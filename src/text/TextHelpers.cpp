@@ -106,17 +106,36 @@ QList<QStringView> Clusters(QStringView text) {
     if (text.isEmpty())
         return clusters;
     clusters.reserve(text.size());
+    // A combining mark belongs to the character before it also where the
+    // boundary finder parts them: after a control character, and after a
+    // U+FFFD at the start of a text ("\uFFFD\u0DDC" is two clusters there and
+    // one after any other character). Nor does it part a surrogate pair,
+    // which it does for a character that its tables do not know (U+2EDE0).
+    const auto add = [&](qsizetype start, qsizetype end) {
+        const char32_t first = text[start].isHighSurrogate() && end - start > 1
+                                   ? QChar::surrogateToUcs4(text[start], text[start + 1])
+                                   : text[start].unicode();
+        const bool mark = QChar::isMark(first) && !isHalfWidthSoundMark(text[start]);
+        const bool pair =
+            start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate();
+        if (!clusters.isEmpty() && (mark || pair)) {
+            const QStringView before = clusters.takeLast();
+            clusters.append(QStringView(before.data(), text.data() + end));
+            return;
+        }
+        clusters.append(text.sliced(start, end - start));
+    };
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
         // Split off each half-width sound mark that the cluster holds.
         for (qsizetype i = start + 1; i < end; ++i) {
             if (isHalfWidthSoundMark(text[i])) {
-                clusters.append(text.sliced(start, i - start));
+                add(start, i);
                 start = i;
             }
         }
-        clusters.append(text.sliced(start, end - start));
+        add(start, end);
         start = end;
     }
     return clusters;

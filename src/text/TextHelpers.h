@@ -35,8 +35,9 @@ bool IsHalfWidth(QChar c);
 /// emoji with its skin tone or joined to others, and a flag are one each.
 /// A half-width sound mark (U+FF9E, U+FF9F) stands on its own, although
 /// Unicode joins it to the character before: every Japanese font gives it a
-/// half-width cell of its own, so "ｶﾞ" is two. The views point into `text`
-/// and together cover it, in order.
+/// half-width cell of its own, so "ｶﾞ" is two. A combining mark always goes
+/// with the character before it. The views point into `text` and together
+/// cover it, in order.
 QList<QStringView> Clusters(QStringView text);
 
 /// The text in Unicode's composed form (NFC), so that a kana followed by a
