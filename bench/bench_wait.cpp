@@ -12,6 +12,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -41,53 +43,77 @@ double ProcessCpuSeconds() {
 #endif
 }
 
-/// The window as far as the drill needs it, doing nothing.
-class NullView : public DrillView {
+/// The window as far as the drill needs it: it draws nothing, offers the
+/// speeds and the count of the measurement in hand, and notes how late
+/// after its deadline each wait that the pause did not hold was followed by
+/// the next step of the run.
+class ProbeView : public DrillView {
 public:
+    std::function<double()> nextSpeed = [] { return 0.25; };
+    double questions = 1;
+    QEventLoop* loop = nullptr;
+    std::vector<double> lateMs;
+    int early = 0;
+
     void showHeader(double, double) override {}
     void showQuestion(const Line&) override {}
     void showAnswer(const Line&) override {}
     void hideAnswer() override {}
+    void showWait(const std::optional<DrillWait>& wait) override {
+        const qint64 now = MonotonicNs();
+        // A held wait ends at the resume; one told again, held or let go,
+        // has not ended.
+        if (last && !last->held && (!wait || wait->startNs != last->startNs)) {
+            const double late = double(now - last->deadlineNs) * 1e-6;
+            if (late < 0)
+                ++early;
+            lateMs.push_back(late);
+        }
+        last = wait;
+    }
+    void showComing(const ComingLines&) override {}
     void setPauseAvailable(bool) override {}
-    void setLoadAvailable(bool) override {}
+    void setLoadAvailable(bool available) override {
+        if (available && loop)
+            loop->quit();
+    }
     void showPaused(bool) override {}
     void showResumeFrom(double) override {}
     void refuseStart(StartProblem) override {}
-    QString speedText() const override { return QStringLiteral("1"); }
-    QString countText() const override { return QStringLiteral("10"); }
+    std::optional<double> speed() const override { return nextSpeed(); }
+    std::optional<QuestionCount> count() const override { return QuestionCount::of(questions); }
     bool answersOn() const override { return true; }
     bool soundOff() const override { return true; }
-};
-
-/// The real platform, remembering its first tick reading after arm(): the
-/// start reading of the wait that follows.
-class ProbedPlatform : public QtPlatform {
-public:
-    ProbedPlatform() : QtPlatform(QString(), nullptr) {}
-    void arm() { armed = true; }
-    quint32 tickCount() override {
-        const quint32 tick = QtPlatform::tickCount();
-        if (armed) {
-            armed = false;
-            startTick = tick;
-            startNs = MonotonicNs();
-        }
-        return tick;
-    }
-    /// The moment the tick counter reached the start reading plus `ms`:
-    /// the earliest moment at which the wait may end.
-    qint64 deadlineNs(qint32 ms) const {
-        const qint64 msAtRead = startNs / 1'000'000;
-        // The clock read just after the tick may have passed into the next
-        // millisecond.
-        const qint64 startMs = msAtRead - qint64(quint32(quint32(msAtRead) - startTick));
-        return (startMs + ms) * 1'000'000;
-    }
 
 private:
-    bool armed = false;
-    quint32 startTick = 0;
-    qint64 startNs = 0;
+    std::optional<DrillWait> last;
+};
+
+/// Everything a measurement needs: the real platform without sound, the
+/// drill and a bank of 150 pairs.
+struct Rig {
+    QtPlatform platform{QString(), nullptr};
+    ProbeView view;
+    Drill drill{platform, view};
+    QuestionBank bank;
+
+    Rig() {
+        QStringList lines{"title", "subtitle"};
+        for (int k = 1; k <= 150; ++k)
+            lines << QStringLiteral("%1+%1").arg(k) << QString::number(2 * k);
+        bank.store(lines);
+    }
+
+    /// Runs a drill of `questions` with answers until it ends.
+    void run(double questions) {
+        QEventLoop loop;
+        view.loop = &loop;
+        view.questions = questions;
+        drill.start(bank, Order::File);
+        if (drill.isRunning())
+            loop.exec();
+        view.loop = nullptr;
+    }
 };
 
 struct Stats {
@@ -105,104 +131,71 @@ Stats Summarize(std::vector<double> values) {
             values.front()};
 }
 
-/// Processor time over wall time while `wait` runs, in percent of one core.
-template <typename Wait> double CpuPercent(Wait wait, double& wallSeconds) {
+/// Processor time over wall time while `work` runs, in percent of one core.
+template <typename Work> double CpuPercent(Work work, double& wallSeconds) {
     const double cpuBefore = ProcessCpuSeconds();
     const qint64 wallBefore = MonotonicNs();
-    wait();
+    work();
     wallSeconds = double(MonotonicNs() - wallBefore) * 1e-9;
     return 100.0 * (ProcessCpuSeconds() - cpuBefore) / wallSeconds;
 }
 
-void MeasureCpu(ProbedPlatform& platform, Drill& drill) {
+void MeasureCpu(Rig& rig) {
     std::printf("CPU while waiting (process CPU time / wall time, %% of one core)\n");
-    double plainWall = 0;
-    const double plain = CpuPercent(
-        [&] {
-            for (int i = 0; i < 4; ++i)
-                drill.waitPlain(1000);
-        },
-        plainWall);
-    double pausableWall = 0;
-    const double pausable = CpuPercent(
-        [&] {
-            for (int i = 0; i < 3; ++i)
-                drill.waitPausable(1000);
-        },
-        pausableWall);
-    double pausedWall = 0;
-    const double paused = CpuPercent(
-        [&] {
-            drill.togglePause();
-            QTimer::singleShot(3000, Qt::PreciseTimer, [&] { drill.togglePause(); });
-            drill.waitPausable(0);
-        },
-        pausedWall);
-    const double allWall = plainWall + pausableWall + pausedWall;
-    const double all =
-        (plain * plainWall + pausable * pausableWall + paused * pausedWall) / allWall;
+    double runningWall = 0;
+    rig.view.nextSpeed = [] { return 0.25; };
+    const double running = CpuPercent([&] { rig.run(2); }, runningWall);
 
-    // The same wait written as a plain poll: read the tick, let the window
+    // Held from the first answer on: the pause is on before the run, whose
+    // waits take no time, and a timer resumes it three seconds later.
+    double heldWall = 0;
+    rig.view.nextSpeed = [] { return 0.0; };
+    const double held = CpuPercent(
+        [&] {
+            rig.drill.togglePause();
+            QTimer::singleShot(3000, Qt::PreciseTimer, [&] { rig.drill.togglePause(); });
+            rig.run(1);
+        },
+        heldWall);
+    const double allWall = runningWall + heldWall;
+    const double all = (running * runningWall + held * heldWall) / allWall;
+
+    // The same wait written as a plain poll: read the clock, let the window
     // handle what is pending, test.
     double busyWall = 0;
     const double busy = CpuPercent(
         [&] {
-            const quint32 start = platform.tickCount();
-            quint32 latest = start;
-            while (quint32(latest - start) < 2000) {
-                latest = platform.tickCount();
+            const qint64 deadline = MonotonicNs() + 2'000'000'000;
+            while (MonotonicNs() < deadline)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
         },
         busyWall);
 
-    std::printf("  WaitPlain     %5.1f s  %7.3f %%\n", plainWall, plain);
-    std::printf("  WaitPausable  %5.1f s  %7.3f %%\n", pausableWall, pausable);
-    std::printf("  paused        %5.1f s  %7.3f %%\n", pausedWall, paused);
-    std::printf("  all waits     %5.1f s  %7.3f %%   (goal <= 1 %%)\n", allWall, all);
-    std::printf("  busy polling  %5.1f s  %7.3f %%   (%.0f times the blocking waits)\n\n", busyWall,
+    std::printf("  question and answer  %5.1f s  %7.3f %%\n", runningWall, running);
+    std::printf("  held by the pause    %5.1f s  %7.3f %%\n", heldWall, held);
+    std::printf("  all waits            %5.1f s  %7.3f %%   (goal <= 1 %%)\n", allWall, all);
+    std::printf("  busy polling         %5.1f s  %7.3f %%   (%.0f times the waits)\n\n", busyWall,
                 busy, all > 0 ? busy / all : 0.0);
 }
 
-void MeasureAccuracy(ProbedPlatform& platform, Drill& drill) {
-    constexpr int kWaits = 300;
+void MeasureAccuracy(Rig& rig) {
+    constexpr int kQuestions = 150;
     std::mt19937 lengths(20240501);
     std::uniform_int_distribution<int> length(1, 50);
-    // A wait called right after another starts just after a tick; a sleep
-    // of a random part of a millisecond spreads the calls over the tick.
-    std::uniform_int_distribution<int> phaseUs(0, 999);
-    std::vector<double> overshoot;
-    std::vector<double> sinceCall;
-    int early = 0;
-    for (int i = 0; i < kWaits; ++i) {
-        const int ms = length(lengths);
-        std::this_thread::sleep_for(std::chrono::microseconds(phaseUs(lengths)));
-        const qint64 calledNs = MonotonicNs();
-        platform.arm();
-        if (i % 2 == 0)
-            drill.waitPlain(ms);
-        else
-            drill.waitPausable(ms);
-        const qint64 returnedNs = MonotonicNs();
-        const double late = double(returnedNs - platform.deadlineNs(ms)) * 1e-6;
-        if (late < 0)
-            ++early;
-        overshoot.push_back(late);
-        sinceCall.push_back(double(returnedNs - calledNs) * 1e-6 - ms);
-    }
-    const Stats late = Summarize(overshoot);
-    const Stats call = Summarize(sinceCall);
-    std::printf("Accuracy: %d waits of 1 to 50 ms, half plain, half pausable\n", kWaits);
-    std::printf("  after the deadline (the tick of start reading + ms):\n");
+    rig.view.nextSpeed = [&] { return length(lengths) / 4000.0; };
+    rig.view.lateMs.clear();
+    rig.view.early = 0;
+    rig.run(kQuestions);
+    const Stats late = Summarize(rig.view.lateMs);
+    std::printf("Accuracy: %zu waits of 1 to 50 ms, half the question's, half the answer's\n",
+                rig.view.lateMs.size());
+    std::printf("  after the deadline (the wait's start + its length, in nanoseconds):\n");
     std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d"
-                "   (goal median <= 1, max <= 2, never early)\n",
-                late.median, late.p99, late.max, late.min, early);
-    std::printf("  after call + ms (the start reading lies up to 1 ms before the call):\n");
-    std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms\n\n", call.median,
-                call.p99, call.max, call.min);
+                "   (goal median <= 1, later <= 0.1; never early)\n\n",
+                late.median, late.p99, late.max, late.min, rig.view.early);
 }
 
-void MeasureResponse(Drill& drill) {
+void MeasureResponse(Rig& rig) {
     constexpr int kClicks = 200;
     QPushButton button(QStringLiteral("停止／再開"));
     button.resize(113, 41);
@@ -222,15 +215,17 @@ void MeasureResponse(Drill& drill) {
     std::atomic<qint64> postedNs{0};
     std::atomic<int> handled{0};
     std::vector<double> running;
-    std::vector<double> paused;
+    std::vector<double> held;
     QObject::connect(&button, &QPushButton::clicked, &button, [&] {
         const double latency = double(MonotonicNs() - postedNs.load()) * 1e-6;
-        (drill.isPaused() ? paused : running).push_back(latency);
-        handled.fetch_add(1);
-        // The second half of the clicks come during a paused wait; the last
-        // one resumes it.
-        if (handled.load() == kClicks && drill.isPaused())
-            drill.togglePause();
+        (rig.drill.state() == Drill::State::Held ? held : running).push_back(latency);
+        const int count = handled.fetch_add(1) + 1;
+        // Half way the pause goes on, and the run soon holds at an answer;
+        // the last click ends the run.
+        if (count == kClicks / 2)
+            rig.drill.togglePause();
+        if (count == kClicks)
+            rig.drill.stop();
     });
 
     std::thread poster([&] {
@@ -245,24 +240,21 @@ void MeasureResponse(Drill& drill) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    // First half during running waits, plain and pausable; second half
-    // during a paused wait.
-    while (handled.load() < kClicks / 2) {
-        drill.waitPlain(40);
-        drill.waitPausable(40);
-    }
-    drill.togglePause();
-    drill.waitPausable(0);
+    // Waits of 40 ms, question and answer, until the clicks are done.
+    rig.view.nextSpeed = [] { return 0.01; };
+    rig.run(1e9);
     poster.join();
+    if (rig.drill.isPaused())
+        rig.drill.togglePause();
 
     const Stats run = Summarize(running);
-    const Stats hold = Summarize(paused);
+    const Stats hold = Summarize(held);
     std::printf("Responsiveness: a click posted from another thread, to clicked()\n");
     std::printf("  during running waits  %3zu clicks  median %.3f ms  99%% %.3f ms  max %.3f ms\n",
                 running.size(), run.median, run.p99, run.max);
-    std::printf("  during a paused wait  %3zu clicks  median %.3f ms  99%% %.3f ms  max %.3f ms"
+    std::printf("  held by the pause     %3zu clicks  median %.3f ms  99%% %.3f ms  max %.3f ms"
                 "   (goal <= 2 ms)\n",
-                paused.size(), hold.median, hold.p99, hold.max);
+                held.size(), hold.median, hold.p99, hold.max);
 }
 
 } // namespace
@@ -271,15 +263,14 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ProbedPlatform platform;
-    NullView view;
-    Drill drill(platform, view);
+    Rig rig;
     std::printf("bench_wait on Qt %s, platform %s, %u processors\n\n", qVersion(),
                 qPrintable(QGuiApplication::platformName()), std::thread::hardware_concurrency());
     // Let the start-up events settle before anything is measured.
-    drill.waitPlain(200);
-    MeasureCpu(platform, drill);
-    MeasureAccuracy(platform, drill);
-    MeasureResponse(drill);
+    rig.view.nextSpeed = [] { return 0.05; };
+    rig.run(1);
+    MeasureCpu(rig);
+    MeasureAccuracy(rig);
+    MeasureResponse(rig);
     return 0;
 }

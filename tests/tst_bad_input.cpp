@@ -11,6 +11,7 @@
 #include "support/WindowDriver.h"
 #include "window/RowLabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -96,6 +97,7 @@ class TestBadInput : public QObject, WindowDriver {
         control<QCheckBox>(Role::AnswersCheck)->setChecked(answers);
         control<QCheckBox>(Role::MuteCheck)->setChecked(false);
         control<QPushButton>(Role::StartButton)->click();
+        finishRun();
         QVERIFY(!window->runState().isRunning());
         QVERIFY(enabled(Role::LoadButton));
     }
@@ -295,20 +297,72 @@ private slots:
     }
 
     // A slow load keeps the window live: the work runs off the window's
-    // thread, other commands wait, and the exit button acts at once.
-    void exitDuringASlowLoad() {
+    // thread, Start, Random and Load do nothing meanwhile and leave the
+    // focus where it is, a notice says that it is loading, and the result
+    // comes in when the read is done.
+    void slowLoad() {
+        QVERIFY(WriteFile(path("slow.txt"), DrillFile("おそいファイル", 3)));
         openWindow();
-        loadGoodFile();
-        int starts = 0;
-        platform->whileLive = [&] {
-            button(Role::StartButton)->click(); // waits: nothing starts
-            starts = platform->beeps;
-            button(Role::ExitButton)->click();
-        };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QuestionBank before = loadGoodFile();
+        platform->workMs = 2000;
+        select("slow.txt");
+        auto* load = button(Role::LoadButton);
+        load->setFocus();
+        QTest::keyClick(load, Qt::Key_Space);
+        QVERIFY(window->isLoading());
+        platform->at(500, [this] {
+            button(Role::StartButton)->click();
+            button(Role::RandomButton)->click();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            button(Role::LoadButton)->click();
+        });
+        platform->runUntil(1000);
+        QVERIFY(header().isEmpty());
+        QCOMPARE(platform->beeps, 0);
+        QCOMPARE(platform->worksStarted, 2);
+        QVERIFY(window->questionBank() == before);
+        QVERIFY(caption(Role::Notice).contains("slow.txt"));
+        QCOMPARE(QApplication::focusWidget(), load);
+        for (Role role : {Role::StartButton, Role::RandomButton, Role::LoadButton})
+            QVERIFY(enabled(role));
+        platform->runUntilIdle();
+        QVERIFY(!window->isLoading());
+        QCOMPARE(questionRow(0), QString("おそいファイル"));
+        QVERIFY(!shown(Role::Notice));
+        QCOMPARE(QApplication::focusWidget(), load);
+        QVERIFY(QFile::remove(path("slow.txt")));
+    }
+
+    // The exit button acts at once during a load from a share that does not
+    // answer: the window goes, and the program ends without the read. A
+    // read that answers after all brings nothing back.
+    void exitDuringALoadThatHangs_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the exit button") << false;
+        QTest::newRow("the close box") << true;
+    }
+    void exitDuringALoadThatHangs() {
+        QFETCH(bool, closeBox);
+        openWindow();
+        const QuestionBank before = loadGoodFile();
+        platform->workMs = -1;
         load("good.txt");
+        QVERIFY(window->isLoading());
+        platform->at(60'000, [&] {
+            if (closeBox)
+                window->close();
+            else
+                button(Role::ExitButton)->click();
+        });
+        platform->runUntilIdle();
         QCOMPARE(platform->endCalls, 1);
-        QCOMPARE(starts, 0);
-        QCOMPARE(platform->liveRuns, 2);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(platform->stuckWorks(), 1);
+        platform->releaseStuckWork();
+        QVERIFY(window->questionBank() == before);
+        QVERIFY(caption(Role::Notice).contains("good.txt"));
     }
 
     // Names that are not UTF-8, such as Shift-JIS names from a Windows
@@ -611,12 +665,14 @@ private slots:
         QTest::newRow("abc: no number") << "abc" << refused;
         QTest::newRow("empty: no number") << "" << refused;
         QTest::newRow("1.5.2: no number") << "1.5.2" << refused;
+        QTest::newRow("a lone point: no number") << "." << refused;
     }
     void speeds() {
         QFETCH(QString, speed);
         QFETCH(qint64, waitMs);
         openWindow();
         load("good.txt");
+        const int callsBefore = platform->callsRun;
         run(speed, "2", true);
         if (waitMs < 0) {
             QCOMPARE(platform->beeps, 0);
@@ -632,9 +688,9 @@ private slots:
         }
         // Two questions with answers: four waits.
         QCOMPARE(platform->beeps, 4);
-        QCOMPARE(platform->now, quint32(4 * waitMs));
+        QCOMPARE(platform->nowMs(), 4 * waitMs);
         if (waitMs == 0)
-            QCOMPARE(platform->pumpCalls, 0);
+            QCOMPARE(platform->callsRun, callsBefore);
         QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
     }
 
@@ -656,6 +712,8 @@ private slots:
             << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false << "もんだい１０";
         QTest::newRow("7.5: seven, and no last question")
             << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true << "もんだい７";
+        QTest::newRow("blanks around the number")
+            << " 2\u3000" << 2 << QStringList({"No. 2 ", "全 2 問"}) << false << "もんだい２";
         QTest::newRow("full-width １２")
             << "１２" << 12 << QStringList({"No. 12 ", "全 12 問"}) << false << "もんだい２";
         // Blanks around the word are an input slip, not a number: all ten.

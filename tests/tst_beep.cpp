@@ -26,6 +26,8 @@ struct SoundProbe {
     bool holdWarmUp = false;
     bool holdPlay = false;
     bool playFails = false;
+    // How long the sound takes to close its device when it is destroyed.
+    int closeMs = 0;
     // Seen by the test.
     std::atomic<int> warmUps{0};
     std::atomic<int> plays{0};
@@ -55,6 +57,7 @@ class FakeSound : public BeepSound {
 public:
     explicit FakeSound(std::shared_ptr<SoundProbe> probe) : probe(std::move(probe)) {}
     ~FakeSound() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(probe->closeMs));
         const std::lock_guard lock(probe->mutex);
         probe->destroyed = true;
         probe->changed.notify_all();
@@ -239,8 +242,9 @@ private slots:
     }
 
     // A test's platform is destroyed normally, the program's at its end
-    // when the window is closed: neither may wait for a stuck sound. The
-    // worker cleans up by itself once the sound lets it go.
+    // when the window is closed: neither may wait for a stuck sound longer
+    // than a moment. The worker cleans up by itself once the sound lets it
+    // go.
     void destroyingPlatformWithStuckSoundReturns_data() { StuckAtData(); }
     void destroyingPlatformWithStuckSoundReturns() {
         QFETCH(bool, atWarmUp);
@@ -257,6 +261,28 @@ private slots:
         QVERIFY(!probe->destroyed);
         probe->release();
         QVERIFY(probe->await([&] { return probe->destroyed.load(); }));
+    }
+
+    // A worker that is not stuck has let go of its sound once the player's
+    // destruction returns: at the program's end no library of the sound is
+    // torn down under it.
+    void destroyedPlayerHasLetGoOfItsSound_data() {
+        QTest::addColumn<bool>("beeped");
+        QTest::newRow("after its warm-up") << false;
+        QTest::newRow("after a beep") << true;
+    }
+    void destroyedPlayerHasLetGoOfItsSound() {
+        QFETCH(bool, beeped);
+        auto probe = std::make_shared<SoundProbe>();
+        probe->closeMs = 5;
+        {
+            BeepPlayer player(std::make_unique<FakeSound>(probe), [] {});
+            player.warmUp();
+            if (beeped)
+                player.beep();
+            QTRY_VERIFY(!player.busy());
+        }
+        QVERIFY(probe->destroyed);
     }
 
     // The desktop's own sound, on this machine, played on the worker: it

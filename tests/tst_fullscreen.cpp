@@ -286,6 +286,7 @@ private slots:
         clickAt(list->viewport()->mapTo(window.get(), list->visualItemRect(items[0]).center()));
         QVERIFY(items[0]->isSelected());
         clickAt(scaledCentre(Role::LoadButton));
+        platform->runDue();
         QCOMPARE(questionRow(0), QString("たし算"));
 
         auto* speed = control<QComboBox>(Role::SpeedBox);
@@ -321,11 +322,12 @@ private slots:
         for (quint32 t = 500; t < 12000; t += 1000)
             platform->at(t, [this, &headers] { headers << header().value(0); });
         clickAt(DesignOf(Role::StartButton).place.center()); // the unscaled place
-        QCOMPARE(platform->pumpCalls, 0);
+        QVERIFY(!window->runState().isRunning());
         clickAt(scaledCentre(Role::StartButton));
+        finishRun();
         QCOMPARE(headers.mid(0, 3), QStringList({"No. 1 ", "No. 2 ", "No. 3 "}));
         QCOMPARE(headers.size(), 10);
-        QCOMPARE(platform->now, 10000u);
+        QCOMPARE(platform->nowMs(), 10000);
     }
 
     // F11 during a run, twice: the run asks every question at its time, in
@@ -336,14 +338,14 @@ private slots:
         control<QComboBox>(Role::SpeedBox)->setEditText("0.25"); // 1000 ms a wait
         QStringList asked;
         QString last;
-        platform->onPump = [&](qint64) {
+        platform->beforeEach = [&] {
             const QString number = header().value(0);
             if (number.isEmpty() || number == last)
                 return;
             last = number;
             asked << QStringLiteral("%1 at %2 %3")
                          .arg(number.trimmed())
-                         .arg(platform->now)
+                         .arg(platform->nowMs())
                          .arg(window->isFullScreen() ? "full" : "window");
         };
         platform->at(2500, [this] { pressF11(); });
@@ -365,14 +367,14 @@ private slots:
             QVERIFY2(right > 800 * s, qPrintable(QString::number(right)));
         });
         platform->at(5500, [this] { pressF11(); });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
 
         QCOMPARE(asked,
                  QStringList({"No. 1 at 0 window", "No. 2 at 1000 window", "No. 3 at 2000 window",
                               "No. 4 at 3000 full", "No. 5 at 4000 full", "No. 6 at 5000 full",
                               "No. 7 at 6000 window", "No. 8 at 7000 window",
                               "No. 9 at 8000 window", "No. 10 at 9000 window"}));
-        QCOMPARE(platform->now, 10000u);
+        QCOMPARE(platform->nowMs(), 10000);
         QVERIFY(!window->isFullScreen());
         QCOMPARE(window->size(), QSize(1008, 700));
     }
@@ -403,6 +405,7 @@ private slots:
         // The strip of buttons at the bottom is in reach.
         select("tashizan.txt");
         clickAt(scaledCentre(Role::LoadButton));
+        platform->runDue();
         QCOMPARE(questionRow(0), QString("たし算"));
 
         const QRect normal = window->geometry();
@@ -457,8 +460,8 @@ private slots:
                                                         : window.get(),
                             Qt::Key_Escape);
         });
-        button(Role::StartButton)->click();
-        QCOMPARE(platform->now, 1500u);
+        run(Role::StartButton);
+        QCOMPARE(platform->nowMs(), 1500);
         QVERIFY(window->isFullScreen());
         QVERIFY(header().isEmpty());
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),

@@ -1,98 +1,307 @@
+#include "platform/Beep.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
+#include "window/Design.h"
+#include "window/MainWindow.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
-// Live work: a slow read runs on a worker thread while the window's thread
-// goes on handling events, so the window answers the exit command during a
-// load from a slow share. On the fake platform it runs inline, with the
-// events that a test wants in between.
+#include <unistd.h>
+
+// Work off the window's thread: a slow read runs on a worker while the
+// window's thread goes on handling events, and its result comes back to that
+// thread from the event loop, so the window answers the exit command during
+// a load from a slow share. The program ends through its event loop, and
+// neither a read that never returns nor a sound device that hangs holds the
+// end up; the window goes first. On the fake platform the work runs in the fake's queue, at the
+// moment a test chooses, or never.
 //
-// The Qt platforms here have no sound: the beep's worker would otherwise be
-// opening the desktop's sound while the short test program already ends, and
-// a library that the worker is still loading then can crash the exit.
-class TestLive : public QObject {
-    Q_OBJECT
-private slots:
-    // The work waits for an event that only the window's thread can handle;
-    // it ends only if that thread handles events while the work runs.
-    void eventsAreHandledWhileTheWorkRuns() {
-        QtPlatform platform{QString(), nullptr};
-        std::promise<void> handled;
-        QTimer::singleShot(0, [&] { handled.set_value(); });
-        std::thread::id worker;
-        bool sawEvent = false;
-        platform.runLive([&] {
-            worker = std::this_thread::get_id();
-            sawEvent = handled.get_future().wait_for(std::chrono::seconds(20)) ==
-                       std::future_status::ready;
-        });
-        QVERIFY(sawEvent);
-        QVERIFY(worker != std::this_thread::get_id());
-    }
+// The Qt platforms here have no sound unless a test says otherwise: the
+// tests have no use for it, and each platform's end would wait a moment for
+// the sound's warm-up.
 
-    // An event handled during the work may run live work of its own; both
-    // end, the inner one first.
-    void nestedWork() {
-        QtPlatform platform{QString(), nullptr};
-        std::promise<void> innerDone;
-        QStringList order;
-        QTimer::singleShot(0, [&] {
-            platform.runLive([&] { order << "inner"; });
-            innerDone.set_value();
-        });
-        platform.runLive([&] {
-            innerDone.get_future().wait_for(std::chrono::seconds(20));
-            order << "outer";
-        });
-        QCOMPARE(order, QStringList({"inner", "outer"}));
-    }
+namespace {
 
-    void workThatEndsAtOnce() {
-        QtPlatform platform{QString(), nullptr};
-        int runs = 0;
-        for (int k = 0; k < 100; ++k)
-            platform.runLive([&] { ++runs; });
-        QCOMPARE(runs, 100);
+/// A sound whose warm-up, opening the device, never returns.
+class HangingSound : public BeepSound {
+public:
+    void warmUp() override {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable never;
+        never.wait(lock, [] { return false; });
     }
+    bool play() override { return true; }
+};
 
-    void exceptionComesBackToTheCaller() {
-        QtPlatform platform{QString(), nullptr};
-        bool caught = false;
-        try {
-            platform.runLive([] { throw std::runtime_error("read failed"); });
-        } catch (const std::runtime_error& error) {
-            caught = QByteArray(error.what()) == "read failed";
-        }
-        QVERIFY(caught);
-    }
+/// A read that never returns: from a pipe that nothing is written to.
+void ReadForEver() {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return;
+    char byte = 0;
+    [[maybe_unused]] const auto got = ::read(ends[0], &byte, 1);
+}
 
-    void fakeRunsInlineAfterTheScheduledEvents() {
-        FakePlatform fake;
-        QStringList order;
-        fake.whileLive = [&] { order << "click"; };
-        fake.runLive([&] { order << "work"; });
-        QCOMPARE(order, QStringList({"click", "work"}));
-        QCOMPARE(fake.liveRuns, 1);
-    }
-
-    // The exit command clicked during the work ends the program without
-    // waiting for the work, as the real program does.
-    void fakeExitDuringTheWork() {
-        FakePlatform fake;
-        fake.whileLive = [&] { fake.endProgram(); };
-        bool worked = false;
-        fake.runLive([&] { worked = true; });
-        QCOMPARE(fake.endCalls, 1);
-        QVERIFY(!worked);
+/// The program's own platform, but for its files: each opens with a read
+/// that never returns, as a file on a share that does not answer.
+class HangingFilesPlatform : public QtPlatform {
+public:
+    explicit HangingFilesPlatform(const QString& folder) : QtPlatform(folder, nullptr) {}
+    std::function<OpenedFile()> fileOpener(const QString&) const override {
+        return [] {
+            ReadForEver();
+            return OpenedFile{nullptr, OpenProblem::CannotOpen};
+        };
     }
 };
 
-QTEST_GUILESS_MAIN(TestLive)
+/// The window on the program's platform: a load from a share that does not
+/// answer, then 終了. The window must be gone at once, and the program
+/// must end through its event loop; status 4 says the window stayed.
+int RunWindowChild(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath("share.txt"));
+    if (!file.open(QIODevice::WriteOnly))
+        return 5;
+    file.close();
+    HangingFilesPlatform platform(folder.path());
+    MainWindow window(platform);
+    window.show();
+    auto* list = window.findChild<QListWidget*>(DesignOf(Role::FileList).objectName);
+    list->item(0)->setSelected(true);
+    window.findChild<QPushButton*>(DesignOf(Role::LoadButton).objectName)->click();
+    bool hidden = false;
+    platform.schedule(platform.monotonicNs() + 20'000'000, [&] {
+        window.findChild<QPushButton*>(DesignOf(Role::ExitButton).objectName)->click();
+        hidden = !window.isVisible() && window.isLoading();
+    });
+    const int status = app.exec();
+    return hidden ? status : 4;
+}
+
+/// What the child program does with its argument, then ends through its
+/// event loop as the program does; the test sees how soon it ends.
+int RunEndingChild(const QString& mode, int argc, char* argv[]) {
+    if (mode == "window-load")
+        return RunWindowChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    std::unique_ptr<BeepSound> sound;
+    if (mode == "hanging-sound")
+        sound = std::make_unique<HangingSound>();
+    else if (mode == "desktop-sound")
+        sound = DesktopBeepSound();
+    QtPlatform platform(QString(), std::move(sound));
+    QObject context;
+    if (mode == "blocked-read")
+        platform.runOffThread(&context, ReadForEver,
+                              [] { qFatal("the read that never returns returned"); });
+    platform.schedule(platform.monotonicNs() + 20'000'000, [&] { platform.endProgram(); });
+    return app.exec();
+}
+
+} // namespace
+
+class TestLive : public QObject {
+    Q_OBJECT
+
+    /// Runs the test program in `mode` and gives its exit status; fails
+    /// when it has not ended within ten seconds.
+    static int runChild(const QString& mode, qint64& ms) {
+        QProcess child;
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {"--end-with", mode});
+        if (!child.waitForFinished(10'000)) {
+            child.kill();
+            child.waitForFinished();
+            return -1;
+        }
+        ms = clock.elapsed();
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    }
+
+private slots:
+    // The work waits for an event that only the window's thread can handle;
+    // it ends only if that thread handles events while the work runs. Its
+    // result comes back on the window's thread.
+    void eventsAreHandledWhileTheWorkRuns() {
+        QtPlatform platform{QString(), nullptr};
+        QObject context;
+        auto handled = std::make_shared<std::promise<void>>();
+        QTimer::singleShot(0, [handled] { handled->set_value(); });
+        auto seen = std::make_shared<bool>(false);
+        auto worker = std::make_shared<std::thread::id>();
+        QEventLoop loop;
+        std::thread::id doneOn;
+        platform.runOffThread(
+            &context,
+            [handled, seen, worker] {
+                *worker = std::this_thread::get_id();
+                *seen = handled->get_future().wait_for(std::chrono::seconds(20)) ==
+                        std::future_status::ready;
+            },
+            [&] {
+                doneOn = std::this_thread::get_id();
+                loop.quit();
+            });
+        loop.exec();
+        QVERIFY(*seen);
+        QVERIFY(*worker != std::this_thread::get_id());
+        QCOMPARE(doneOn, std::this_thread::get_id());
+    }
+
+    // Work that ends at once still reports from the event loop, never
+    // inside the call that started it, each work once.
+    void workThatEndsAtOnce() {
+        QtPlatform platform{QString(), nullptr};
+        QObject context;
+        auto runs = std::make_shared<std::atomic<int>>(0);
+        int done = 0;
+        QEventLoop loop;
+        for (int k = 0; k < 100; ++k) {
+            platform.runOffThread(
+                &context, [runs] { ++*runs; },
+                [&] {
+                    if (++done == 100)
+                        loop.quit();
+                });
+        }
+        QCOMPARE(done, 0);
+        loop.exec();
+        QCOMPARE(runs->load(), 100);
+        QCOMPARE(done, 100);
+    }
+
+    // What the work throws stays on the worker; the result still comes.
+    void workThatThrows() {
+        QtPlatform platform{QString(), nullptr};
+        QObject context;
+        QEventLoop loop;
+        bool done = false;
+        platform.runOffThread(
+            &context, [] { throw std::runtime_error("read failed"); },
+            [&] {
+                done = true;
+                loop.quit();
+            });
+        loop.exec();
+        QVERIFY(done);
+    }
+
+    // A context gone before the work ends (the window closed during a load)
+    // never hears of it; the work still runs to its end on what it holds.
+    void contextGoneBeforeTheWorkEnds() {
+        QtPlatform platform{QString(), nullptr};
+        auto release = std::make_shared<std::promise<void>>();
+        auto finished = std::make_shared<std::promise<void>>();
+        bool done = false;
+        {
+            QObject context;
+            platform.runOffThread(
+                &context,
+                [release, finished] {
+                    release->get_future().wait();
+                    finished->set_value();
+                },
+                [&done] { done = true; });
+        }
+        release->set_value();
+        QCOMPARE(finished->get_future().wait_for(std::chrono::seconds(20)),
+                 std::future_status::ready);
+        QTest::qWait(20);
+        QVERIFY(!done);
+    }
+
+    // The fake runs the work and its result in its queue, after the events
+    // that come before the work's end.
+    void fakeRunsTheWorkAtItsTime() {
+        FakePlatform fake;
+        fake.workMs = 500;
+        QObject context;
+        QStringList order;
+        fake.at(200, [&] { order << "click"; });
+        fake.runOffThread(
+            &context, [&] { order << "work"; }, [&] { order << "done"; });
+        fake.at(700, [&] { order << "later"; });
+        QVERIFY(order.isEmpty());
+        fake.runUntilIdle();
+        QCOMPARE(order, QStringList({"click", "work", "done", "later"}));
+        QCOMPARE(fake.worksStarted, 1);
+    }
+
+    // A read that blocks for ever on the fake: the work never ends, and the
+    // program still goes on and ends. Let go after the end, the work runs
+    // but its result reaches nobody.
+    void fakeWorkThatNeverEnds() {
+        FakePlatform fake;
+        fake.workMs = -1;
+        QObject context;
+        bool worked = false;
+        bool done = false;
+        fake.runOffThread(
+            &context, [&] { worked = true; }, [&] { done = true; });
+        bool clicked = false;
+        fake.at(1000, [&] { clicked = true; });
+        fake.at(2000, [&] { fake.endProgram(); });
+        fake.at(3000, [] { QFAIL("a call after the end"); });
+        fake.runUntilIdle();
+        QVERIFY(clicked);
+        QCOMPARE(fake.stuckWorks(), 1);
+        fake.releaseStuckWork();
+        QVERIFY(worked);
+        QVERIFY(!done);
+    }
+
+    // The program ends through its event loop while a worker is stuck in a
+    // read that never returns, or the beep's worker in a sound device that
+    // hangs, or while the desktop's sound is still being opened: the
+    // process ends at once all the same, cleanly.
+    void programEndsWithWorkersBehind_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("a read that never returns") << "blocked-read";
+        QTest::newRow("a sound device that hangs") << "hanging-sound";
+        QTest::newRow("the desktop's sound being opened") << "desktop-sound";
+        QTest::newRow("the window's 終了 during a load that never returns") << "window-load";
+    }
+    void programEndsWithWorkersBehind() {
+        QFETCH(QString, mode);
+        qint64 ms = 0;
+        const int runs = mode == "desktop-sound" ? 10 : 1;
+        for (int run = 0; run < runs; ++run) {
+            const int status = runChild(mode, ms);
+            QCOMPARE(status, 0);
+            qInfo("%s: ended after %lld ms", qPrintable(mode), ms);
+        }
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && QByteArray(argv[1]) == "--end-with")
+        return RunEndingChild(QString::fromLocal8Bit(argv[2]), argc, argv);
+    QCoreApplication app(argc, argv);
+    TestLive test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_live.moc"

@@ -5,8 +5,10 @@
 // Random during a run included. After every action the test checks what
 // must always hold, against a small model of what the window should show:
 //
-// - there is at most one run: a Start or Random during a run returns at
-//   once, without a run of its own inside the click;
+// - there is at most one run: a Start or Random returns at once, its run
+//   going on from the event loop, and during a run begins again from
+//   question 1; a run that the pause does not hold always has its deadline
+//   in the event loop's queue;
 // - the rows show the question of the header's number, and the answer rows
 //   exactly that question's own answer, or nothing;
 // - a pause holds, with answers on or off: while it is on, no new question
@@ -16,7 +18,8 @@
 // - Command6 is disabled exactly while a run goes on; Command1 and Command4
 //   are enabled after a load and stay so; after a load Pause is disabled and
 //   off, the banners hidden; a load that fails changes nothing but the
-//   notice;
+//   notice; while a load reads (for a few random milliseconds) Start,
+//   Random and Load do nothing;
 // - questionTotal is the total of the run started last;
 // - nothing is read or written outside the tables, and the current line is
 //   always one of the lines the files held (or empty). The sanitizer build
@@ -230,11 +233,12 @@ class TestModel : public QObject, WindowDriver {
         kota0 = control<QWidget>(Role::AnswerMain);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        platform->beforeEach = [this] { checkLoadDone(); };
         loaded = false;
         justLoaded = false;
         lastTotal.reset();
         heldHeader.clear();
-        nextOrderRandom.reset();
+        pendingLoad.reset();
     }
 
     // Fails the whole test with the run and the invariant that broke; the
@@ -268,7 +272,7 @@ class TestModel : public QObject, WindowDriver {
         verify(pairs > 0, "a header is drawn only for a bank with a complete pair");
         if (pairs == 0)
             return;
-        if (nextOrderRandom || !rowsFromThisBank)
+        if (!rowsFromThisBank)
             return;
         const int pair =
             bank().pairAsked(questionNo, lastOrderRandom ? Order::Random : Order::File);
@@ -289,7 +293,7 @@ class TestModel : public QObject, WindowDriver {
     void checkInvariants() {
         if (platform->endCalls > 0)
             return;
-        noteRestartShown();
+        checkLoadDone();
         const double questionNo = drill().questionNumber();
         verify(std::isfinite(questionNo) && questionNo == std::floor(questionNo) && questionNo >= 0,
                "questionNo is a whole number, 0 or more");
@@ -306,13 +310,12 @@ class TestModel : public QObject, WindowDriver {
         if (justLoaded)
             verify(!Command3->isEnabled() && !drill().isPaused(),
                    "after a load Pause is disabled and off");
-        if (lastTotal && !nextOrderRandom)
+        if (lastTotal)
             verify(drill().questionCount() == *lastTotal,
                    "questionTotal is the total of the run started last");
 
         // A pause in a run holds it: the header stays while the pause is on.
-        // A start over the run, still to come, will switch it off.
-        if (drill().isPaused() && drill().isRunning() && !nextOrderRandom) {
+        if (drill().isPaused() && drill().isRunning()) {
             if (heldHeader.isEmpty())
                 heldHeader = header();
             verify(header() == heldHeader, "no new question comes while paused");
@@ -340,8 +343,8 @@ class TestModel : public QObject, WindowDriver {
     // then throws). So whenever the pause is on in a run, or about to meet
     // one, and no click is due, a rescue is scheduled: the pause button, which
     // a paused run always keeps open, or Esc.
-    void ensureProgress(bool runStarting = false) {
-        if (drill().isPaused() && (runStarting || drill().isRunning()) && !platform->pending() &&
+    void ensureProgress() {
+        if (drill().isPaused() && drill().isRunning() && !platform->pending() &&
             platform->endCalls == 0)
             platform->after(quint32(pick(0, 5)), [this] { act([this] { rescue(); }); });
     }
@@ -357,123 +360,117 @@ class TestModel : public QObject, WindowDriver {
         pressEsc();
     }
 
-    // The order of the run whose question the rows show, and of the run that
-    // a start over a running one asked for.
+    // The order of the run whose question the rows show, and whether they
+    // come from the bank as it is (a random start that asks nothing
+    // reshuffles it under them).
     bool lastOrderRandom = false;
     bool rowsFromThisBank = true;
-    bool clicking = false;
-    std::optional<bool> nextOrderRandom;
-    double nextTotal = 0;
-    QStringList headerAtRestart;
 
-    // A start over a running drill takes effect once the old run has
-    // unwound, which shows as the new run's first header, or, for a run that
-    // asks nothing, as its end.
-    void noteRestartShown() {
-        if (!nextOrderRandom)
-            return;
-        const bool shown = !header().isEmpty() && header() != headerAtRestart;
-        if (!shown && drill().isRunning())
-            return;
-        lastTotal = nextTotal;
-        if (nextTotal >= 1) {
-            lastOrderRandom = *nextOrderRandom;
-            rowsFromThisBank = true;
-        } else if (*nextOrderRandom && lastOrderRandom) {
-            // It asked nothing but shuffled the copy the rows came from.
-            rowsFromThisBank = false;
-        }
-        nextOrderRandom.reset();
-    }
-    // Esc ends the drill in progress, and with it a start over it that is
-    // still to come.
+    // Esc ends the drill in progress.
     void pressEsc() {
-        noteRestartShown();
         heldHeader.clear();
-        if (clicking)
-            nextOrderRandom.reset();
         key(Qt::Key_Escape);
     }
 
-    // Start or Random, by button or by key. Outside a run the run lasts until
-    // the click returns; during a run the click returns at once and the
-    // running drill starts over.
+    // Start or Random, by button or by key. The click returns at once, the
+    // run going on from the event loop; during a run it begins again from
+    // question 1 with the pause off. During a load it does nothing.
     void startRun(QPushButton* button, bool byKey = false) {
         if (!clickable(button))
             return;
-        const std::optional<double> total = expectedTotal();
-        // A click made while a start's click has not returned yet comes
-        // during that run, or while it unwinds after Esc.
-        const bool during = clicking;
+        const bool loading = window->isLoading();
+        const std::optional<double> total = loading ? std::nullopt : expectedTotal();
+        const bool wasRunning = drill().isRunning();
+        const QStringList headerBefore = header();
         if (total) {
             ++runs;
-            restarts += during ? 1 : 0;
+            restarts += wasRunning ? 1 : 0;
             justLoaded = false;
-            if (during) {
-                // The new run starts with the pause off.
-                heldHeader.clear();
-                nextOrderRandom = button == Command4;
-                nextTotal = *total;
-                headerAtRestart = header();
-            } else {
-                lastTotal = total;
-                nextOrderRandom.reset();
-                // A run that asks nothing leaves the rows of the last one; a
-                // random one reshuffles the copy those rows may come from.
-                if (*total >= 1) {
-                    lastOrderRandom = button == Command4;
-                    rowsFromThisBank = true;
-                } else if (button == Command4 && lastOrderRandom) {
-                    rowsFromThisBank = false;
-                }
+            heldHeader.clear();
+            lastTotal = total;
+            // A run that asks nothing leaves the rows of the last one; a
+            // random one reshuffles the copy those rows may come from.
+            if (*total >= 1) {
+                lastOrderRandom = button == Command4;
+                rowsFromThisBank = true;
+            } else if (button == Command4 && lastOrderRandom) {
+                rowsFromThisBank = false;
             }
         }
-        ensureProgress(total.has_value());
-        const quint32 before = platform->now;
-        clicking = true;
+        const qint64 before = platform->nowMs();
         if (byKey)
             key(Qt::Key_F5, button == Command4 ? Qt::ShiftModifier : Qt::NoModifier);
         else
             button->click();
-        clicking = during;
-        if (during)
-            verify(platform->now == before, "a start during a run runs nothing inside the click");
+        verify(platform->nowMs() == before, "a start returns at once");
+        if (loading)
+            verify(header() == headerBefore && drill().isRunning() == wasRunning,
+                   "a start during a load does nothing");
+        if (total && *total >= 1 && !wasRunning && !drill().isPaused())
+            verify(header().value(0) != QString() || !drill().isRunning(),
+                   "a start shows its first question at once");
+        ensureProgress();
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window.get(), k, modifiers);
     }
 
+    // What a load that is reading must bring: the lines of its file, or,
+    // when it fails, the window as it was.
+    struct ExpectedLoad {
+        bool works = false;
+        int lineCount = 0;
+        QuestionBank before;
+        QStringList headerBefore;
+    };
+    std::optional<ExpectedLoad> pendingLoad;
+
     void load() {
         if (!clickable(Command6))
             return;
+        if (window->isLoading()) {
+            const int started = platform->worksStarted;
+            Command6->click();
+            verify(platform->worksStarted == started, "a load during a load does nothing");
+            return;
+        }
         const QString name = any(kNames);
-        int lineCount = 0;
-        bool works = false;
+        ExpectedLoad expected;
         if (name != kMissing) {
-            const QByteArray bytes = randomFile(lineCount);
+            const QByteArray bytes = randomFile(expected.lineCount);
             platform->files[name] = bytes;
             // Whether it is a question file at all is the reader's to say.
             QBuffer buffer;
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
-            works = ReadQuestionFileForLoad(buffer).problem == LoadProblem::None;
+            expected.works = ReadQuestionFileForLoad(buffer).problem == LoadProblem::None;
         }
         select(name);
-        const QuestionBank before = bank();
-        const QStringList headerBefore = header();
+        expected.before = bank();
+        expected.headerBefore = header();
+        platform->workMs = pick(0, 3);
         Command6->click();
-        if (works) {
+        verify(window->isLoading(), "a load's result comes from the event loop");
+        pendingLoad = expected;
+    }
+
+    // Once the load's result is in: it read the lines of the file, at most
+    // 201, or it failed and left the window as it was, and the bank.
+    void checkLoadDone() {
+        if (!pendingLoad || window->isLoading() || platform->endCalls > 0)
+            return;
+        const ExpectedLoad expected = *std::exchange(pendingLoad, std::nullopt);
+        if (expected.works) {
             loaded = true;
             justLoaded = true;
             heldHeader.clear();
-            verify(bank().lineCount() == std::min(lineCount, kMaxLines),
+            verify(bank().lineCount() == std::min(expected.lineCount, kMaxLines),
                    "a load reads the lines of the file, at most 201");
             return;
         }
-        // A failed load leaves the window as it was, and the bank.
-        verify(bank() == before, "a failed load keeps the bank");
-        verify(header() == headerBefore, "a failed load leaves what the window showed");
+        verify(bank() == expected.before, "a failed load keeps the bank");
+        verify(header() == expected.headerBefore, "a failed load leaves what the window showed");
         verify(control<QWidget>(Role::Notice)->isVisible(), "a failed load says why");
     }
 
@@ -542,7 +539,6 @@ class TestModel : public QObject, WindowDriver {
         if (failed || platform->endCalls > 0)
             return;
         ++clicks;
-        noteRestartShown();
         action();
         checkInvariants();
         ensureProgress();
@@ -571,6 +567,7 @@ class TestModel : public QObject, WindowDriver {
         Check2->setChecked(chance(0.5));
         if (!loaded || chance(0.3)) {
             load();
+            platform->runWhile([this] { return window->isLoading(); });
             checkInvariants();
         }
         const std::optional<double> speed = TypedNumber(Combo1->currentText());
@@ -579,8 +576,13 @@ class TestModel : public QObject, WindowDriver {
         scheduleClicks(pick(0, 6), quint32(2 * ms * questions + 2));
         startRun(chance(0.5) ? Command1 : Command4);
         checkInvariants();
-        while (!failed && platform->endCalls == 0 && platform->pending())
-            platform->pumpEvents(-1);
+        platform->runUntilIdle();
+        checkLoadDone();
+        // Nothing is left to run: a run that goes on is one that the pause
+        // holds, its wait's time over.
+        if (platform->endCalls == 0)
+            verify(!drill().isRunning() || drill().state() == Drill::State::Held,
+                   "a run that the pause does not hold has its deadline in the queue");
     }
 
 private slots:

@@ -30,6 +30,12 @@ QList<int> Slots(int from, int to, int step = 2) {
     return list;
 }
 
+/// The count of a table row: "all", or a number.
+QuestionCount CountOf(const QString& count) {
+    return count == QStringLiteral("all") ? QuestionCount::all()
+                                          : QuestionCount::of(count.toDouble());
+}
+
 /// A drill on the fake clock over a bank of `lines` lines "L0", "L1", ...
 /// with a recording view in the state after a load.
 struct Run {
@@ -38,16 +44,25 @@ struct Run {
     Drill drill{fake, view};
     QuestionBank bank;
 
-    explicit Run(int lines, const QString& count = QStringLiteral("すべて")) {
+    explicit Run(int lines, const QString& count = QStringLiteral("all")) {
         view.attach(fake);
-        view.count = count;
+        view.chosenCount = CountOf(count);
         QStringList texts;
         for (int slot = 0; slot < lines; ++slot)
             texts << SlotText(slot);
         bank.store(texts);
     }
 
+    /// The Start command, as a click makes it: it returns at once.
     void start() { drill.start(bank, Order::File); }
+    /// The Start command, and the clock run on until the run is over.
+    void go() {
+        start();
+        finish();
+    }
+    void finish() {
+        fake.runWhile([this] { return drill.isRunning(); });
+    }
 
     /// The questions and answers laid out, as log entries.
     QStringList laid() const {
@@ -78,20 +93,17 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QList<int>>("questionSlots");
-        QTest::newRow("22 lines, all") << 22 << "すべて" << Slots(2, 20);
+        QTest::newRow("22 lines, all") << 22 << "all" << Slots(2, 20);
         QTest::newRow("22 lines, 10") << 22 << "10" << Slots(2, 20);
         QTest::newRow("22 lines, 25 repeats from question 1")
             << 22 << "25" << Slots(2, 20) + Slots(2, 20) + Slots(2, 10);
-        QTest::newRow("21 lines, all leaves the unpaired last line")
-            << 21 << "すべて" << Slots(2, 18);
+        QTest::newRow("21 lines, all leaves the unpaired last line") << 21 << "all" << Slots(2, 18);
         QTest::newRow("21 lines, 20 repeats the nine pairs")
             << 21 << "20" << Slots(2, 18) + Slots(2, 18) + Slots(2, 4);
         QTest::newRow("4 lines, 3 repeats the one pair") << 4 << "3" << QList<int>{2, 2, 2};
         QTest::newRow("201 lines, 250 beyond any table")
             << 201 << "250" << Slots(2, 198) + Slots(2, 198) + Slots(2, 104);
         QTest::newRow("7.5 asks 7") << 22 << "7.5" << Slots(2, 14);
-        QTest::newRow("blanks around the number") << 22 << " 2\u3000" << Slots(2, 4);
-        QTest::newRow("full-width digits") << 22 << "１０" << Slots(2, 20);
         QTest::newRow("0") << 22 << "0" << QList<int>{};
         QTest::newRow("negative") << 22 << "-3" << QList<int>{};
     }
@@ -101,7 +113,7 @@ private slots:
         QFETCH(QList<int>, questionSlots);
         Run run(lines, count);
         run.view.answers = true;
-        run.start();
+        run.go();
         QCOMPARE(run.questions(), Expected("question", questionSlots));
         QList<int> answerSlots;
         for (int slot : questionSlots)
@@ -115,53 +127,36 @@ private slots:
         QVERIFY(!run.drill.isRunning());
     }
 
-    // What is typed and is no number starts nothing: the view is told which
-    // box to correct, and no question is asked.
+    // A speed or a count that is no number starts nothing, nor does a bank
+    // without a complete pair: the view is told why, and no question is
+    // asked.
     void settingsThatAreNoNumber_data() {
         QTest::addColumn<int>("lines");
-        QTest::addColumn<QString>("speed");
-        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("speedIsNumber");
+        QTest::addColumn<bool>("countIsNumber");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("empty count") << 22 << "1"
-                                     << ""
-                                     << "refused count";
-        QTest::newRow("letters") << 22 << "1"
-                                 << "abc"
-                                 << "refused count";
-        QTest::newRow("a number and more") << 22 << "1"
-                                           << "5問"
-                                           << "refused count";
-        QTest::newRow("an exponent") << 22 << "1"
-                                     << "1e2"
-                                     << "refused count";
-        QTest::newRow("speed of letters") << 22 << "fast"
-                                          << "10"
-                                          << "refused speed";
-        QTest::newRow("empty speed") << 22 << ""
-                                     << "10"
-                                     << "refused speed";
-        QTest::newRow("a lone point") << 22 << "."
-                                      << "10"
-                                      << "refused speed";
-        QTest::newRow("no complete pair") << 3 << "1"
-                                          << "すべて"
-                                          << "refused pairs";
-        QTest::newRow("title alone") << 1 << "1"
-                                     << "5"
-                                     << "refused pairs";
+        QTest::newRow("no count") << 22 << true << false << "refused count";
+        QTest::newRow("no speed") << 22 << false << true << "refused speed";
+        QTest::newRow("neither: the speed is told") << 22 << false << false << "refused speed";
+        QTest::newRow("no complete pair") << 3 << true << true << "refused pairs";
+        QTest::newRow("title alone") << 1 << true << true << "refused pairs";
     }
     void settingsThatAreNoNumber() {
         QFETCH(int, lines);
-        QFETCH(QString, speed);
-        QFETCH(QString, count);
+        QFETCH(bool, speedIsNumber);
+        QFETCH(bool, countIsNumber);
         QFETCH(QString, refusal);
-        Run run(lines, count);
-        run.view.speed = speed;
+        Run run(lines, QStringLiteral("5"));
+        if (!speedIsNumber)
+            run.view.chosenSpeed.reset();
+        if (!countIsNumber)
+            run.view.chosenCount.reset();
         run.start();
         QVERIFY(run.laid().isEmpty());
         QCOMPARE(run.view.only({"refused "}), QStringList{refusal});
         QVERIFY(!run.view.log.contains("load closed"));
         QVERIFY(!run.drill.isRunning());
+        QCOMPARE(run.fake.pending(), 0);
     }
 
     void headers_data() {
@@ -169,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("questions");
-        QTest::newRow("22 lines, all") << 22 << "すべて"
+        QTest::newRow("22 lines, all") << 22 << "all"
                                        << "10/10" << 10;
         QTest::newRow("7.5") << 22 << "7.5"
                              << "7/7.5" << 7;
@@ -182,7 +177,7 @@ private slots:
         QFETCH(QString, last);
         QFETCH(int, questions);
         Run run(lines, count);
-        run.start();
+        run.go();
         const QStringList headers = run.headers();
         QCOMPARE(headers.size(), questions);
         for (int k = 1; k <= questions; ++k)
@@ -191,22 +186,41 @@ private slots:
         QCOMPARE(run.view.header, last);
     }
 
-    // One question step by step: header, beep, question, wait, beep, answer
-    // rows, answer, pausable wait, each control read where its step runs.
+    // One question step by step: header, beep, question, its wait, beep,
+    // answer rows, answer, its wait, each control read where its step runs
+    // and each wait told with what comes after it.
     void orderOfOneQuestion() {
         Run run(22, QStringLiteral("1"));
         run.view.answers = true;
-        run.start();
+        run.go();
         const QStringList expected{
-            "read speed",   "read count",  "pause open", "load closed",  "hide answer",
-            "pause closed", "header 1/1",  "read sound", "beep",         "question L2 0",
-            "read speed",   "pump 4000",   "pump 0",     "read answers", "read sound",
-            "beep",         "answer L3 0", "read speed", "pump 4000",    "pump 0",
+            "read speed",
+            "read count",
+            "pause open",
+            "load closed",
+            "hide answer",
+            "pause closed",
+            "header 1/1",
+            "read sound",
+            "beep",
+            "question L2 0",
+            "read answers",
+            "read speed",
+            "wait question 0-4000",
+            "coming answer L3",
+            "read answers",
+            "read sound",
+            "beep",
+            "answer L3 0",
+            "read speed",
+            "wait answer 4000-8000",
+            "coming none",
+            "wait none",
             "load open",
         };
         QCOMPARE(run.view.log, expected);
         QCOMPARE(run.view.timeOf("answer L3 0"), 4000);
-        QCOMPARE(run.fake.now, 8000u);
+        QCOMPARE(run.fake.nowMs(), 8000);
     }
 
     // A file of 201 lines holds 99 pairs and an unpaired last line: question
@@ -214,32 +228,34 @@ private slots:
     void fullFileOf100() {
         Run run(201, QStringLiteral("100"));
         run.view.answers = true;
-        run.start();
+        run.go();
         QCOMPARE(run.questions().size(), 100);
         QCOMPARE(run.questions()[98], Laid("question", 198));
         QCOMPARE(run.answers()[98], Laid("answer", 199));
         QCOMPARE(run.questions().last(), Laid("question", 2));
         QCOMPARE(run.answers().last(), Laid("answer", 3));
         QVERIFY(!run.laid().contains(Laid("question", 200)));
-        QCOMPARE(run.fake.now, 800'000u);
+        QCOMPARE(run.fake.nowMs(), 800'000);
     }
 
-    // Speeds that end every wait at its first test: the run completes inside
-    // the click without handling any event, even with the pause on.
+    // Speeds that end every wait at once: the run completes inside the
+    // click, no call goes through the event loop and nothing is handled
+    // between two questions.
     void noWaiting_data() {
-        QTest::addColumn<QString>("speed");
-        QTest::newRow("0") << "0";
-        QTest::newRow("negative") << "-1";
-        QTest::newRow("a tenth of a ms") << "0.0000001";
+        QTest::addColumn<double>("speed");
+        QTest::newRow("0") << 0.0;
+        QTest::newRow("negative") << -1.0;
+        QTest::newRow("a tenth of a ms") << 0.0000001;
     }
     void noWaiting() {
-        QFETCH(QString, speed);
+        QFETCH(double, speed);
         Run run(22);
-        run.view.speed = speed;
+        run.view.chosenSpeed = speed;
         run.view.answers = true;
         run.fake.after(0, [] { QFAIL("an event was handled during the run"); });
         run.start();
-        QCOMPARE(run.fake.pumpCalls, 0);
+        QVERIFY(!run.drill.isRunning());
+        QCOMPARE(run.fake.callsRun, 0);
         QCOMPARE(run.questions().size(), 10);
         QCOMPARE(run.answers().size(), 10);
     }
@@ -248,47 +264,53 @@ private slots:
     // click now and then: an exit clicked during such a run ends it.
     void longRunWithoutWaitsHandlesEvents() {
         Run run(22, QStringLiteral("25000"));
-        run.view.speed = QStringLiteral("0");
+        run.view.chosenSpeed = 0;
         run.start();
-        QCOMPARE(run.fake.pumpCalls, 2);
+        QVERIFY(run.drill.isRunning());
+        QCOMPARE(run.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
+        run.finish();
+        QCOMPARE(run.fake.callsRun, 2);
+        QCOMPARE(run.headers().size(), 25000);
+        QCOMPARE(run.fake.nowMs(), 0);
 
         Run endless(22, QStringLiteral("9999999999999"));
-        endless.view.speed = QStringLiteral("0");
+        endless.view.chosenSpeed = 0;
         endless.fake.after(0, [&endless] { endless.drill.end(); });
-        endless.start();
-        QCOMPARE(endless.drill.questionNumber(), double(Drill::kQuestionsBetweenPumps));
+        endless.go();
+        QCOMPARE(endless.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
+        QCOMPARE(endless.fake.pending(), 0);
     }
 
     void waitLengths_data() {
-        QTest::addColumn<QString>("speed");
-        QTest::addColumn<quint32>("ms");
-        QTest::newRow("0.2") << "0.2" << 800u;
-        QTest::newRow(" 5") << " 5" << 20'000u;
-        QTest::newRow("half down to even") << "0.015625" << 62u;
-        QTest::newRow("half up to even") << "0.046875" << 188u;
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("0.2") << 0.2 << qint64(800);
+        QTest::newRow("5") << 5.0 << qint64(20'000);
+        QTest::newRow("half down to even") << 0.015625 << qint64(62);
+        QTest::newRow("half up to even") << 0.046875 << qint64(188);
     }
     void waitLengths() {
-        QFETCH(QString, speed);
-        QFETCH(quint32, ms);
+        QFETCH(double, speed);
+        QFETCH(qint64, ms);
         Run run(22, QStringLiteral("2"));
-        run.view.speed = speed;
+        run.view.chosenSpeed = speed;
         run.view.answers = true;
-        run.start();
-        QCOMPARE(run.view.timeOf(Laid("answer", 3)), qint64(ms));
-        QCOMPARE(run.view.timeOf(Laid("question", 4)), qint64(2 * ms));
-        QCOMPARE(run.fake.now, 4 * ms);
+        run.go();
+        QCOMPARE(run.view.timeOf(Laid("answer", 3)), ms);
+        QCOMPARE(run.view.timeOf(Laid("question", 4)), 2 * ms);
+        QCOMPARE(run.fake.nowMs(), 4 * ms);
     }
 
     // With answers off the answer rows stay hidden and a run that is not
     // paused never holds.
     void answersOff() {
         Run run(22);
-        run.start();
+        run.go();
         QCOMPARE(run.questions().size(), 10);
         QVERIFY(run.answers().isEmpty());
         QVERIFY(!run.view.answerShown);
-        QVERIFY(!run.view.log.contains("pump -1"));
-        QCOMPARE(run.fake.now, 40'000u);
+        QVERIFY(run.view.only({"wait "}).filter("held").isEmpty());
+        QCOMPARE(run.fake.nowMs(), 40'000);
     }
 
     // With answers off a pause holds too, where the answer would have come:
@@ -305,11 +327,11 @@ private slots:
             run.drill.stepForward();
         });
         run.fake.at(9000, [&] { run.drill.togglePause(); });
-        run.start();
+        run.go();
         QCOMPARE(run.view.timeOf(Laid("question", 8)), 9000);
         QCOMPARE(run.questions().size(), 8);
         QCOMPARE(run.questions()[1], Laid("question", 8));
-        QVERIFY(run.view.log.contains("pump -1"));
+        QVERIFY(run.view.log.contains("wait answer 4000-4000 held"));
         QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pausedShown);
     }
@@ -330,7 +352,7 @@ private slots:
         Run run(22);
         run.view.answers = answers;
         run.view.silent = silent;
-        run.start();
+        run.go();
         QCOMPARE(run.fake.beeps, beeps);
         // Each beep comes right before the question or the answer rows.
         const QStringList log = run.view.only({"beep", "question ", "answer "});
@@ -351,18 +373,18 @@ private slots:
         // wait on.
         run.fake.at(1000, [&] {
             run.view.answers = true;
-            run.view.count = QStringLiteral("1");
-            run.view.speed = QStringLiteral("0.5");
+            run.view.chosenCount = QuestionCount::of(1);
+            run.view.chosenSpeed = 0.5;
         });
         // During question 2's answer wait: sound off from question 3 on.
         run.fake.at(9000, [&] { run.view.silent = true; });
-        run.start();
+        run.go();
         QCOMPARE(run.questions().size(), 3);
         QCOMPARE(run.answers().size(), 3);
         QCOMPARE(run.view.timeOf(Laid("answer", 3)), 4000);
         QCOMPARE(run.view.timeOf(Laid("question", 4)), 6000);
         QCOMPARE(run.fake.beeps, 4);
-        QCOMPARE(run.fake.now, 14'000u);
+        QCOMPARE(run.fake.nowMs(), 14'000);
     }
 
     // A step during the question wait moves the question asked next; the
@@ -389,7 +411,7 @@ private slots:
                 run.drill.stepBack();
             run.drill.togglePause();
         });
-        run.start();
+        run.go();
         const QStringList laid = run.laid();
         QCOMPARE(laid[2], Laid("question", 4));
         QCOMPARE(laid[3], Laid("answer", answerSlot));
@@ -409,7 +431,7 @@ private slots:
             run.drill.stepForward();
         });
         run.fake.at(30'000, [&] { run.drill.togglePause(); });
-        run.start();
+        run.go();
         QCOMPARE(run.view.timeOf(Laid("question", 8)), 30'000);
         QCOMPARE(run.questions().size(), 8);
         QCOMPARE(run.questions()[1], Laid("question", 8));
@@ -426,7 +448,7 @@ private slots:
             run.start();
             runningInside = run.drill.isRunning();
         });
-        run.start();
+        run.go();
         QVERIFY(runningInside);
         const QStringList laid = run.laid();
         QCOMPARE(laid.mid(0, 5),
@@ -439,7 +461,7 @@ private slots:
         QCOMPARE(run.headers().mid(3, 1), QStringList{"1/10"});
         QCOMPARE(run.view.only({"load open"}).size(), 1);
         QCOMPARE(run.view.log.last(), QStringLiteral("load open"));
-        QCOMPARE(run.fake.now, 17'000u + 80'000u);
+        QCOMPARE(run.fake.nowMs(), 17'000 + 80'000);
     }
 
     // The new run takes the settings as they stand at the click.
@@ -447,37 +469,28 @@ private slots:
         Run run(22, QStringLiteral("10"));
         run.view.answers = true;
         run.fake.at(17'000, [&] {
-            run.view.count = QStringLiteral("2");
+            run.view.chosenCount = QuestionCount::of(2);
             run.start();
         });
-        run.start();
+        run.go();
         QCOMPARE(run.headers().last(), QStringLiteral("2/2"));
         QCOMPARE(run.drill.questionCount(), 2.0);
         QCOMPARE(run.laid().mid(5), (QStringList{Laid("question", 2), Laid("answer", 3),
                                                  Laid("question", 4), Laid("answer", 5)}));
     }
 
-    // Forty quick clicks on Start make forty restarts of one run, never runs
-    // inside runs: the drill ends after one whole run, with each question's
-    // own answer, and beeps once for each restart and then as one run does.
+    // Forty quick clicks on Start make forty restarts of one run: the drill
+    // ends after one whole run, with each question's own answer, and beeps
+    // once for each restart and then as one run does.
     void manyQuickStarts() {
         Run run(22, QStringLiteral("2"));
         run.view.answers = true;
-        run.view.speed = QStringLiteral("0.25");
-        int deepest = 0;
-        int depth = 0;
-        for (quint32 t = 1; t <= 40; ++t) {
-            run.fake.at(t, [&] {
-                ++depth;
-                deepest = std::max(deepest, depth);
-                run.start();
-                --depth;
-            });
-        }
-        run.start();
-        QCOMPARE(deepest, 1);
+        run.view.chosenSpeed = 0.25;
+        for (qint64 t = 1; t <= 40; ++t)
+            run.fake.at(t, [&] { run.start(); });
+        run.go();
         QCOMPARE(run.fake.beeps, 41 + 3);
-        QCOMPARE(run.fake.now, 40u + 4000u);
+        QCOMPARE(run.fake.nowMs(), 40 + 4000);
         QCOMPARE(run.laid().mid(run.laid().size() - 4),
                  (QStringList{Laid("question", 2), Laid("answer", 3), Laid("question", 4),
                               Laid("answer", 5)}));
@@ -490,11 +503,11 @@ private slots:
         run.view.answers = true;
         run.fake.at(5000, [&] { run.drill.togglePause(); });
         run.fake.at(9000, [&] { run.start(); });
-        run.start();
+        run.go();
         QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pausedShown);
         QCOMPARE(run.questions().size(), 1 + 3);
-        QCOMPARE(run.fake.now, 9000u + 24'000u);
+        QCOMPARE(run.fake.nowMs(), 9000 + 24'000);
     }
 
     // A count or speed that is no number, typed during a run, starts nothing
@@ -502,10 +515,10 @@ private slots:
     void startOverRefusedKeepsTheRun() {
         Run run(22, QStringLiteral("3"));
         run.fake.at(1000, [&] {
-            run.view.count = QStringLiteral("abc");
+            run.view.chosenCount.reset();
             run.start();
         });
-        run.start();
+        run.go();
         QCOMPARE(run.questions().size(), 3);
         QCOMPARE(run.view.only({"refused "}), QStringList{"refused count"});
     }
@@ -514,12 +527,12 @@ private slots:
     // "0.5") keeps the last speed that was a number.
     void speedRetypedDuringARun() {
         Run run(22, QStringLiteral("3"));
-        run.fake.at(1000, [&] { run.view.speed = QString(); });
-        run.fake.at(6000, [&] { run.view.speed = QStringLiteral("０．５"); });
-        run.start();
+        run.fake.at(1000, [&] { run.view.chosenSpeed.reset(); });
+        run.fake.at(6000, [&] { run.view.chosenSpeed = 0.5; });
+        run.go();
         // Question 2 waits 4000 ms still; question 3, read at 8000, 2000 ms.
         QCOMPARE(run.view.timeOf(Laid("question", 6)), 8000);
-        QCOMPARE(run.fake.now, 10'000u);
+        QCOMPARE(run.fake.nowMs(), 10'000);
     }
 
     // PageDown during a running wait: the answer or the next question comes
@@ -534,13 +547,13 @@ private slots:
             run.drill.skipWait();
         });
         run.fake.at(7000, [&] { run.drill.togglePause(); });
-        run.start();
+        run.go();
         QCOMPARE(run.view.timeOf(Laid("answer", 3)), 1000);
         QCOMPARE(run.view.timeOf(Laid("question", 4)), 1500);
         // The skip while paused did nothing: question 2 had its whole time,
         // and its answer its whole time too, the pause ending within it.
         QCOMPARE(run.view.timeOf(Laid("answer", 5)), 5500);
-        QCOMPARE(run.fake.now, 9500u);
+        QCOMPARE(run.fake.nowMs(), 9500);
     }
 
     // Stop ends the drill at once: nothing more is laid out or beeped.
@@ -553,8 +566,8 @@ private slots:
         });
         bool after = false;
         run.fake.at(30'000, [&] { after = true; });
-        run.start();
-        QCOMPARE(run.fake.now, 5000u);
+        run.go();
+        QCOMPARE(run.fake.nowMs(), 5000);
         QCOMPARE(run.laid().size(), 2);
         QCOMPARE(run.fake.beeps, 2);
         QVERIFY(!run.drill.isRunning());
@@ -570,7 +583,7 @@ private slots:
         run.fake.at(5000, [&] { run.drill.end(); });
         bool after = false;
         run.fake.at(6000, [&] { after = true; });
-        run.start();
+        run.go();
         QVERIFY(!after);
         QCOMPARE(run.fake.beeps, 2);
         // Nor does a command act after the end.
@@ -627,8 +640,8 @@ private slots:
                     run.view.answerInColour, run.view.header};
         };
         if (at >= 0)
-            run.fake.at(quint32(at), look);
-        run.start();
+            run.fake.at(at, look);
+        run.go();
         if (at < 0)
             look();
         QCOMPARE(seen.pause, pause);
@@ -650,10 +663,150 @@ private slots:
             QVERIFY(run.view.pauseAvailable);
             run.drill.togglePause();
         });
-        run.start();
-        QCOMPARE(run.fake.now, 6000u);
+        run.go();
+        QCOMPARE(run.fake.nowMs(), 6000);
         QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pauseAvailable);
+    }
+
+    // What the view is told of the wait in progress and of the lines that
+    // come after it, for a console and a drawing ahead: each wait with its
+    // start and deadline and whether the pause holds it; during the
+    // question's wait with answers on its own answer, else the next question
+    // with its number and answer, none after the last; anew at a step, a
+    // hold and a start over. The script is "ms command" items: p the pause,
+    // f and b the steps, s PageDown, S a start; ms -1 is before the run.
+    void waitsAndComingLines_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("answers on") << 22 << "2" << true << ""
+                                    << QStringList{"wait question 0-4000",
+                                                   "coming answer L3",
+                                                   "wait answer 4000-8000",
+                                                   "coming 2 L4 L5",
+                                                   "wait question 8000-12000",
+                                                   "coming answer L5",
+                                                   "wait answer 12000-16000",
+                                                   "coming none",
+                                                   "wait none"};
+        // The moment where the answer would have come is a wait of no time.
+        QTest::newRow("answers off") << 22 << "2" << false << ""
+                                     << QStringList{"wait question 0-4000",
+                                                    "coming 2 L4 L5",
+                                                    "wait answer 4000-4000",
+                                                    "wait question 4000-8000",
+                                                    "coming none",
+                                                    "wait answer 8000-8000",
+                                                    "wait none"};
+        QTest::newRow("beyond the file the pairs repeat")
+            << 6 << "3" << false << ""
+            << QStringList{"wait question 0-4000",     "coming 2 L4 L5",
+                           "wait answer 4000-4000",    "wait question 4000-8000",
+                           "coming 3 L2 L3",           "wait answer 8000-8000",
+                           "wait question 8000-12000", "coming none",
+                           "wait answer 12000-12000",  "wait none"};
+        QTest::newRow("a pause and a step during the answer's wait")
+            << 22 << "3" << true << "5000 p, 6000 f, 7000 p"
+            << QStringList{"wait question 0-4000",
+                           "coming answer L3",
+                           "wait answer 4000-8000",
+                           "coming 2 L4 L5",
+                           "wait answer 4000-8000 held",
+                           "coming 3 L6 L7",
+                           "wait answer 4000-8000",
+                           "wait question 8000-12000",
+                           "coming answer L7",
+                           "wait answer 12000-16000",
+                           "coming none",
+                           "wait none"};
+        // The deadline stays where it was; the resume ends the wait.
+        QTest::newRow("held past the deadline") << 22 << "2" << true << "5000 p, 10000 p"
+                                                << QStringList{"wait question 0-4000",
+                                                               "coming answer L3",
+                                                               "wait answer 4000-8000",
+                                                               "coming 2 L4 L5",
+                                                               "wait answer 4000-8000 held",
+                                                               "wait question 10000-14000",
+                                                               "coming answer L5",
+                                                               "wait answer 14000-18000",
+                                                               "coming none",
+                                                               "wait none"};
+        QTest::newRow("paused before the run, answers off")
+            << 22 << "1" << false << "-1 p, 5000 p"
+            << QStringList{"wait question 0-4000", "wait answer 4000-4000 held", "wait none"};
+        // A step during the question's wait with answers on changes nothing
+        // that comes next: the answer is the question's own.
+        QTest::newRow("a step during the question's wait")
+            << 22 << "3" << true << "1000 p, 1500 f, 2000 p"
+            << QStringList{"wait question 0-4000",
+                           "coming answer L3",
+                           "wait answer 4000-8000",
+                           "coming 3 L6 L7",
+                           "wait question 8000-12000",
+                           "coming answer L7",
+                           "wait answer 12000-16000",
+                           "coming none",
+                           "wait none"};
+        QTest::newRow("PageDown") << 22 << "2" << true << "1000 s"
+                                  << QStringList{"wait question 0-4000",
+                                                 "coming answer L3",
+                                                 "wait answer 1000-5000",
+                                                 "coming 2 L4 L5",
+                                                 "wait question 5000-9000",
+                                                 "coming answer L5",
+                                                 "wait answer 9000-13000",
+                                                 "coming none",
+                                                 "wait none"};
+        QTest::newRow("a start over the run") << 22 << "2" << true << "5000 S"
+                                              << QStringList{"wait question 0-4000",
+                                                             "coming answer L3",
+                                                             "wait answer 4000-8000",
+                                                             "coming 2 L4 L5",
+                                                             "wait question 5000-9000",
+                                                             "coming answer L3",
+                                                             "wait answer 9000-13000",
+                                                             "coming 2 L4 L5",
+                                                             "wait question 13000-17000",
+                                                             "coming answer L5",
+                                                             "wait answer 17000-21000",
+                                                             "coming none",
+                                                             "wait none"};
+    }
+    void waitsAndComingLines() {
+        QFETCH(int, lines);
+        QFETCH(QString, count);
+        QFETCH(bool, answers);
+        QFETCH(QString, script);
+        QFETCH(QStringList, told);
+        Run run(lines, count);
+        run.view.answers = answers;
+        for (const QString& item : script.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList parts = item.trimmed().split(u' ');
+            const qint64 at = parts[0].toLongLong();
+            const QChar command = parts[1].front();
+            const auto act = [&run, command] {
+                if (command == u'p')
+                    run.drill.togglePause();
+                else if (command == u'f')
+                    run.drill.stepForward();
+                else if (command == u'b')
+                    run.drill.stepBack();
+                else if (command == u's')
+                    run.drill.skipWait();
+                else if (command == u'S')
+                    run.start();
+            };
+            if (at < 0)
+                act();
+            else
+                run.fake.at(at, act);
+        }
+        run.go();
+        QCOMPARE(run.view.only({"wait ", "coming "}), told);
+        QVERIFY(!run.drill.currentWait());
     }
 };
 

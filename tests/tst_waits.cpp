@@ -1,11 +1,20 @@
+// The drill's waits: a wait is one deadline on the platform's clock, fixed
+// at its start; the question's wait ignores the pause, the answer's wait
+// (with answers off, the moment where the answer would have come) is held by
+// it, time spent paused counting against it. On the fake platform, through
+// the drill's commands; then the real Qt platform's deadlines, which must
+// never come early and must not keep the processor busy while waiting.
+
 #include "drill/Drill.h"
 #include "drill/Steps.h"
 #include "platform/FakePlatform.h"
+#include "platform/MonotonicClock.h"
 #include "platform/QtPlatform.h"
 #include "support/RecordingView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -13,237 +22,240 @@
 
 namespace {
 
-/// A drill on the fake clock with a recording view, as every test here needs.
+constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
+
+/// A drill on the fake clock over a bank of ten pairs "L2" / "L3" and so on,
+/// asking one question with its answer, silent; each wait lasts the `ms` of
+/// the run's start.
 struct Bench {
     FakePlatform fake;
     RecordingView view;
     Drill drill{fake, view};
-    Bench() { view.attach(fake); }
+    QuestionBank bank;
 
-    void wait(bool pausable, qint32 ms) {
-        if (pausable)
-            drill.waitPausable(ms);
-        else
-            drill.waitPlain(ms);
+    Bench() {
+        view.attach(fake);
+        view.chosenCount = QuestionCount::of(1);
+        view.answers = true;
+        view.silent = true;
+        QStringList lines;
+        for (int slot = 0; slot < 22; ++slot)
+            lines << QStringLiteral("L%1").arg(slot);
+        bank.store(lines);
     }
-    QList<qint64> pumpLimits() const {
-        QList<qint64> limits;
-        for (const QString& limit : view.strip(QStringLiteral("pump ")))
-            limits << limit.toLongLong();
-        return limits;
+
+    void start(qint64 ms) {
+        view.chosenSpeed = double(ms) / 4000;
+        drill.start(bank, Order::File);
     }
+    void finish() {
+        fake.runWhile([this] { return drill.isRunning(); });
+    }
+    /// When the answer came, and when the run ended.
+    qint64 answerAt() const { return view.timeOf(QStringLiteral("answer L3 0")); }
+    qint64 endAt() const { return view.timeOf(QStringLiteral("load open")); }
 };
 
-/// The real platform, counting its pump calls: a wait that blocks in the
-/// dispatcher pumps a few times, one that polls pumps thousands of times.
-/// Like every Qt platform of these tests it has no sound: the beep's worker
-/// would otherwise be opening the desktop's sound while the short test
-/// program already ends, and a library that the worker is still loading can
-/// then crash the exit.
-class CountingQtPlatform : public QtPlatform {
+/// The real platform without sound, which the tests have no use for: each
+/// platform's end would wait a moment for the sound's warm-up.
+class SilentQtPlatform : public QtPlatform {
 public:
-    CountingQtPlatform() : QtPlatform(QString(), nullptr) {}
-    int pumpCalls = 0;
-    void pumpEvents(qint64 maxWaitMs) override {
-        ++pumpCalls;
-        QtPlatform::pumpEvents(maxWaitMs);
+    SilentQtPlatform() : QtPlatform(QString(), nullptr) {}
+};
+
+/// A recording view that ends an event loop when the run ends.
+class QuittingView : public RecordingView {
+public:
+    QEventLoop* loop = nullptr;
+    void setLoadAvailable(bool available) override {
+        RecordingView::setLoadAvailable(available);
+        if (available && loop)
+            loop->quit();
     }
 };
 
-/// An event that runs a function when it is delivered to a Receiver.
-class CallEvent : public QEvent {
+/// Counts the times the event loop is about to block: once for every wait
+/// that blocks, thousands of times for one that polls.
+class BlockCounter {
 public:
-    static inline const Type kType = Type(QEvent::registerEventType());
-    explicit CallEvent(std::function<void()> call) : QEvent(kType), call(std::move(call)) {}
-    std::function<void()> call;
+    BlockCounter() {
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &receiver, [this] { ++blocks; });
+    }
+    int blocks = 0;
+
+private:
+    QObject receiver;
 };
 
-class Receiver : public QObject {
-public:
-    int handled = 0;
-    bool event(QEvent* event) override {
-        if (event->type() != CallEvent::kType)
-            return QObject::event(event);
-        ++handled;
-        static_cast<CallEvent*>(event)->call();
-        return true;
-    }
-};
+/// Runs `loop` until it is quit, for at most ten seconds.
+bool Exec(QEventLoop& loop) {
+    bool timedOut = false;
+    QTimer::singleShot(10'000, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    loop.exec();
+    return !timedOut;
+}
 
 } // namespace
 
 class TestWaits : public QObject {
     Q_OBJECT
 private slots:
-    void nothingToWaitFor_data() {
-        QTest::addColumn<bool>("pausable");
+    // Waits of no time end at once, inside the start: no deadline is
+    // scheduled and the clock does not move. A pause on before the run does
+    // not hold the question's wait, but holds the run where the answer's
+    // wait ends at once.
+    void waitsOfNoTime_data() {
+        QTest::addColumn<qint64>("ms");
         QTest::addColumn<bool>("paused");
-        QTest::addColumn<int>("ms");
-        QTest::newRow("plain 0") << false << false << 0;
-        QTest::newRow("plain -4000") << false << false << -4000;
-        QTest::newRow("plain 0 while paused") << false << true << 0;
-        QTest::newRow("pausable 0") << true << false << 0;
-        QTest::newRow("pausable -4000") << true << false << -4000;
-        QTest::newRow("pausable most negative")
-            << true << false << std::numeric_limits<qint32>::min();
+        QTest::newRow("0") << qint64(0) << false;
+        QTest::newRow("-4000") << qint64(-4000) << false;
+        QTest::newRow("the most negative") << qint64(std::numeric_limits<qint32>::min()) << false;
+        QTest::newRow("0 while paused") << qint64(0) << true;
+        QTest::newRow("-4000 while paused") << qint64(-4000) << true;
     }
-    void nothingToWaitFor() {
-        QFETCH(bool, pausable);
+    void waitsOfNoTime() {
+        QFETCH(qint64, ms);
         QFETCH(bool, paused);
-        QFETCH(int, ms);
         Bench b;
+        b.fake.setNowMs(777);
         if (paused)
             b.drill.togglePause();
-        b.fake.now = 777;
-        b.wait(pausable, ms);
-        QCOMPARE(b.fake.pumpCalls, 0);
-        QCOMPARE(b.fake.now, 777u);
+        b.start(ms);
+        QCOMPARE(b.answerAt(), 777);
+        QCOMPARE(b.fake.pending(), 0);
+        QCOMPARE(b.fake.nowMs(), 777);
+        QCOMPARE(b.drill.isRunning(), paused);
+        if (!paused)
+            return;
+        QCOMPARE(b.drill.state(), Drill::State::Held);
+        QCOMPARE(b.view.wait, (DrillWait{DrillWait::Of::Answer, 777'000'000, 777'000'000, true}));
+        b.drill.togglePause();
+        QVERIFY(!b.drill.isRunning());
     }
 
-    // The pump is handed the time left to the deadline, so it blocks instead
-    // of polling, and the wait ends at the tick of its deadline, never before,
-    // right across the wrap of the counter and the change of its top bit.
-    void waitEndsAtDeadline_data() {
-        QTest::addColumn<bool>("pausable");
-        QTest::addColumn<quint32>("start");
-        QTest::addColumn<int>("ms");
-        QTest::addColumn<QList<qint64>>("limits");
-        const QList<qint64> plain4000{4000, 0};
-        QTest::newRow("plain") << false << 0u << 4000 << plain4000;
-        QTest::newRow("pausable") << true << 0u << 4000 << plain4000;
-        QTest::newRow("one ms") << false << 5u << 1 << QList<qint64>{1, 0};
-        QTest::newRow("across the wrap") << false << 0xFFFFF000u << 8000 << QList<qint64>{8000, 0};
-        QTest::newRow("pausable across the wrap")
-            << true << 0xFFFFFFFFu << 4000 << QList<qint64>{4000, 0};
-        QTest::newRow("across the top bit")
-            << false << 0x7FFFF000u << 8000 << QList<qint64>{8000, 0};
-        QTest::newRow("longest") << true << 0x80000000u << std::numeric_limits<qint32>::max()
-                                 << QList<qint64>{std::numeric_limits<qint32>::max(), 0};
+    // A wait ends at its deadline, the start plus its length to the
+    // nanosecond, never before, wherever the clock stands: far beyond 2^32
+    // ms as well, and for the longest wait a speed can give.
+    void waitEndsAtItsDeadline_data() {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("four seconds") << qint64(0) << qint64(4000);
+        QTest::newRow("one ms") << qint64(5) << qint64(1);
+        QTest::newRow("across 2^31 ms") << qint64(0x7FFFF000) << qint64(8000);
+        QTest::newRow("across 2^32 ms") << qint64(0xFFFFF000) << qint64(8000);
+        QTest::newRow("at 2^40 ms") << (qint64(1) << 40) << qint64(4000);
+        QTest::newRow("longest") << qint64(0x80000000) << kLongest;
     }
-    void waitEndsAtDeadline() {
-        QFETCH(bool, pausable);
-        QFETCH(quint32, start);
-        QFETCH(int, ms);
-        QFETCH(QList<qint64>, limits);
+    void waitEndsAtItsDeadline() {
+        QFETCH(qint64, start);
+        QFETCH(qint64, ms);
         Bench b;
-        b.fake.now = start;
-        b.wait(pausable, ms);
-        QCOMPARE(quint32(b.fake.now - start), quint32(ms));
-        QCOMPARE(b.pumpLimits(), limits);
+        b.fake.setNowMs(start);
+        b.start(ms);
+        const qint64 startNs = start * 1'000'000;
+        QCOMPARE(b.view.wait,
+                 (DrillWait{DrillWait::Of::Question, startNs, startNs + ms * 1'000'000, false}));
+        b.fake.runUntil(start + ms - 1);
+        QCOMPARE(b.answerAt(), -1);
+        b.fake.runUntil(start + ms);
+        QCOMPARE(b.answerAt(), start + ms);
+        b.finish();
+        QCOMPARE(b.endAt(), start + 2 * ms);
     }
 
-    // Clicks during the wait wake the pump early; each next pump call gets
-    // what is left, and the wait still ends at its deadline.
-    void eventsDuringWait_data() {
-        QTest::addColumn<bool>("pausable");
-        QTest::addColumn<quint32>("pumpCost");
-        QTest::addColumn<QList<qint64>>("limits");
-        QTest::addColumn<quint32>("end");
-        QTest::newRow("plain") << false << 0u << QList<qint64>{4000, 3300, 2600, 500, 0} << 4000u;
-        QTest::newRow("pausable") << true << 0u << QList<qint64>{4000, 3300, 2600, 500, 0} << 4000u;
-        // Handling events takes 10 ms per pump call here, the last one too.
-        QTest::newRow("slow pump")
-            << false << 10u << QList<qint64>{4000, 3300, 2600, 500, 0} << 4020u;
+    // Clicks during a wait do not move its deadline. A handler that takes
+    // its time delays what falls due meanwhile until it returns, never
+    // bringing it forward.
+    void eventsDuringAWait_data() {
+        QTest::addColumn<qint64>("handlerMs");
+        QTest::addColumn<qint64>("answer");
+        QTest::newRow("quick handlers") << qint64(0) << qint64(4000);
+        QTest::newRow("a handler of 10 ms over the deadline") << qint64(10) << qint64(4005);
     }
-    void eventsDuringWait() {
-        QFETCH(bool, pausable);
-        QFETCH(quint32, pumpCost);
-        QFETCH(QList<qint64>, limits);
-        QFETCH(quint32, end);
+    void eventsDuringAWait() {
+        QFETCH(qint64, handlerMs);
+        QFETCH(qint64, answer);
         Bench b;
-        b.fake.pumpCost = pumpCost;
         int clicks = 0;
-        for (quint32 at : {700u, 1400u, 3500u})
-            b.fake.at(at, [&] { ++clicks; });
-        b.wait(pausable, 4000);
+        for (qint64 at : {700, 1400, 3995}) {
+            b.fake.at(at, [&] {
+                ++clicks;
+                b.fake.setNowMs(b.fake.nowMs() + handlerMs);
+            });
+        }
+        b.start(4000);
+        b.finish();
         QCOMPARE(clicks, 3);
-        QCOMPARE(b.fake.now, end);
-        QCOMPARE(b.pumpLimits(), limits);
+        QCOMPARE(b.answerAt(), answer);
+        QCOMPARE(b.endAt(), answer + 4000);
     }
 
-    // While paused the pump has no limit: only a click can end the pause.
-    // The time paused counts against the wait.
-    void pauseInsideWait_data() {
-        QTest::addColumn<bool>("pausable");
-        QTest::addColumn<int>("ms");
-        QTest::addColumn<quint32>("pauseAt");
-        QTest::addColumn<quint32>("resumeAt");
-        QTest::addColumn<quint32>("end");
-        QTest::newRow("pause of 1000 from 500") << true << 4000 << 500u << 1500u << 4000u;
-        QTest::newRow("pause past the deadline") << true << 4000 << 500u << 6000u << 6000u;
-        QTest::newRow("pause from the deadline's tick") << true << 4000 << 4000u << 4500u << 4500u;
-        QTest::newRow("plain wait ignores the pause") << false << 4000 << 500u << 6000u << 4000u;
+    // The answer's wait of 4000 ms runs from 4000 to 8000. The time paused
+    // counts against it: a resume before its deadline lets it run to the
+    // deadline, a later one ends it at once. The question's wait ignores the
+    // pause.
+    void pauseInsideAWait_data() {
+        QTest::addColumn<qint64>("pauseAt");
+        QTest::addColumn<qint64>("resumeAt");
+        QTest::addColumn<qint64>("end");
+        QTest::newRow("a pause of 1000 from 4500") << qint64(4500) << qint64(5500) << qint64(8000);
+        QTest::newRow("past the deadline") << qint64(4500) << qint64(10'000) << qint64(10'000);
+        QTest::newRow("from the deadline's moment") << qint64(8000) << qint64(8500) << qint64(8500);
+        QTest::newRow("the question's wait ignores it")
+            << qint64(500) << qint64(6000) << qint64(8000);
     }
-    void pauseInsideWait() {
-        QFETCH(bool, pausable);
-        QFETCH(int, ms);
-        QFETCH(quint32, pauseAt);
-        QFETCH(quint32, resumeAt);
-        QFETCH(quint32, end);
+    void pauseInsideAWait() {
+        QFETCH(qint64, pauseAt);
+        QFETCH(qint64, resumeAt);
+        QFETCH(qint64, end);
         Bench b;
         b.fake.at(pauseAt, [&] { b.drill.togglePause(); });
         b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
-        b.wait(pausable, ms);
-        QCOMPARE(b.fake.now, end);
-        if (pausable) {
-            QVERIFY(b.pumpLimits().contains(-1));
-            QVERIFY(!b.drill.isPaused());
-        }
+        b.start(4000);
+        b.finish();
+        QCOMPARE(b.answerAt(), 4000);
+        QCOMPARE(b.endAt(), end);
+        QVERIFY(!b.drill.isPaused());
+        QVERIFY(b.view.log.contains("wait answer 4000-8000 held"));
     }
 
-    // A pause that began before the call holds the wait from its first test,
-    // even for ms <= 0; once resumed the wait returns without further waiting
-    // when its time has run out meanwhile.
-    void pauseBeforeCall_data() {
-        QTest::addColumn<int>("ms");
-        QTest::addColumn<quint32>("resumeAt");
-        QTest::addColumn<quint32>("end");
-        QTest::addColumn<QList<qint64>>("limits");
-        QTest::newRow("0") << 0 << 1500u << 1500u << QList<qint64>{-1};
-        QTest::newRow("-4000") << -4000 << 1500u << 1500u << QList<qint64>{-1};
-        QTest::newRow("4000 resumed after it ran out")
-            << 4000 << 6000u << 6000u << QList<qint64>{-1, 0};
-        QTest::newRow("4000 resumed early") << 4000 << 1500u << 4000u << QList<qint64>{-1, 2500, 0};
-        // Elapsed times of 2^31 ms and more are unsigned too.
-        QTest::newRow("4000 resumed after 2^31 ms")
-            << 4000 << 0x90000000u << 0x90000000u << QList<qint64>{-1, 0};
+    // A pause on before the answer's wait holds it from its start; with
+    // answers off it holds where the answer would have come, for a wait of
+    // no time.
+    void pauseBeforeTheWait_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<qint64>("resumeAt");
+        QTest::addColumn<qint64>("end");
+        QTest::newRow("answers off, speed 0") << false << qint64(0) << qint64(1500) << qint64(1500);
+        QTest::newRow("answers off, negative")
+            << false << qint64(-4000) << qint64(1500) << qint64(1500);
+        QTest::newRow("answers off, resumed later")
+            << false << qint64(4000) << qint64(6000) << qint64(6000);
+        QTest::newRow("resumed after it ran out")
+            << true << qint64(4000) << qint64(10'000) << qint64(10'000);
+        QTest::newRow("resumed early") << true << qint64(4000) << qint64(6000) << qint64(8000);
+        QTest::newRow("resumed after 2^31 ms")
+            << true << qint64(4000) << qint64(0x90000000) << qint64(0x90000000);
     }
-    void pauseBeforeCall() {
-        QFETCH(int, ms);
-        QFETCH(quint32, resumeAt);
-        QFETCH(quint32, end);
-        QFETCH(QList<qint64>, limits);
+    void pauseBeforeTheWait() {
+        QFETCH(bool, answers);
+        QFETCH(qint64, ms);
+        QFETCH(qint64, resumeAt);
+        QFETCH(qint64, end);
         Bench b;
+        b.view.answers = answers;
         b.drill.togglePause();
         b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
-        b.drill.waitPausable(ms);
-        QCOMPARE(b.fake.now, end);
-        QCOMPARE(b.pumpLimits(), limits);
-    }
-
-    // A handler that waits holds the outer wait; the outer one then makes its
-    // next test with its own start and ms: it returns at once, or after one
-    // more poll, when its time ran out meanwhile.
-    void nestedWaits_data() {
-        QTest::addColumn<int>("innerMs");
-        QTest::addColumn<quint32>("innerEnd");
-        QTest::addColumn<quint32>("outerEnd");
-        QTest::newRow("inner ends first") << 500 << 1500u << 4000u;
-        QTest::newRow("inner outlasts outer") << 5000 << 6000u << 6000u;
-    }
-    void nestedWaits() {
-        QFETCH(int, innerMs);
-        QFETCH(quint32, innerEnd);
-        QFETCH(quint32, outerEnd);
-        Bench b;
-        quint32 innerReturned = 0;
-        b.fake.at(1000, [&] {
-            b.drill.waitPlain(innerMs);
-            innerReturned = b.fake.now;
-        });
-        b.drill.waitPausable(4000);
-        QCOMPARE(innerReturned, innerEnd);
-        QCOMPARE(b.fake.now, outerEnd);
+        b.start(ms);
+        b.finish();
+        QCOMPARE(b.endAt(), end);
+        const QStringList held = b.view.only({"wait answer"}).filter("held");
+        QCOMPARE(held.size(), 1);
     }
 
     void pauseAndResume() {
@@ -261,7 +273,7 @@ private slots:
         QVERIFY(!b.view.pausedShown);
         QCOMPARE(b.view.resumeFrom, 1.0);
         QCOMPARE(b.view.log, QStringList{"running"});
-        QCOMPARE(b.fake.pumpCalls, 0);
+        QCOMPARE(b.fake.pending(), 0);
     }
 
     // The steps move the question number; the run goes on with the number
@@ -288,96 +300,119 @@ private slots:
         QCOMPARE(forward ? StepForward(questionNo, total) : StepBack(questionNo), after);
     }
 
-    // The pump of the program: it handles what is pending without blocking,
-    // and blocks in the dispatcher, woken by its deadline or by an event.
-    void realPumpHandlesPending_data() {
-        QTest::addColumn<qint64>("limit");
-        QTest::newRow("no block") << qint64(0);
-        QTest::newRow("limit") << qint64(60'000);
-        QTest::newRow("no limit") << qint64(-1);
-    }
-    void realPumpHandlesPending() {
-        QFETCH(qint64, limit);
-        QtPlatform platform{QString(), nullptr};
-        Receiver receiver;
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::postEvent(&receiver, new CallEvent([] {}));
-        const quint32 start = platform.tickCount();
-        platform.pumpEvents(limit);
-        QCOMPARE(receiver.handled, 3);
-        // Events were pending, so it did not block for its limit.
-        QVERIFY(quint32(platform.tickCount() - start) < 30'000);
+    // The program's deadlines: each called once from the event loop, never
+    // before its deadline, in the order of their deadlines and, for one
+    // deadline, of their scheduling; one that has come already is called by
+    // the event loop, not inside schedule; a cancelled one never.
+    void realDeadlines() {
+        SilentQtPlatform platform;
+        QEventLoop loop;
+        QStringList called;
+        QList<qint64> lateNs;
+        const qint64 now = platform.monotonicNs();
+        const auto at = [&](const QString& name, qint64 deadlineNs) {
+            return platform.schedule(deadlineNs, [&, name, deadlineNs] {
+                lateNs << MonotonicNs() - deadlineNs;
+                called << name;
+                if (name == "last")
+                    loop.quit();
+            });
+        };
+        at("last", now + 40'000'000);
+        at("20 ms", now + 20'000'000);
+        const Platform::TimerId cancelled = at("cancelled", now + 10'000'000);
+        at("1 ms", now + 1'000'000);
+        at("past", now - 5'000'000);
+        at("past too", now - 5'000'000);
+        platform.cancel(cancelled);
+        platform.cancel(cancelled);
+        platform.cancel(0);
+        QVERIFY(called.isEmpty());
+        QVERIFY(Exec(loop));
+        QCOMPARE(called, (QStringList{"past", "past too", "1 ms", "20 ms", "last"}));
+        for (qint64 late : lateNs)
+            QVERIFY2(late >= 0, qPrintable(QString::number(late)));
     }
 
-    void realPumpWokenByEvent() {
-        QtPlatform platform{QString(), nullptr};
-        Receiver receiver;
-        QTimer::singleShot(5, &receiver,
-                           [&] { QCoreApplication::postEvent(&receiver, new CallEvent([] {})); });
-        while (receiver.handled == 0)
-            platform.pumpEvents(-1);
-        QCOMPARE(receiver.handled, 1);
+    // A deadline that a call schedules for a moment that has come is not
+    // called inside the same wake: a run at speed 0 lets the event loop
+    // handle what is pending now and then.
+    void realDeadlineFromACallWaitsForTheEventLoop() {
+        SilentQtPlatform platform;
+        QEventLoop loop;
+        bool insideFirst = false;
+        bool secondInsideFirst = true;
+        platform.schedule(platform.monotonicNs(), [&] {
+            insideFirst = true;
+            platform.schedule(platform.monotonicNs() - 1, [&] {
+                secondInsideFirst = insideFirst;
+                loop.quit();
+            });
+            insideFirst = false;
+        });
+        QVERIFY(Exec(loop));
+        QVERIFY(!secondInsideFirst);
     }
 
+    // A run on the real platform: its waits block in the event loop until
+    // their deadlines and end on time, never early.
     void realWaitBlocks_data() {
-        QTest::addColumn<bool>("pausable");
-        QTest::newRow("plain") << false;
-        QTest::newRow("pausable") << true;
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("question and answer") << true;
+        QTest::newRow("question, answers off") << false;
     }
     void realWaitBlocks() {
-        QFETCH(bool, pausable);
-        CountingQtPlatform platform;
-        RecordingView view;
+        QFETCH(bool, answers);
+        SilentQtPlatform platform;
+        QuittingView view;
+        view.chosenCount = QuestionCount::of(2);
+        view.chosenSpeed = 0.0075; // 30 ms a wait
+        view.answers = answers;
+        view.silent = true;
+        QuestionBank bank;
+        bank.store({"t", "s", "1+1", "2", "2+2", "4"});
         Drill drill(platform, view);
-        const quint32 start = platform.tickCount();
-        if (pausable)
-            drill.waitPausable(30);
-        else
-            drill.waitPlain(30);
-        QVERIFY(quint32(platform.tickCount() - start) >= 30);
-        // A polling wait would pump tens of thousands of times in 30 ms.
-        QVERIFY2(platform.pumpCalls < 20, qPrintable(QString::number(platform.pumpCalls)));
+        QEventLoop loop;
+        view.loop = &loop;
+        const BlockCounter counter;
+        const qint64 startNs = MonotonicNs();
+        drill.start(bank, Order::File);
+        QVERIFY(Exec(loop));
+        const int waits = answers ? 4 : 2;
+        QVERIFY(MonotonicNs() - startNs >= waits * 30'000'000);
+        // A polling wait would come back to the event loop tens of
+        // thousands of times in 30 ms.
+        QVERIFY2(counter.blocks < 10 * waits, qPrintable(QString::number(counter.blocks)));
     }
 
-    // A wait started by a click handled inside an outer pump: the outer
-    // pump's deadline passes while the inner wait blocks, and must neither
-    // spin the inner pump nor be lost.
-    void realNestedWaits() {
-        CountingQtPlatform platform;
-        RecordingView view;
+    // A run held by the pause blocks until the resume, and then ends.
+    void realHeldRunEndsOnResume() {
+        SilentQtPlatform platform;
+        QuittingView view;
+        view.chosenCount = QuestionCount::of(1);
+        view.chosenSpeed = 0.0025; // 10 ms
+        view.silent = true;
+        QuestionBank bank;
+        bank.store({"t", "s", "1+1", "2"});
         Drill drill(platform, view);
-        Receiver receiver;
-        int innerPumps = -1;
-        QTimer::singleShot(2, &receiver, [&] {
-            QCoreApplication::postEvent(&receiver, new CallEvent([&] {
-                const int before = platform.pumpCalls;
-                drill.waitPlain(40);
-                innerPumps = platform.pumpCalls - before;
-            }));
-        });
-        const quint32 start = platform.tickCount();
-        drill.waitPlain(10);
-        QCOMPARE(receiver.handled, 1);
-        QVERIFY(innerPumps > 0);
-        QVERIFY2(innerPumps < 20, qPrintable(QString::number(innerPumps)));
-        QVERIFY(quint32(platform.tickCount() - start) >= 40);
-    }
-
-    void realPausedWaitEndsOnResume() {
-        CountingQtPlatform platform;
-        RecordingView view;
-        Drill drill(platform, view);
+        QEventLoop loop;
+        view.loop = &loop;
         drill.togglePause();
-        QTimer timer;
-        timer.setInterval(15);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { drill.togglePause(); });
-        timer.setSingleShot(true);
-        timer.start();
-        drill.waitPausable(0);
+        QTimer resume;
+        resume.setSingleShot(true);
+        QObject::connect(&resume, &QTimer::timeout, &resume, [&] {
+            QCOMPARE(drill.state(), Drill::State::Held);
+            drill.togglePause();
+        });
+        resume.start(40);
+        const BlockCounter counter;
+        drill.start(bank, Order::File);
+        QVERIFY(Exec(loop));
         QVERIFY(!drill.isPaused());
-        QVERIFY2(platform.pumpCalls < 20, qPrintable(QString::number(platform.pumpCalls)));
+        QVERIFY(!drill.isRunning());
+        QVERIFY2(counter.blocks < 20, qPrintable(QString::number(counter.blocks)));
     }
 };
 
-QTEST_MAIN(TestWaits)
+QTEST_GUILESS_MAIN(TestWaits)
 #include "tst_waits.moc"

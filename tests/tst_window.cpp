@@ -175,7 +175,7 @@ private slots:
 
         // The kept questions run, and the next load that works clears the
         // notice.
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(header(), QStringList({"No. 10 ", "全 10 問"}));
         load("c-text-lines.txt");
         QVERIFY(!shown(Role::Notice));
@@ -200,16 +200,33 @@ private slots:
         QVERIFY(shown(Role::Notice));
         QVERIFY2(caption(Role::Notice).contains("第2問"), qPrintable(caption(Role::Notice)));
         control<QComboBox>(Role::SpeedBox)->setEditText("0");
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QVERIFY(!shown(Role::Notice));
         // The unpaired last line is not asked.
         QCOMPARE(header(), QStringList({"No. 1 ", "全 1 問"}));
         QFile::remove(path("odd.txt"));
     }
 
+    // The exit button and the close box end the program, the window going
+    // at once; nothing acts after that.
+    void exitEndsTheProgram_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the exit button") << false;
+        QTest::newRow("the close box") << true;
+    }
     void exitEndsTheProgram() {
-        control<QPushButton>(Role::ExitButton)->click();
+        QFETCH(bool, closeBox);
+        load("b-ten.txt");
+        if (closeBox)
+            window->close();
+        else
+            control<QPushButton>(Role::ExitButton)->click();
         QCOMPARE(platform->endCalls, 1);
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->runState().hasEnded());
+        button(Role::StartButton)->click();
+        QVERIFY(!window->runState().isRunning());
+        QCOMPARE(platform->pending(), 0);
     }
 
     void rowsDrawOnTheWidthGrid() {

@@ -1,5 +1,5 @@
 // Drill runs through the real window on the fake platform: the clicks a user
-// makes during a run arrive through the fake pump at the moments a test
+// makes during a run arrive through the fake's queue at the moments a test
 // chooses, so a run of many questions takes milliseconds.
 
 #include "support/WindowDriver.h"
@@ -24,11 +24,11 @@ class TestWindowRun : public QObject, WindowDriver {
 
     QTemporaryDir files;
     // The questions asked by the runs to come, in order: the main row as it
-    // stands at the first pump call after each new header.
+    // stands when the event loop first wakes after each new header.
     QStringList asked;
     QString lastHeader;
     void recordAskedQuestions() {
-        platform->onPump = [this](qint64) {
+        platform->beforeEach = [this] {
             const QString lines = header().join('|');
             if (lines.isEmpty() || lines == lastHeader)
                 return;
@@ -52,7 +52,7 @@ class TestWindowRun : public QObject, WindowDriver {
 
     // A click as the user makes it: through the mouse, so a hidden or
     // disabled button ignores it.
-    void clickAt(quint32 tick, Role role) {
+    void clickAt(qint64 tick, Role role) {
         platform->at(tick, [this, role] { QTest::mouseClick(button(role), Qt::LeftButton); });
     }
 
@@ -81,7 +81,7 @@ private slots:
     void runWithAnswersShowsEachQuestionThenItsAnswer() {
         control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         QStringList seen;
-        for (quint32 t = 500; t < 20000; t += 1000)
+        for (qint64 t = 500; t < 20000; t += 1000)
             platform->at(t, [this, &seen] {
                 seen << header().join('|') + " " + questionRow(0) + " " +
                             (shown(Role::AnswerMain) ? answerRow(0) : QString("-"));
@@ -90,7 +90,7 @@ private slots:
             QVERIFY(!button(Role::LoadButton)->isEnabled());
             QVERIFY(button(Role::PauseButton)->isEnabled());
         });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
 
         QCOMPARE(seen.size(), 20);
         QCOMPARE(seen[0], QString("No. 1 |全 10 問 １＋１ -"));
@@ -119,7 +119,7 @@ private slots:
         });
         clickAt(6000, Role::PauseButton); // resume: question 4 comes next
         platform->at(6500, [this] { QCOMPARE(questionRow(0), QString("４＋４")); });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QVERIFY(!shown(Role::PausedLabel));
         QCOMPARE(platform->beeps, 0);
     }
@@ -129,18 +129,18 @@ private slots:
         bool after = false;
         platform->at(3000, [&after] { after = true; });
         platform->onBeep = [&] { QVERIFY2(platform->endCalls == 0, "a beep after the end"); };
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(platform->endCalls, 1);
         QVERIFY(!after);
         QCOMPARE(header().value(0), QString("No. 2 "));
         // The window does nothing more: no button starts a run, no load.
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
 
     void closingTheWindowDuringARunEnds() {
         platform->at(1500, [this] { window->close(); });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(platform->endCalls, 1);
         QCOMPARE(header().value(0), QString("No. 2 "));
     }
@@ -152,12 +152,12 @@ private slots:
         control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         clickAt(1, Role::StartButton);
         QStringList answers;
-        for (quint32 t = 1500; t < 5000; t += 2000)
+        for (qint64 t = 1500; t < 5000; t += 2000)
             platform->at(t, [this, &answers] { answers << answerRow(0); });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(answers, QStringList({"\u3000２", "\u3000４"}));
         QCOMPARE(answerRow(0), QString("\u3000４"));
-        QCOMPARE(platform->now, 4001u);
+        QCOMPARE(platform->nowMs(), 4001);
         QVERIFY(enabled(Role::LoadButton));
         QVERIFY(!enabled(Role::PauseButton));
     }
@@ -167,15 +167,15 @@ private slots:
     void startDuringARunStartsOver() {
         control<QComboBox>(Role::CountBox)->setEditText("3");
         QStringList questions;
-        for (quint32 t = 500; t < 8000; t += 1000)
+        for (qint64 t = 500; t < 8000; t += 1000)
             platform->at(t, [this, &questions] { questions << questionRow(0); });
         clickAt(1200, Role::StartButton); // during question 2 of the first run
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         // The new run asks 1 to 3 from 1200 ms on and ends at 4200 ms; the
         // samples from 4500 ms on never run.
         QCOMPARE(questions, QStringList({"１＋１", "１＋１", "２＋２", "３＋３"}));
         QVERIFY(platform->pending());
-        QCOMPARE(platform->now, 4200u);
+        QCOMPARE(platform->nowMs(), 4200);
         QVERIFY(button(Role::LoadButton)->isEnabled());
     }
 
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         control<QWidget>(focus)->setFocus();
         control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
-        const auto press = [this](quint32 tick, Qt::Key key,
+        const auto press = [this](qint64 tick, Qt::Key key,
                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             platform->at(tick, [this, key, modifiers] {
                 QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -216,14 +216,16 @@ private slots:
         press(2600, Qt::Key_F5); // start over
         platform->at(2700, [this] { QCOMPARE(header().value(0), QString("No. 1 ")); });
         press(3000, Qt::Key_Escape); // end the drill
-        button(Role::StartButton)->click();
-        QCOMPARE(platform->now, 3000u);
+        run(Role::StartButton);
+        QCOMPARE(platform->nowMs(), 3000);
         QVERIFY(enabled(Role::LoadButton));
         // A random run from the keyboard, and Ctrl+Q during it.
         press(3100, Qt::Key_Q, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
+        finishRun();
         QCOMPARE(platform->endCalls, 1);
-        QCOMPARE(platform->now, 3100u);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(platform->nowMs(), 3100);
         QCOMPARE(platform->randomDraws, 42);
     }
 
@@ -237,9 +239,9 @@ private slots:
         platform->at(2000, [this] { QTest::keyClick(window.get(), Qt::Key_Escape); });
         bool after = false;
         platform->at(9000, [&after] { after = true; });
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QVERIFY(!after);
-        QCOMPARE(platform->now, 2000u);
+        QCOMPARE(platform->nowMs(), 2000);
         QVERIFY(header().isEmpty());
         QCOMPARE(questionRow(0), QString("たし算"));
         QCOMPARE(answerRow(0), QString("１年生"));
@@ -267,11 +269,11 @@ private slots:
             QVERIFY(!shown(Role::PausedLabel));
         });
         control<QComboBox>(Role::CountBox)->setEditText("2");
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(speed->currentText(), QString("0.5b"));
         QVERIFY(!window->runState().isPaused());
         // The second question kept the last speed that was a number.
-        QCOMPARE(platform->now, 2000u);
+        QCOMPARE(platform->nowMs(), 2000);
     }
 
     // What is typed is what counts: no completion from the lists.
@@ -284,9 +286,9 @@ private slots:
         QTest::keyClicks(speed->lineEdit(), "1");
         QCOMPARE(count->currentText(), QString("5"));
         QCOMPARE(speed->currentText(), QString("1"));
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(header(), QStringList({"No. 5 ", "全 5 問"}));
-        QCOMPARE(platform->now, 5u * 4000u);
+        QCOMPARE(platform->nowMs(), 5 * 4000);
     }
 
     void randomRunSwapsPairsAndStartStaysInFileOrder() {
@@ -295,11 +297,11 @@ private slots:
         platform->randomScript.assign(42, 0.0f);
         platform->randomScript[1] = 0.5f;
         recordAskedQuestions();
-        button(Role::RandomButton)->click();
+        run(Role::RandomButton);
         QCOMPARE(takeAsked(), questions({5, 2, 3, 4, 1, 6, 7, 8, 9, 10}));
         QCOMPARE(platform->randomDraws, 42);
 
-        button(Role::StartButton)->click();
+        run(Role::StartButton);
         QCOMPARE(takeAsked(), questions({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
         // A second shuffle goes on from the first one's order: swapping
@@ -307,15 +309,15 @@ private slots:
         platform->randomScript.resize(84, 0.0f);
         platform->randomScript[43] = 0.15f;
         control<QComboBox>(Role::CountBox)->setEditText("13");
-        button(Role::RandomButton)->click();
+        run(Role::RandomButton);
         // Beyond the file's ten questions the shuffled order repeats.
         QCOMPARE(takeAsked(), questions({2, 5, 3, 4, 1, 6, 7, 8, 9, 10, 2, 5, 3}));
     }
 
     void randomRunKeepsTheLastQuestionLast() {
         recordAskedQuestions();
-        for (int run = 0; run < 20; ++run) {
-            button(Role::RandomButton)->click();
+        for (int k = 0; k < 20; ++k) {
+            run(Role::RandomButton);
             const QStringList asked = takeAsked();
             QCOMPARE(asked.size(), 10);
             QCOMPARE(asked.last(), question(10));

@@ -38,13 +38,15 @@ template <typename T> T* Control(const MainWindow& window, Role role) {
     return window.findChild<T*>(DesignOf(role).objectName);
 }
 
-void load(MainWindow& window, const QString& file) {
+// Loads `file` of the list, its read done in the fake's queue.
+void load(FakePlatform& platform, MainWindow& window, const QString& file) {
     auto* list = Control<QListWidget>(window, Role::FileList);
     const auto items = list->findItems(file, Qt::MatchExactly);
     if (items.isEmpty())
         qFatal("sample %s not found", qPrintable(file));
     items.first()->setSelected(true);
     Control<QPushButton>(window, Role::LoadButton)->click();
+    platform.runDue();
 }
 
 } // namespace
@@ -67,12 +69,12 @@ int main(int argc, char* argv[]) {
     MainWindow window(platform);
     window.show();
     bool ok = save(window, output, QStringLiteral("startup.png"));
-    load(window, QStringLiteral("たし算とひき算.txt"));
+    load(platform, window, QStringLiteral("たし算とひき算.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
 
     // A run of the fraction drill with answers, at one second a wait: the
-    // pictures are taken by actions that the fake pump runs at chosen times.
-    load(window, QStringLiteral("分数の計算.txt"));
+    // pictures are taken by actions that the fake runs at chosen times.
+    load(platform, window, QStringLiteral("分数の計算.txt"));
     Control<QComboBox>(window, Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
     Control<QComboBox>(window, Role::CountBox)->setEditText(QStringLiteral("3"));
     Control<QCheckBox>(window, Role::AnswersCheck)->setChecked(true);
@@ -84,6 +86,7 @@ int main(int argc, char* argv[]) {
     platform.at(4500, [&] { pause->click(); });
     auto* start = Control<QPushButton>(window, Role::StartButton);
     start->click();
+    platform.runUntilIdle();
 
     // One picture of the question rows for each construct of the markup,
     // from a file in memory whose title line is the construct: loading it
@@ -104,7 +107,7 @@ int main(int argc, char* argv[]) {
     MainWindow markupWindow(markupPlatform);
     markupWindow.show();
     for (const auto& construct : constructs) {
-        load(markupWindow, QString::fromUtf8(construct.file));
+        load(markupPlatform, markupWindow, QString::fromUtf8(construct.file));
         QCoreApplication::processEvents();
         auto* picture = Control<QWidget>(markupWindow, Role::Board);
         const QString path = QDir(output).filePath(QString::fromUtf8(construct.file));
@@ -127,5 +130,6 @@ int main(int argc, char* argv[]) {
     platform.after(2500,
                    [&] { ok = save(window, output, QStringLiteral("fullscreen.png")) && ok; });
     start->click();
+    platform.runUntilIdle();
     return ok ? 0 : 1;
 }

@@ -1,121 +1,140 @@
 #pragma once
 
 #include "bank/QuestionBank.h"
+#include "drill/DrillView.h"
+#include "platform/Platform.h"
 
 #include <QtGlobal>
 
 #include <optional>
 
-class DrillView;
-class Platform;
-
-/// The drill: the timed waits that keep the window live, the pause and step
-/// commands, and the run over the question bank in file order or in random
-/// order.
+/// The drill: a state machine of the run over the question bank, in file
+/// order or in random order, with its timed waits, the pause and the step
+/// commands.
 ///
-/// It reaches the clock, the event pump, the beep and the random numbers
-/// through a Platform, and shows what it does through a DrillView in its own
-/// terms (a header, a question, an answer). It owns no bank and lays nothing
-/// out; a run works on the bank it is given.
+/// Every command returns at once. A wait is one deadline on the Platform's
+/// clock; when it comes the run goes on to its next wait from the event
+/// loop, so the window handles every click between two steps of a run. The
+/// drill shows what it does through a DrillView in its own terms (a header,
+/// a question, an answer, the wait in progress) and reads the settings
+/// there as numbers. It owns no bank and lays nothing out; a run works on
+/// the bank it is given, which must outlive the run.
 ///
-/// Everything runs on the window's thread. Other clicks are handled inside
-/// the event pump of a wait, so the pause, the steps, a stop and a new start
-/// arrive while a run waits. There is never more than one run: a start
-/// during a run ends it, and the new run begins from question 1 once the
-/// old one has unwound.
+/// There is never more than one run: a start during a run begins again from
+/// question 1.
 class Drill {
 public:
-    /// A run whose waits all end at once (speed 0) lets the window handle
-    /// its pending events after every this many questions, so that a count
-    /// typed far too large can still be stopped.
-    static constexpr int kQuestionsBetweenPumps = 10000;
+    /// A run whose waits take no time (speed 0) asks up to this many
+    /// questions in one go; then the event loop handles what is pending
+    /// before the next, so that a count typed far too large can still be
+    /// stopped. A shorter run completes inside its click, and the window is
+    /// not drawn between its questions.
+    static constexpr int kQuestionsInOneGo = 10000;
+
+    enum class State {
+        /// No run: before the first, after a run's end and after a stop.
+        Idle,
+        /// The question is shown and its time runs; the pause does not
+        /// hold it.
+        Question,
+        /// The answer is shown, or with answers off the run is where the
+        /// answer would have come, and the answer's time runs.
+        Answer,
+        /// The answer's time is over and the pause holds the run until the
+        /// resume.
+        Held,
+        /// The program has ended: nothing more is shown, no command acts.
+        Ended,
+    };
 
     Drill(Platform& platform, DrillView& view);
+    ~Drill();
+    Drill(const Drill&) = delete;
+    Drill& operator=(const Drill&) = delete;
 
     /// The Start and Random commands: a run over the file-order copy of
     /// `bank`, or a shuffle of its random-order copy and a run over that.
-    /// During a run, the running drill ends and the new one starts from
-    /// question 1, with the settings as they stand then and the pause off.
-    /// A speed or count that is no number starts nothing (the view is told
-    /// why), and a running drill then goes on.
+    /// During a run the drill begins again from question 1, with the
+    /// settings as they stand now and the pause off. A speed or count that
+    /// is no number, or a bank without a complete pair, starts nothing (the
+    /// view is told why), and a running drill then goes on.
     void start(QuestionBank& bank, Order order);
     /// The pause command: toggles the pause and its display. A paused run
     /// holds after the question's time, at its answer or, with answers off,
-    /// where the answer would have come.
+    /// where the answer would have come. Time spent paused counts against
+    /// the answer's wait: a resume before its deadline lets it run to the
+    /// deadline, a later one ends it at once.
     void togglePause();
     /// The step commands of a paused run: the question asked after the
     /// resume moves one back or one forward.
     void stepBack();
     void stepForward();
-    /// Ends the current wait of a run that is not paused at once: the answer
-    /// or the next question comes now.
+    /// Ends the wait in progress of a run that is not paused at once: the
+    /// answer or the next question comes now.
     void skipWait();
-    /// Ends the drill in progress at once; nothing more of it is shown.
+    /// Ends the run in progress at once; nothing more of it is shown.
     void stop();
-    /// Switches the pause off without showing anything, as a load does
-    /// before it shows the window in its reset state.
+    /// Switches the pause off without showing anything, outside a run, as a
+    /// load does before it shows the window in its reset state.
     void clearPause();
     /// The program ends: the run in progress stops where it is, and no
     /// command acts any more.
     void end();
 
-    /// Returns once at least `ms` milliseconds of the tick counter have
-    /// passed since the call; returns at once, without pumping, for ms <= 0.
-    /// Between its polls the pump handles the window's events, blocking until
-    /// the next event or the deadline.
-    void waitPlain(qint32 ms);
-    /// As waitPlain, but also holds while the pause is on, even for ms <= 0;
-    /// time spent paused counts against the wait.
-    void waitPausable(qint32 ms);
-
-    /// Whether a drill goes on: from a start until the run ends, and not
-    /// after a stop or the end of the program, even while the stopped run
-    /// still unwinds from its wait.
-    bool isRunning() const { return running && !ended && !(stopping && !next); }
-    bool isPaused() const { return pauseFlag == 1; }
+    State state() const { return phase; }
+    /// From a start until the run ends, is stopped or the program ends.
+    bool isRunning() const {
+        return phase == State::Question || phase == State::Answer || phase == State::Held;
+    }
+    bool hasEnded() const { return phase == State::Ended; }
+    bool isPaused() const { return pauseFlag; }
     /// The question number of the run in hand: the question being asked, or
     /// during a pause the one before the question asked after the resume.
     double questionNumber() const { return questionNo; }
     /// The number of questions of the run started last; may be fractional.
     double questionCount() const { return questionTotal; }
+    /// The wait in progress, as the view was last told it.
+    const std::optional<DrillWait>& currentWait() const { return wait; }
 
 private:
-    /// A start as it was asked for: its bank, its order and the count box
-    /// as it stood at the click.
-    struct Request {
-        QuestionBank* bank;
-        Order order;
-        QString count;
-    };
-
     Platform& platform;
     DrillView& view;
-    /// 0 running, 1 paused.
-    qint16 pauseFlag = 0;
-    /// The run loop's own counter: the step commands change it directly.
+    State phase = State::Idle;
+    bool pauseFlag = false;
+    /// The question in hand; the step commands change it.
     double questionNo = 0;
     double questionTotal = 0;
-    bool running = false;
+    /// The run's last question, taken once at its start.
+    double lastQuestion = 0;
+    QuestionBank* bank = nullptr;
+    Order order = Order::File;
+    /// The pair that the question in hand asks: its answer is always its
+    /// own, whatever a step does to the number.
+    int pair = 0;
     bool atLastQuestion = false;
-    /// Set to end the run in hand: by a stop, by a start during the run, or
-    /// by the end of the program. The waits return at once while it is set.
-    bool stopping = false;
-    bool skipping = false;
-    bool ended = false;
-    /// The run that a start during a run asked for.
-    std::optional<Request> next;
+    /// Whether answers were on when the question's wait began, so that the
+    /// answer is what comes after it.
+    bool answerComing = false;
     /// The wait of the last speed that was a number: a speed box being
     /// retyped during a run ("" on the way from "1" to "0.5") keeps it.
     qint32 waitMs = 0;
-    // Pump calls made by the waits so far; a run compares it across a
-    // question to see whether the window got to handle its events.
-    quint64 pumps = 0;
+    /// Questions asked since the run last went through the event loop.
+    int questionsInOneGo = 0;
+    std::optional<DrillWait> wait;
+    /// The wait's call on the platform; 0 while none is scheduled.
+    Platform::TimerId deadline = 0;
+    /// What the view was last told comes next.
+    ComingLines coming;
 
-    bool settingsAreNumbers(QString& count);
-    void runDrill(const Request& request);
-    static double readTotal(const QString& count, int pairs);
-    void askQuestion(const QuestionBank& bank, Order order);
-    void updatePauseAvailable();
     qint32 speedMs();
-    void wait(qint32 ms, bool pausable);
+    bool askQuestion();
+    bool answerQuestion();
+    bool nextQuestion();
+    bool beginWait(DrillWait::Of of, qint32 ms);
+    void onDeadline();
+    void goOn();
+    void finishRun();
+    void cancelDeadline();
+    void updatePauseAvailable();
+    void updateComing();
 };

@@ -2,22 +2,81 @@
 
 #include "text/Line.h"
 
-#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+/// How many questions a run asks: every complete pair of the file, or a
+/// number, which may be fractional (7.5 asks 7) or below 1 (asks none).
+class QuestionCount {
+public:
+    static QuestionCount all() { return QuestionCount(std::nullopt); }
+    static QuestionCount of(double number) { return QuestionCount(number); }
+
+    bool isAll() const { return !count; }
+    /// The number asked for; 0 for all.
+    double number() const { return count.value_or(0); }
+    bool operator==(const QuestionCount&) const = default;
+
+private:
+    explicit QuestionCount(std::optional<double> count) : count(count) {}
+    std::optional<double> count;
+};
+
+/// The wait of a run in progress, on the platform's monotonic clock.
+struct DrillWait {
+    enum class Of {
+        /// The question's time, which the pause does not hold.
+        Question,
+        /// The answer's time, or with answers off the moment where the
+        /// answer would have come (a wait that ends where it starts).
+        Answer,
+    };
+    Of of = Of::Question;
+    qint64 startNs = 0;
+    /// Fixed at the start: the pause does not move it.
+    qint64 deadlineNs = 0;
+    /// The pause holds the wait: it ends at the resume or at its deadline,
+    /// whichever is later.
+    bool held = false;
+    bool operator==(const DrillWait&) const = default;
+};
+
+/// The lines that a run shows after the wait in progress, for a view that
+/// draws ahead or shows a teacher what comes.
+struct ComingLines {
+    /// A question with its number in the run and its answer.
+    struct Question {
+        double number = 0;
+        Line question;
+        Line answer;
+        bool operator==(const Question&) const = default;
+    };
+    /// During the question's wait with answers on: the question's own
+    /// answer.
+    std::optional<Line> answer;
+    /// During the answer's wait, the held pause, or the question's wait with
+    /// answers off: the question asked next; none after the last question.
+    std::optional<Question> next;
+    bool operator==(const ComingLines&) const = default;
+};
 
 /// What a drill shows and what it reads, in the drill's own terms: a header
-/// for the question in hand, the question and its answer, whether pausing
-/// and loading are open to the user, and the settings the user has chosen.
+/// for the question in hand, the question and its answer, the wait in
+/// progress and what comes after it, whether pausing and loading are open
+/// to the user, and the settings the user has chosen, as numbers.
 ///
 /// The window implements it with its controls; tests implement it with a
 /// recorder. The drill never learns which control shows what, where it
-/// stands or in which colour. Every call acts at once and never waits.
+/// stands or in which colour, nor what the boxes hold as text. Every call
+/// acts at once and never waits.
 class DrillView {
 public:
     /// Why a start asked for was not made.
     enum class StartProblem {
         /// The speed box holds no number.
         SpeedIsNoNumber,
-        /// The count box holds neither a number nor "すべて".
+        /// The count box holds neither a number nor "all".
         CountIsNoNumber,
         /// The file has no question with its answer line.
         NoCompletePair,
@@ -37,6 +96,13 @@ public:
     /// Hides the answer rows.
     virtual void hideAnswer() = 0;
 
+    /// Tells the wait in progress whenever it begins, is held or let go;
+    /// none once the run has ended.
+    virtual void showWait(const std::optional<DrillWait>& wait) = 0;
+    /// Tells what comes after the wait in progress whenever it changes: at
+    /// every wait, and when a step moves the question asked next.
+    virtual void showComing(const ComingLines& coming) = 0;
+
     /// Opens or closes the pause to the user.
     virtual void setPauseAvailable(bool available) = 0;
     /// Opens or closes loading a question file to the user.
@@ -50,10 +116,12 @@ public:
     /// Tells the user why the drill did not start, and what to correct.
     virtual void refuseStart(StartProblem problem) = 0;
 
-    /// The text of the speed box as it stands now.
-    virtual QString speedText() const = 0;
-    /// The text of the count box as it stands now.
-    virtual QString countText() const = 0;
+    /// The speed as it stands now: 1 is four seconds a wait; none when what
+    /// the user has chosen is no number.
+    virtual std::optional<double> speed() const = 0;
+    /// The number of questions as it stands now; none when what the user has
+    /// chosen is neither a number nor "all".
+    virtual std::optional<QuestionCount> count() const = 0;
     /// Whether each question's answer is to be shown.
     virtual bool answersOn() const = 0;
     /// Whether the beeps are off.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -129,6 +130,9 @@ struct BeepPlayer::Shared {
     // When the worker began the warm-up or beep it is busy with.
     std::optional<qint64> busySince;
     bool ending = false;
+    // Set by the worker once it has let go of the sound, at its end.
+    bool finished = false;
+    std::condition_variable ended;
 
     // The worker's loop. The mutex is never held while the sound runs, so
     // the application's thread takes it only for the moment that the
@@ -166,6 +170,9 @@ struct BeepPlayer::Shared {
         lock.unlock();
         // The sound was made and used on this thread; it ends here too.
         sound.reset();
+        lock.lock();
+        finished = true;
+        ended.notify_all();
     }
 };
 
@@ -193,11 +200,15 @@ BeepPlayer::BeepPlayer(std::unique_ptr<BeepSound> sound, std::function<void()> f
 BeepPlayer::~BeepPlayer() {
     if (!shared)
         return;
-    {
-        const std::lock_guard lock(shared->mutex);
-        shared->ending = true;
-    }
+    std::unique_lock lock(shared->mutex);
+    shared->ending = true;
     shared->wake.notify_one();
+    // A worker inside the sound's library as the program ends (loading the
+    // sound server's module at the warm-up, say) would have that library
+    // torn down under it by the end's destructors, and crash the end; an
+    // idle one ends at once. A stuck one is left behind.
+    shared->ended.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
+                           [this] { return shared->finished; });
 }
 
 void BeepPlayer::warmUp() {

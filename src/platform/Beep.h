@@ -13,7 +13,7 @@
 /// is on many Linux desktops. Opening a sound device can block for seconds,
 /// or for ever with a device that hangs on open; so a BeepPlayer plays the
 /// sound on a worker thread of its own and the window's thread never waits
-/// for it, not when it beeps and not when the player is destroyed.
+/// for it when it beeps, and only a moment when the player is destroyed.
 ///
 /// A beep that cannot start in time is dropped, never queued behind a stuck
 /// one: a stuck device costs one stuck beep, and the window's thread sounds
@@ -60,6 +60,9 @@ public:
     /// fallback's; one left waiting for longer is dropped. A beep marks a
     /// question coming up, and one heard later than this lags behind it.
     static constexpr qint64 kStartWithinMs = 250;
+    /// How long the player's destruction waits for the worker to let go of
+    /// the sound.
+    static constexpr qint64 kEndWaitMs = 40;
 
     /// Starts the worker thread, unless `sound` is null: then there is no
     /// sound of the player's own and every beep is `fallback`, at once.
@@ -69,9 +72,11 @@ public:
     explicit BeepPlayer(std::unique_ptr<BeepSound> sound,
                         std::function<void()> fallback = ToolkitBeep,
                         std::function<qint64()> clockMs = {});
-    /// Tells the worker to end and returns without waiting for it. A worker
-    /// stuck in the sound ends, and destroys the sound, once the sound lets
-    /// it go, or never, when the process ends first.
+    /// Tells the worker to end and waits until it has destroyed the sound,
+    /// for at most kEndWaitMs: at the program's end the sound's library must
+    /// not be torn down while the worker is inside it. A worker stuck in the
+    /// sound for longer ends, and destroys the sound, once the sound lets it
+    /// go, or never, when the process ends first.
     ~BeepPlayer();
     BeepPlayer(const BeepPlayer&) = delete;
     BeepPlayer& operator=(const BeepPlayer&) = delete;

@@ -4,51 +4,93 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-quint64 FakePlatform::elapsedNow() {
-    // A test may move `now` by hand; count how far it moved since last seen.
-    elapsed += quint32(now - seen);
-    seen = now;
-    return elapsed;
+void FakePlatform::setNowMs(qint64 ms) {
+    const qint64 ns = ms * 1'000'000;
+    if (ns < clockNs)
+        throw std::logic_error("FakePlatform: the clock cannot go back");
+    clockNs = ns;
 }
 
-void FakePlatform::at(quint32 tick, std::function<void()> action) {
-    const quint64 key = elapsedNow() + quint32(tick - now);
-    actions.emplace(key, std::move(action));
+void FakePlatform::at(qint64 ms, std::function<void()> action) {
+    schedule(ms * 1'000'000, std::move(action));
 }
 
-bool FakePlatform::runDueAction() {
-    if (actions.empty() || actions.begin()->first > elapsedNow())
-        return false;
-    // Taken out before it runs: an action that pumps again (a nested run)
-    // must not meet itself.
-    auto action = std::move(actions.begin()->second);
-    actions.erase(actions.begin());
-    action();
-    return true;
+Platform::TimerId FakePlatform::schedule(qint64 deadlineNs, std::function<void()> callback) {
+    const TimerId id = ++lastId;
+    calls.emplace(std::pair(deadlineNs, id), std::move(callback));
+    deadlines.emplace(id, deadlineNs);
+    return id;
 }
 
-void FakePlatform::pumpEvents(qint64 maxWaitMs) {
-    if (++pumpCalls > pumpLimit)
-        throw std::logic_error("FakePlatform: pump limit reached");
-    if (onPump)
-        onPump(maxWaitMs);
-    now += pumpCost;
-    if (runDueAction()) {
-        while (runDueAction()) {
-        }
+void FakePlatform::cancel(TimerId id) {
+    const auto found = deadlines.find(id);
+    if (found == deadlines.end())
         return;
+    calls.erase(std::pair(found->second, id));
+    deadlines.erase(found);
+}
+
+template <typename Go> void FakePlatform::run(Go go) {
+    if (running)
+        throw std::logic_error("FakePlatform: the queue was run from inside one of its calls");
+    running = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{running};
+    int made = 0;
+    while (endCalls == 0 && go()) {
+        if (++made > callLimit)
+            throw std::logic_error("FakePlatform: the call limit was reached");
+        runFirst();
     }
-    const quint64 current = elapsedNow();
-    if (actions.empty() && maxWaitMs < 0)
-        throw std::logic_error("FakePlatform: the pump would block for ever");
-    quint64 target = maxWaitMs < 0 ? actions.begin()->first : current + quint64(maxWaitMs);
-    if (!actions.empty() && actions.begin()->first < target)
-        target = actions.begin()->first;
-    now += quint32(target - current);
-    while (runDueAction()) {
+}
+
+void FakePlatform::runFirst() {
+    if (beforeEach) {
+        beforeEach();
+        if (calls.empty())
+            return;
     }
+    // Taken out before it runs: a call may schedule and cancel others.
+    const auto first = calls.begin();
+    const auto [deadlineNs, id] = first->first;
+    auto call = std::move(first->second);
+    calls.erase(first);
+    deadlines.erase(id);
+    clockNs = std::max(clockNs, deadlineNs);
+    ++callsRun;
+    call();
+}
+
+void FakePlatform::runDue() {
+    run([this] { return !calls.empty() && calls.begin()->first.first <= clockNs; });
+}
+
+void FakePlatform::runUntil(qint64 ms) {
+    const qint64 limitNs = ms * 1'000'000;
+    run([this, limitNs] { return !calls.empty() && calls.begin()->first.first <= limitNs; });
+    if (endCalls == 0)
+        clockNs = std::max(clockNs, limitNs);
+}
+
+void FakePlatform::runUntilIdle() {
+    run([this] { return !calls.empty(); });
+}
+
+void FakePlatform::runWhile(const std::function<bool()>& condition) {
+    run([this, &condition] {
+        if (!condition())
+            return false;
+        if (calls.empty())
+            throw std::logic_error("FakePlatform: nothing is left to run, and it would wait for "
+                                   "ever");
+        return true;
+    });
 }
 
 void FakePlatform::beep() {
@@ -78,27 +120,44 @@ QStringList FakePlatform::listQuestionFiles() {
     return names;
 }
 
-OpenedFile FakePlatform::openFile(const QString& name) {
+std::function<OpenedFile()> FakePlatform::fileOpener(const QString& name) const {
     const auto found = files.constFind(name);
-    if (found == files.constEnd()) {
-        if (folder.isEmpty())
-            return {nullptr, OpenProblem::NotFound};
-        if (listed.path() != folder)
-            listed = QuestionFolder(folder);
-        return listed.open(name);
+    if (found != files.constEnd()) {
+        return [bytes = *found] {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(bytes);
+            buffer->open(QIODevice::ReadOnly);
+            return OpenedFile{std::move(buffer), OpenProblem::None};
+        };
     }
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(*found);
-    buffer->open(QIODevice::ReadOnly);
-    return {std::move(buffer), OpenProblem::None};
+    if (folder.isEmpty())
+        return [] { return OpenedFile{nullptr, OpenProblem::NotFound}; };
+    // Opened by the bytes the name was listed with, as the program does.
+    const QuestionFolder opener = listed.path() == folder ? listed : QuestionFolder(folder);
+    return [opener, name] { return opener.open(name); };
 }
 
-void FakePlatform::runLive(const std::function<void()>& work) {
-    ++liveRuns;
-    if (whileLive)
-        whileLive();
-    // The real program ends without waiting for the work.
-    if (endCalls > 0)
+void FakePlatform::runOffThread(QObject* context, std::function<void()> work,
+                                std::function<void()> done) {
+    ++worksStarted;
+    Work started{context, std::move(work), std::move(done)};
+    if (workMs < 0) {
+        stuck.push_back(std::move(started));
         return;
-    work();
+    }
+    after(workMs, [this, started]() mutable { finish(started); });
+}
+
+void FakePlatform::releaseStuckWork() {
+    std::vector<Work> released = std::exchange(stuck, {});
+    for (Work& work : released)
+        finish(work);
+}
+
+void FakePlatform::finish(Work& work) {
+    // The work runs whatever happened meanwhile, as a worker thread does;
+    // its result comes back only to a program that goes on.
+    work.work();
+    if (work.context && endCalls == 0)
+        work.done();
 }

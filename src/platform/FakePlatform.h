@@ -5,37 +5,66 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
-/// A Platform for tests: a clock that only the pump moves, a pump that runs
-/// scheduled actions (a click at 1500 ms, a pause at 500 ms), counters for
-/// beeps and pump calls, a scripted random sequence, in-memory files and a
-/// folder of its own, live work that runs inline on the caller's thread, and
-/// an end of the program that a test can see.
+/// A Platform for tests: a clock that only the test moves, one queue of the
+/// calls that the program schedules and of the test's own actions ("a click
+/// at 1500 ms"), run in the order of their deadlines on that clock, work off
+/// the thread that runs in the same queue, counters for beeps and calls, a
+/// scripted random sequence, in-memory files and a folder of its own, and an
+/// end of the program that a test can see.
 ///
-/// A pump call runs the actions that are due. When none is due it moves the
-/// clock to the next action or to the call's wait limit, whichever comes
-/// first, as the real pump blocks until an event or the deadline. So a drill
-/// of a hundred questions of four seconds each runs in milliseconds.
+/// Nothing runs by itself: a test runs the queue with runDue, runUntil,
+/// runUntilIdle or runWhile, each of which moves the clock to the deadline
+/// of every call it makes. So a drill of a hundred questions of four seconds
+/// each runs in milliseconds. Once the program has ended, the queue runs no
+/// more, as the real event loop has returned.
 class FakePlatform : public Platform {
 public:
-    /// The fake clock in milliseconds; a test may set it (near 2^32, say).
-    quint32 now = 0;
-    /// Counters of calls to the pump and to the beep.
-    int pumpCalls = 0;
+    /// The clock in milliseconds and in nanoseconds.
+    qint64 nowMs() const { return clockNs / 1'000'000; }
+    qint64 monotonicNs() override { return clockNs; }
+    /// Sets the clock forward to `ms`, far from 0 say, or inside an action
+    /// as a handler that takes that long; never back.
+    void setNowMs(qint64 ms);
+
+    /// Runs `action` at `ms` on the clock, or at once when the clock has
+    /// passed it; `after` counts from now.
+    void at(qint64 ms, std::function<void()> action);
+    void after(qint64 ms, std::function<void()> action) { at(nowMs() + ms, std::move(action)); }
+    /// The calls scheduled and not yet run, the test's actions included.
+    int pending() const { return int(calls.size()); }
+
+    /// Runs every call whose deadline has come; a call scheduled meanwhile
+    /// for a deadline that has come too runs after the others.
+    void runDue();
+    /// Runs the calls due up to `ms`, in order; the clock then reads `ms`.
+    void runUntil(qint64 ms);
+    /// Runs the calls in order until none is left.
+    void runUntilIdle();
+    /// Runs the calls in order while `condition` holds: until a run is over,
+    /// say. Throws std::logic_error when none is left while it still holds,
+    /// as a drill held by a pause that nothing will resume would wait for
+    /// ever.
+    void runWhile(const std::function<bool()>& condition);
+    /// Each run function throws std::logic_error after this many calls: a
+    /// program that schedules without end fails its test instead of hanging
+    /// it. A run function called from inside a call throws too.
+    int callLimit = 10'000'000;
+    /// Calls run so far, the test's actions included.
+    int callsRun = 0;
+    /// Called before every call, with the clock where the last call left
+    /// it, as the real event loop is about to wait for the next event: where
+    /// a test looks at the window between two steps of a run.
+    std::function<void()> beforeEach;
+
+    /// Beeps so far; called at every beep.
     int beeps = 0;
-    /// How far the clock moves at every pump call on top of the waiting, to
-    /// model the time that handling events takes; 0 by default.
-    quint32 pumpCost = 0;
-    /// A pump call that would block for ever with nothing scheduled throws
-    /// std::logic_error; so does the pump call after this many.
-    int pumpLimit = 10'000'000;
-    /// Called at the start of every pump call with its wait limit, and at
-    /// every beep, so a test can see them in order among other calls.
-    std::function<void(qint64 maxWaitMs)> onPump;
     std::function<void()> onBeep;
 
     /// Numbers that nextRandom returns first, in order; after them a fixed
@@ -51,46 +80,50 @@ public:
     /// what memory cannot hold (a folder named "x.txt", a file without read
     /// permission); none when empty.
     QString folder;
-    /// How often endProgram was called. The fake does not end the process:
-    /// it records the end, and the program is expected to stop.
+    /// How often endProgram was called.
     int endCalls = 0;
 
-    /// Calls of runLive so far.
-    int liveRuns = 0;
-    /// Called inside runLive just before the work runs, in place of the
-    /// window events that the real platform handles while the work runs on
-    /// its worker thread: a test clicks here what the user clicks during a
-    /// slow load. If it ends the program (the exit command), the work does
-    /// not run, as the real program ends without waiting for it.
-    std::function<void()> whileLive;
+    /// How long work off the thread takes on the clock: it runs, and then
+    /// its `done`, that many milliseconds after it was started. Negative:
+    /// it never ends, as a read from a file system that does not answer,
+    /// unless the test lets it go with releaseStuckWork.
+    qint64 workMs = 0;
+    /// Work started so far, and work that is stuck now.
+    int worksStarted = 0;
+    int stuckWorks() const { return int(stuck.size()); }
+    /// Lets the stuck work go at once, as a share that answers at last.
+    void releaseStuckWork();
 
-    /// Runs `action` from the first pump call at or after tick `tick`.
-    void at(quint32 tick, std::function<void()> action);
-    /// Runs `action` `ms` milliseconds from now.
-    void after(quint32 ms, std::function<void()> action) { at(now + ms, std::move(action)); }
-    /// True while actions remain scheduled.
-    bool pending() const { return !actions.empty(); }
-
-    quint32 tickCount() override { return now; }
-    void pumpEvents(qint64 maxWaitMs) override;
+    TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override;
+    void cancel(TimerId id) override;
     void beep() override;
     void seedRandom() override { ++seedCalls; }
     float nextRandom() override;
     void endProgram() override { ++endCalls; }
     QStringList listQuestionFiles() override;
     QString questionFolder() const override { return folder; }
-    OpenedFile openFile(const QString& name) override;
-    void runLive(const std::function<void()>& work) override;
+    std::function<OpenedFile()> fileOpener(const QString& name) const override;
+    void runOffThread(QObject* context, std::function<void()> work,
+                      std::function<void()> done) override;
 
 private:
-    // Keyed by the elapsed time since the fake was made, so that a clock set
-    // near 2^32 keeps its actions in order across the wrap.
-    std::multimap<quint64, std::function<void()>> actions;
-    quint64 elapsed = 0;
-    quint32 seen = 0;
+    struct Work {
+        QPointer<QObject> context;
+        std::function<void()> work;
+        std::function<void()> done;
+    };
+
+    qint64 clockNs = 0;
+    TimerId lastId = 0;
+    // By deadline, then in the order scheduled.
+    std::map<std::pair<qint64, TimerId>, std::function<void()>> calls;
+    std::unordered_map<TimerId, qint64> deadlines;
+    std::vector<Work> stuck;
+    bool running = false;
     quint32 generator = 12345;
     QuestionFolder listed{QString()};
 
-    quint64 elapsedNow();
-    bool runDueAction();
+    template <typename Go> void run(Go go);
+    void runFirst();
+    void finish(Work& work);
 };

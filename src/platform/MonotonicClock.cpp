@@ -8,7 +8,7 @@
 
 qint64 MonotonicNs() {
 #if KARINAM_HAVE_TIMERFD
-    // CLOCK_MONOTONIC, because the pump's timerfd is armed on it: a deadline
+    // CLOCK_MONOTONIC, because the deadlines' timerfd is armed on it: a deadline
     // computed from this reading is then one the timerfd understands.
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);

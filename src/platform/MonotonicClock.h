@@ -7,11 +7,8 @@
 /// goes back and is not moved when the time of day is set.
 ///
 /// Every reading of the clock by the platform goes through this function:
-/// the tick counter of the waits, the deadline wake of the event pump and the
-/// beep's timing. The tick counter and the deadline wake must read one clock:
-/// were the wake armed on another, a wait for tick 5000 could be woken at
-/// tick 4999 of the counter and block once more for nothing.
-///
-/// Does not wrap, round to milliseconds or know of the 32-bit tick counter;
-/// QtPlatform::tickCount makes that out of it.
+/// the deadlines of the drill's waits, the wake that meets them and the
+/// beep's timing. The deadlines and the wake must read one clock: were the
+/// wake armed on another, a wait could be woken a little before its deadline
+/// and be armed once more for nothing.
 qint64 MonotonicNs();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QIODevice;
+class QObject;
 
 /// Why a question file could not be opened.
 enum class OpenProblem {
@@ -34,27 +35,36 @@ struct OpenedFile {
     OpenProblem problem = OpenProblem::None;
 };
 
-/// The program's one door to the outside world: the millisecond clock, the
-/// window's event pump, the beep, the random generator, the folder of
-/// question files, running slow work off the window's thread and ending the
-/// process.
+/// The program's one door to the outside world: the monotonic clock, timers
+/// on it, the beep, the random generator, the folder of question files, work
+/// off the window's thread and the end of the program.
 ///
 /// The window and the drill reach the machine only through this class (the
 /// bank and the layout do not reach it at all), so a test can put a fake in
-/// its place whose clock, pump and files it controls (see FakePlatform). It
-/// holds no program state of its own.
+/// its place whose clock, timers, work and files it controls (see
+/// FakePlatform). It holds no program state of its own. Everything but the
+/// functions handed to a worker is called on the window's thread only.
 class Platform {
 public:
+    /// Names a scheduled call, for cancel; 0 names none.
+    using TimerId = quint64;
+
     virtual ~Platform() = default;
 
-    /// Milliseconds of a monotonic clock as an unsigned 32-bit count that
-    /// wraps to 0 after 2^32 ms.
-    virtual quint32 tickCount() = 0;
+    /// Nanoseconds of the monotonic clock: never goes back, is not moved
+    /// when the time of day is set, and starts at a moment of no meaning of
+    /// its own.
+    virtual qint64 monotonicNs() = 0;
 
-    /// Handles every pending window event. When none is pending it blocks
-    /// until the next one arrives, but for at most `maxWaitMs` milliseconds;
-    /// a negative `maxWaitMs` sets no limit, and 0 never blocks.
-    virtual void pumpEvents(qint64 maxWaitMs) = 0;
+    /// Calls `callback` once, from the window's event loop, as soon as the
+    /// monotonic clock has reached `deadlineNs`, never before. A deadline
+    /// that has already come is called when the event loop next gets to it,
+    /// after what was pending, never inside schedule. Calls with one
+    /// deadline come in the order in which they were scheduled.
+    virtual TimerId schedule(qint64 deadlineNs, std::function<void()> callback) = 0;
+    /// Cancels the call `id`: it does not come. Nothing for one that has
+    /// come or has been cancelled already, or for 0.
+    virtual void cancel(TimerId id) = 0;
 
     /// Sounds the beep without blocking; never fails.
     virtual void beep() = 0;
@@ -66,10 +76,11 @@ public:
     /// The next number of the generator's sequence, 0 <= u < 1 strictly.
     virtual float nextRandom() = 0;
 
-    /// Ends the process with status 0, also from inside a nested event loop.
-    /// The program's own platform never returns from it. A test's fake
-    /// records the end and returns, so the caller must do nothing more of
-    /// what it was doing; the window and the drill stop there.
+    /// Ends the program: the window's event loop returns once the handler
+    /// in hand does, and the program ends through its destructors. Work on a
+    /// worker that is stuck (a read from a share that does not answer) does
+    /// not hold the end up. The caller hides its windows first and does
+    /// nothing more of what it was doing.
     virtual void endProgram() = 0;
 
     /// The names of the question files ("*.txt") in the folder that the
@@ -79,15 +90,21 @@ public:
     /// program looks.
     virtual QString questionFolder() const = 0;
 
-    /// Opens the file of bare name `name` in the listed folder for reading, by
-    /// the name as the list showed it. Safe to call from a worker thread.
-    virtual OpenedFile openFile(const QString& name) = 0;
+    /// A function that opens the file of bare name `name` in the listed
+    /// folder for reading, by the name as the list showed it. It holds
+    /// copies of all it needs, so that a worker may call it, also once the
+    /// platform is gone.
+    virtual std::function<OpenedFile()> fileOpener(const QString& name) const = 0;
 
-    /// Runs `work` on a worker thread and handles the window's events until
-    /// it is done, then returns; an exception thrown by `work` is thrown
-    /// again here. So a read of a file on a slow share leaves the window
-    /// live: its handlers run meanwhile, the exit command ends the program at
-    /// once, and the caller decides what the other commands do until then.
-    /// `work` must touch nothing that the window's thread uses meanwhile.
-    virtual void runLive(const std::function<void()>& work) = 0;
+    /// Runs `work` on a worker thread and returns at once; once the work is
+    /// done, `done` runs on the window's thread, from its event loop, unless
+    /// `context` has been destroyed by then. So a read from a slow share
+    /// leaves the window live.
+    ///
+    /// `work` must hold copies of all it uses and touch nothing of the
+    /// window's thread, the platform included: it may go on after they are
+    /// gone, and a stuck one for ever. It should not throw; what it throws
+    /// is dropped, and `done` still runs.
+    virtual void runOffThread(QObject* context, std::function<void()> work,
+                              std::function<void()> done) = 0;
 };

@@ -3,20 +3,20 @@
 #include "platform/LocalFile.h"
 #include "platform/MonotonicClock.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QIODevice>
+#include <QPromise>
 #include <QSocketNotifier>
 #include <QTime>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
+#include <condition_variable>
 #include <limits>
-#include <optional>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -26,110 +26,165 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-// Wakes the event dispatcher when the tick counter reaches `ms` ticks past
-// its present reading, so a pump blocked in the dispatcher returns at the
-// deadline of the wait that called it.
+// Wakes the event loop when the monotonic clock reaches a deadline, to call
+// what is due then. One for all the deadlines, armed for the earliest.
 //
-// Where the build has timerfd (Linux), a timerfd on the clock that the tick
-// counter reads (MonotonicNs), armed for the exact start of the deadline's
-// millisecond. A timer of the dispatcher's own is due `ms` whole
-// milliseconds after the call, which is anywhere up to a millisecond past
-// the tick at which the wait may end, so waits would overshoot by half a
-// millisecond on average. Elsewhere (Windows, macOS, a build without
-// timerfd), or when no timerfd can be had, a precise single-shot QTimer does.
-//
-// One per pump call: a click handled inside the pump may start a nested
-// wait, whose pump arms its own wake and leaves this one armed.
-class DeadlineWake {
+// Where the build has timerfd (Linux), a timerfd on the clock that
+// MonotonicNs reads, armed for the deadline itself: it cannot wake early,
+// and it wakes within microseconds of it. A timer of the event loop counts
+// whole milliseconds from when it is started, so it is armed for the
+// milliseconds up to the deadline rounded up, and may overshoot by up to
+// one; that is the path elsewhere (Windows, macOS, a build without timerfd)
+// or when no timerfd can be had.
+class QtPlatform::Wake {
 public:
-    explicit DeadlineWake(qint64 ms) {
-        ms = std::min<qint64>(ms, std::numeric_limits<int>::max());
+    explicit Wake(std::function<void()> onWake) : onWake(std::move(onWake)) {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { this->onWake(); });
 #if KARINAM_HAVE_TIMERFD
-        if (armTimerFd(ms))
+        fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0)
             return;
+        notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] {
+            // Read the expiry off, or the descriptor stays readable and
+            // wakes the event loop over and over.
+            quint64 expirations = 0;
+            [[maybe_unused]] const auto got = ::read(fd, &expirations, sizeof expirations);
+            this->onWake();
+        });
 #endif
-        timer.emplace();
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->start(int(ms));
     }
-    ~DeadlineWake() {
+    ~Wake() {
 #if KARINAM_HAVE_TIMERFD
         notifier.reset();
         if (fd >= 0)
             ::close(fd);
 #endif
     }
-    DeadlineWake(const DeadlineWake&) = delete;
-    DeadlineWake& operator=(const DeadlineWake&) = delete;
+    Wake(const Wake&) = delete;
+    Wake& operator=(const Wake&) = delete;
+
+    void arm(qint64 deadlineNs) {
+#if KARINAM_HAVE_TIMERFD
+        if (fd >= 0) {
+            // A time of 0 would disarm the timerfd; any time past wakes at
+            // once.
+            deadlineNs = std::max<qint64>(deadlineNs, 1);
+            itimerspec expiry{};
+            expiry.it_value.tv_sec = time_t(deadlineNs / 1'000'000'000);
+            expiry.it_value.tv_nsec = long(deadlineNs % 1'000'000'000);
+            if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr) == 0)
+                return;
+        }
+#endif
+        const qint64 leftNs = std::max<qint64>(deadlineNs - MonotonicNs(), 0);
+        const qint64 ms =
+            std::min<qint64>((leftNs + 999'999) / 1'000'000, std::numeric_limits<int>::max());
+        timer.start(int(ms));
+    }
+
+    void disarm() {
+        timer.stop();
+#if KARINAM_HAVE_TIMERFD
+        if (fd >= 0) {
+            const itimerspec never{};
+            ::timerfd_settime(fd, 0, &never, nullptr);
+        }
+#endif
+    }
 
 private:
-    std::optional<QTimer> timer;
+    std::function<void()> onWake;
+    QTimer timer;
 #if KARINAM_HAVE_TIMERFD
     int fd = -1;
-    std::optional<QSocketNotifier> notifier;
-
-    bool armTimerFd(qint64 ms) {
-        // CLOCK_MONOTONIC is the clock that MonotonicNs reads in a build
-        // with timerfd, so the deadline below is one on the timerfd's clock.
-        fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const qint64 deadlineMs = MonotonicNs() / 1'000'000 + ms;
-        itimerspec expiry{};
-        expiry.it_value.tv_sec = time_t(deadlineMs / 1000);
-        expiry.it_value.tv_nsec = long(deadlineMs % 1000) * 1'000'000;
-        if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr) != 0) {
-            ::close(fd);
-            fd = -1;
-            return false;
-        }
-        notifier.emplace(fd, QSocketNotifier::Read);
-        // Read the expiry off at once: a descriptor left readable would wake
-        // every pump nested below this one over and over.
-        QObject::connect(&*notifier, &QSocketNotifier::activated, &*notifier, [this] {
-            quint64 expirations = 0;
-            [[maybe_unused]] const auto got = ::read(fd, &expirations, sizeof expirations);
-        });
-        return true;
-    }
+    std::unique_ptr<QSocketNotifier> notifier;
 #endif
 };
 
-} // namespace
+// The workers that run work off the thread, counted so that the platform's
+// end can wait a moment for them.
+struct QtPlatform::Workers {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+
+    void leave() {
+        {
+            const std::lock_guard lock(mutex);
+            --running;
+        }
+        idle.notify_all();
+    }
+};
 
 QtPlatform::QtPlatform(QString folder) : QtPlatform(std::move(folder), DesktopBeepSound()) {}
 
 QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound)
-    : folder(std::move(folder)), beeper(std::move(sound)) {
+    : folder(std::move(folder)), beeper(std::move(sound)), workers(std::make_shared<Workers>()) {
     beeper.warmUp();
 }
 
-quint32 QtPlatform::tickCount() {
-    // The clock on which DeadlineWake arms its deadlines, cut to 32 bits.
-    return quint32(quint64(MonotonicNs()) / 1'000'000u);
+QtPlatform::~QtPlatform() {
+    // A worker that is still reading or decoding finishes before the
+    // program's libraries are torn down; one that is stuck is left behind.
+    std::unique_lock lock(workers->mutex);
+    workers->idle.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
+                           [this] { return workers->running == 0; });
 }
 
-void QtPlatform::pumpEvents(qint64 maxWaitMs) {
-    if (!QCoreApplication::instance()) {
-        // No window, so no event can come: only the time limit is left.
-        if (maxWaitMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+qint64 QtPlatform::monotonicNs() {
+    return MonotonicNs();
+}
+
+Platform::TimerId QtPlatform::schedule(qint64 deadlineNs, std::function<void()> callback) {
+    const TimerId id = ++lastId;
+    calls.emplace(std::pair(deadlineNs, id), std::move(callback));
+    deadlines.emplace(id, deadlineNs);
+    arm();
+    return id;
+}
+
+void QtPlatform::cancel(TimerId id) {
+    const auto found = deadlines.find(id);
+    if (found == deadlines.end())
+        return;
+    calls.erase(std::pair(found->second, id));
+    deadlines.erase(found);
+    arm();
+}
+
+void QtPlatform::arm() {
+    if (calls.empty()) {
+        if (wake)
+            wake->disarm();
         return;
     }
-    if (maxWaitMs == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
+    if (!wake)
+        wake = std::make_unique<Wake>([this] { runDue(); });
+    wake->arm(calls.begin()->first.first);
+}
+
+void QtPlatform::runDue() {
+    // Only what was scheduled before this wake: a call that schedules
+    // another for a deadline that has come (a run at speed 0 now and then)
+    // lets the event loop handle what is pending first.
+    const TimerId newest = lastId;
+    for (;;) {
+        const qint64 now = MonotonicNs();
+        const auto due = std::find_if(calls.begin(), calls.end(), [&](const auto& entry) {
+            return entry.first.first > now || entry.first.second <= newest;
+        });
+        if (due == calls.end() || due->first.first > now)
+            break;
+        auto call = std::move(due->second);
+        deadlines.erase(due->first.second);
+        calls.erase(due);
+        call();
     }
-    // With WaitForMoreEvents the dispatcher handles what is pending and
-    // blocks only when nothing was: until a window event, a posted event or
-    // a timer arrives. The wake ends the block at the deadline.
-    std::optional<DeadlineWake> wake;
-    if (maxWaitMs > 0)
-        wake.emplace(maxWaitMs);
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    arm();
 }
 
 void QtPlatform::beep() {
@@ -147,43 +202,57 @@ float QtPlatform::nextRandom() {
 }
 
 void QtPlatform::endProgram() {
-    std::fflush(nullptr);
-    std::_Exit(0);
+    QCoreApplication::exit(0);
 }
 
 QStringList QtPlatform::listQuestionFiles() {
     return folder.list();
 }
 
-OpenedFile QtPlatform::openFile(const QString& name) {
-    return folder.open(name);
+std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {
+    return [opener = folder, name] { return opener.open(name); };
 }
 
-void QtPlatform::runLive(const std::function<void()>& work) {
-    std::exception_ptr failure;
-    const auto guarded = [&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
+void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
+                              std::function<void()> done) {
+    // The watcher is the context's, so `done` dies with the context; the
+    // worker only holds the promise, which it may fulfil at any time, also
+    // once the watcher and the platform are gone.
+    auto* watcher = new QFutureWatcher<void>(context);
+    QObject::connect(watcher, &QFutureWatcher<void>::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done();
+                     });
+    struct Job {
+        QPromise<void> promise;
+        std::function<void()> work;
+        std::shared_ptr<Workers> workers;
+        void run() {
+            try {
+                work();
+            } catch (...) {
+                // Nothing of it may reach the window's thread; done says
+                // what the work left.
+            }
+            promise.finish();
+            workers->leave();
         }
     };
-    if (!QCoreApplication::instance()) {
-        // No window, so no event to handle meanwhile.
-        guarded();
-    } else {
-        // The worker's quit is queued to the loop's thread and so handled
-        // inside exec(), also when the work ends before exec() begins. A
-        // handler that runs meanwhile may start a nested loop; the quit then
-        // ends this loop as soon as the nested one returns to it.
-        QEventLoop loop;
-        std::thread worker([&] {
-            guarded();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec();
-        worker.join();
+    auto job = std::make_shared<Job>(Job{QPromise<void>(), std::move(work), workers});
+    watcher->setFuture(job->promise.future());
+    job->promise.start();
+    {
+        const std::lock_guard lock(workers->mutex);
+        ++workers->running;
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    // Detached: nothing waits for a worker but the platform's end, for a
+    // moment, and a stuck one must not hold the program's end up.
+    try {
+        std::thread([job] { job->run(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (a process at its limit of threads): the work
+        // runs here, and the window waits for it.
+        job->run();
+    }
 }

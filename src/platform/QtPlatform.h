@@ -6,22 +6,33 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <random>
+#include <unordered_map>
 
-/// The Platform of the running program, on Qt and the C++ library: a
-/// monotonic millisecond clock, Qt's event dispatcher as the pump, the
+/// The Platform of the running program, on Qt and the C++ library: the
+/// monotonic clock of MonotonicNs, deadlines that Qt's event loop calls, the
 /// desktop's beep played on a thread of its own (see BeepPlayer), a Mersenne
-/// twister, the files of one folder and a thread of the C++ library for live
-/// work.
+/// twister, the files of one folder, detached threads for work off the
+/// window's thread, and an end through the event loop.
 ///
-/// The pump blocks in the dispatcher while no event is pending, woken by the
-/// next event or at the tick of its deadline, so a drill's waits use no
-/// processor time between clicks and still end within about a millisecond
-/// of their deadline. It needs a QCoreApplication for events; without one it
-/// only sleeps out its limit, and live work runs on the caller's thread.
+/// All the deadlines share one wake of the event loop, armed for the
+/// earliest: a Linux timerfd on the clock itself where the build has it, so
+/// a deadline is met to the nanosecond it names, else a precise QTimer for
+/// the whole milliseconds up to it, woken again should it come early. While
+/// nothing is due the event loop blocks, so a drill's waits use no processor
+/// time. Needs a QCoreApplication, whose event loop makes the calls.
+///
+/// Its destruction, at the program's end, waits a moment for the beep's
+/// worker and for work off the thread, so that no library is torn down
+/// under them while they finish; a worker stuck in a sound device or a read
+/// is left behind after that moment, and the program ends without it.
 class QtPlatform : public Platform {
 public:
+    /// How long the destruction waits for each kind of worker.
+    static constexpr qint64 kEndWaitMs = 40;
+
     /// Lists and opens the question files of `folder`. Has the beep's worker
     /// open the desktop's sound, so that the first question's beep does not
     /// wait for the sound server's connection.
@@ -29,20 +40,37 @@ public:
     /// The same with `sound` in place of the desktop's sound; null leaves
     /// only the toolkit's beep. A test gives a sound that blocks.
     QtPlatform(QString folder, std::unique_ptr<BeepSound> sound);
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
-    quint32 tickCount() override;
-    void pumpEvents(qint64 maxWaitMs) override;
+    qint64 monotonicNs() override;
+    TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override;
+    void cancel(TimerId id) override;
     void beep() override;
     void seedRandom() override;
     float nextRandom() override;
     void endProgram() override;
     QStringList listQuestionFiles() override;
     QString questionFolder() const override { return folder.path(); }
-    OpenedFile openFile(const QString& name) override;
-    void runLive(const std::function<void()>& work) override;
+    std::function<OpenedFile()> fileOpener(const QString& name) const override;
+    void runOffThread(QObject* context, std::function<void()> work,
+                      std::function<void()> done) override;
 
 private:
+    class Wake;
+    struct Workers;
+
     QuestionFolder folder;
     std::mt19937 generator;
     BeepPlayer beeper;
+    std::shared_ptr<Workers> workers;
+    TimerId lastId = 0;
+    // By deadline, then in the order scheduled.
+    std::map<std::pair<qint64, TimerId>, std::function<void()>> calls;
+    std::unordered_map<TimerId, qint64> deadlines;
+    std::unique_ptr<Wake> wake;
+
+    void runDue();
+    void arm();
 };

@@ -22,14 +22,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // How long a load may take before the window says that it is loading.
-constexpr int kSlowLoadMs = 300;
+constexpr qint64 kSlowLoadMs = 300;
 
 void setColours(QWidget* widget, const QColor& back, const QColor& text) {
     if (!back.isValid() && !text.isValid())
@@ -70,7 +72,9 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     resetScreen();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    platform.cancel(slowLoadNotice);
+}
 
 template <typename T> T* MainWindow::control(Role role) const {
     QWidget* found = stage->control(role);
@@ -246,8 +250,15 @@ void MainWindow::resetScreen() {
     stepButtons[1]->hide();
 }
 
+// What a load's worker leaves for the window: its own copy, which the
+// worker may write until the window reads it.
+struct MainWindow::LoadResult {
+    OpenProblem openProblem = OpenProblem::None;
+    QuestionFileText read;
+};
+
 void MainWindow::loadQuestionFile() {
-    if (ending || loading)
+    if (drill.hasEnded() || fileLoading)
         return;
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) {
@@ -260,39 +271,51 @@ void MainWindow::loadQuestionFile() {
     // The file is read on a worker thread while the window goes on handling
     // its events: a file on a slow network share, or one that reads without
     // end, never freezes it, and the exit button and the close box act at
-    // once. The other commands wait for the load (they do nothing meanwhile),
-    // and a load that takes longer than a moment says so.
-    loading = true;
-    QTimer slowLoad;
-    slowLoad.setSingleShot(true);
-    connect(&slowLoad, &QTimer::timeout, this,
-            [this, name] { showNotice(LoadingText(shortName(name))); });
-    slowLoad.start(kSlowLoadMs);
-    OpenProblem openProblem = OpenProblem::None;
-    QuestionFileText read;
-    platform.runLive([&] {
-        const OpenedFile file = platform.openFile(name);
-        openProblem = file.problem;
-        if (file.device)
-            read = ReadQuestionFileForLoad(*file.device);
-    });
-    slowLoad.stop();
-    loading = false;
-    if (ending)
+    // once. The other commands wait for the load (they do nothing meanwhile,
+    // and the focus stays where it is), and a load that takes longer than a
+    // moment says so. The worker has its own opener and result, for it may
+    // go on after the window is gone.
+    fileLoading = name;
+    slowLoadNotice =
+        platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this, name] {
+            slowLoadNotice = 0;
+            showNotice(LoadingText(shortName(name)));
+        });
+    const auto result = std::make_shared<LoadResult>();
+    platform.runOffThread(
+        this,
+        [open = platform.fileOpener(name), result] {
+            try {
+                const OpenedFile file = open();
+                result->openProblem = file.problem;
+                if (file.device)
+                    result->read = ReadQuestionFileForLoad(*file.device);
+            } catch (const std::exception&) {
+                // Memory short of a 64 MiB read, say: no bank of it.
+                *result = LoadResult{OpenProblem::CannotOpen, {}};
+            }
+        },
+        [this, name, result] { showLoadResult(name, *result); });
+}
+
+void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
+    fileLoading.reset();
+    platform.cancel(std::exchange(slowLoadNotice, 0));
+    if (drill.hasEnded())
         return;
     // A load that fails leaves the window as it was, with the loaded
     // questions still there to be run, and says why.
-    if (openProblem != OpenProblem::None) {
-        showNotice(FailedLoadText(shortName(name), OpenProblemText(openProblem)));
+    if (result.openProblem != OpenProblem::None) {
+        showNotice(FailedLoadText(shortName(name), OpenProblemText(result.openProblem)));
         return;
     }
-    if (read.problem != LoadProblem::None) {
-        showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
+    if (result.read.problem != LoadProblem::None) {
+        showNotice(FailedLoadText(shortName(name), LoadProblemText(result.read.problem)));
         return;
     }
-    bank.store(read.lines);
+    bank.store(result.read.lines);
     showLoaded();
-    showNotice(LoadNoticeSentences(read, RowFacesDraw).join(u'\n'));
+    showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -339,22 +362,27 @@ void MainWindow::setAnswerColour(const QColor& colour) {
 }
 
 void MainWindow::endProgram() {
-    // The drill stops first: the program's own platform never returns from
-    // the end, but a test's fake does, and nothing of a run may follow it.
-    ending = true;
+    if (drill.hasEnded())
+        return;
     drill.end();
+    platform.cancel(std::exchange(slowLoadNotice, 0));
+    // The window goes at once, before the event loop returns: while a load
+    // waits on a share that does not answer, the process may not end until
+    // the share lets its worker go, and the window is not to stay on the
+    // screen, dead, meanwhile.
+    hide();
     platform.endProgram();
 }
 
 void MainWindow::onStartClicked() {
-    if (loading)
+    if (fileLoading)
         return;
     showNotice(QString());
     drill.start(bank, Order::File);
 }
 
 void MainWindow::onRandomClicked() {
-    if (loading)
+    if (fileLoading)
         return;
     showNotice(QString());
     drill.start(bank, Order::Random);
@@ -373,11 +401,11 @@ void MainWindow::onForwardClicked() {
 }
 
 void MainWindow::onExitClicked() {
-    endProgram();
+    close();
 }
 
 void MainWindow::onStopKey() {
-    if (ending)
+    if (drill.hasEnded())
         return;
     // Esc ends the drill in progress; with none, it leaves full screen.
     if (!drill.isRunning()) {
@@ -432,6 +460,12 @@ void MainWindow::hideAnswer() {
         row->hide();
 }
 
+// Nothing shows the wait in progress or what comes after it yet; a teacher's
+// console and the drawing ahead of the next rows will.
+void MainWindow::showWait(const std::optional<DrillWait>&) {}
+
+void MainWindow::showComing(const ComingLines&) {}
+
 void MainWindow::setPauseAvailable(bool available) {
     pauseButton->setEnabled(available);
 }
@@ -463,12 +497,19 @@ void MainWindow::refuseStart(StartProblem problem) {
     box->lineEdit()->selectAll();
 }
 
-QString MainWindow::speedText() const {
-    return speedBox->currentText();
+std::optional<double> MainWindow::speed() const {
+    return TypedNumber(speedBox->currentText());
 }
 
-QString MainWindow::countText() const {
-    return countBox->currentText();
+std::optional<QuestionCount> MainWindow::count() const {
+    const QString text = countBox->currentText();
+    // Blanks around the word, which an input method easily leaves behind
+    // ("すべて　"), still mean every question rather than none.
+    if (Trim(text) == QStringLiteral("すべて"))
+        return QuestionCount::all();
+    if (const std::optional<double> number = TypedNumber(text))
+        return QuestionCount::of(*number);
+    return std::nullopt;
 }
 
 bool MainWindow::answersOn() const {
@@ -489,12 +530,12 @@ void MainWindow::setUpFullScreen() {
 }
 
 void MainWindow::enterFullScreen() {
-    if (!ending)
+    if (!drill.hasEnded())
         stage->enterFullScreen();
 }
 
 void MainWindow::leaveFullScreen() {
-    if (!ending)
+    if (!drill.hasEnded())
         stage->leaveFullScreen();
 }
 

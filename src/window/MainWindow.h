@@ -4,6 +4,7 @@
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
 #include "layout/RowSet.h"
+#include "platform/Platform.h"
 #include "text/Line.h"
 #include "window/Design.h"
 
@@ -12,9 +13,9 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 class Board;
-class Platform;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,7 +28,13 @@ class Stage;
 /// state (the question bank, the current line and the drill with its run state) and wires each
 /// button to its command. The work itself is done by the bank, the layout and the drill; the window
 /// copies row captions in and out, shows and hides controls and opens and
-/// closes them to the user.
+/// closes them to the user. It reads its boxes for the drill, as numbers.
+///
+/// A load reads its file on a worker (Platform::runOffThread) while the
+/// window goes on handling its events; until the result is back, Start,
+/// Random and Load do nothing. The exit button, Ctrl+Q and the close box end
+/// the program through the event loop, the window going first, also while a
+/// load waits on a share that does not answer.
 ///
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
@@ -49,6 +56,8 @@ public:
     /// Read-only views of the program's state, for tests.
     const QuestionBank& questionBank() const { return bank; }
     const Drill& runState() const { return drill; }
+    /// Whether a load is in progress: its file is read on a worker.
+    bool isLoading() const { return fileLoading.has_value(); }
     /// The rows that the question rows and the answer rows show.
     const RowSet& questionRowSet() const { return questionSet; }
     const RowSet& answerRowSet() const { return answerSet; }
@@ -79,8 +88,10 @@ private:
     RowSet questionSet;
     RowSet answerSet;
     Drill drill;
-    bool ending = false;
-    bool loading = false;
+    /// The file whose load is in progress.
+    std::optional<QString> fileLoading;
+    /// The notice that a load is slow, to come.
+    Platform::TimerId slowLoadNotice = 0;
 
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;
@@ -112,6 +123,8 @@ private:
 
     void resetScreen();
     void loadQuestionFile();
+    struct LoadResult;
+    void showLoadResult(const QString& name, const LoadResult& result);
     void showLoaded();
     void showNotice(const QString& text);
     QString shortName(const QString& name) const;
@@ -133,13 +146,15 @@ private:
     void showQuestion(const Line& line) override;
     void showAnswer(const Line& line) override;
     void hideAnswer() override;
+    void showWait(const std::optional<DrillWait>& wait) override;
+    void showComing(const ComingLines& coming) override;
     void setPauseAvailable(bool available) override;
     void setLoadAvailable(bool available) override;
     void showPaused(bool paused) override;
     void showResumeFrom(double questionNo) override;
     void refuseStart(StartProblem problem) override;
-    QString speedText() const override;
-    QString countText() const override;
+    std::optional<double> speed() const override;
+    std::optional<QuestionCount> count() const override;
     bool answersOn() const override;
     bool soundOff() const override;
 };

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <optional>
 
 /// A DrillView for tests: it keeps what a drill has shown, offers the
 /// settings that a drill reads, and logs every call in order, so a test can
@@ -17,16 +17,19 @@
 /// Log entries, one per call: "pause open", "pause closed", "load open",
 /// "load closed", "paused", "running", "resume 5" (the question to resume
 /// from), "hide answer", "header 1/10", "question L2 2" and "answer L3 0"
-/// (text and class), "refused speed", "refused count", "refused pairs";
-/// reads of the settings are logged as "read speed",
-/// "read count", "read answers", "read sound". attach() adds "beep" and
-/// "pump 4000" (the limit) from a FakePlatform, and stamps every entry with
-/// its fake time.
+/// (text and class), "wait question 0-4000" and "wait answer 4000-8000 held"
+/// (start and deadline in ms of the fake clock, or "wait none"), "coming
+/// answer L3", "coming 2 L4 L5" (the next question's number, question and
+/// answer) and "coming none", "refused speed", "refused count", "refused
+/// pairs"; reads of the settings are logged as "read speed", "read count",
+/// "read answers", "read sound". attach() adds "beep" from a FakePlatform,
+/// and stamps every entry with its fake time.
 class RecordingView : public DrillView {
 public:
-    // The settings; a test may change them mid-run.
-    QString speed = QStringLiteral("1");
-    QString count = QStringLiteral("すべて");
+    // The settings; a test may change them mid-run. None is what a box that
+    // holds no number gives.
+    std::optional<double> chosenSpeed = 1;
+    std::optional<QuestionCount> chosenCount = QuestionCount::all();
     bool answers = false;
     bool silent = false;
 
@@ -40,21 +43,18 @@ public:
     QString header;
     QString questionText;
     QString answerText;
+    std::optional<DrillWait> wait;
+    ComingLines coming;
     QList<StartProblem> refusals;
 
     /// Every call in order, and the fake time of each when attached.
     mutable QStringList log;
-    mutable QList<quint32> times;
-    /// Called after every logged entry, with it: lets a test act at a step
-    /// ("click Start when question 3 is laid out").
-    std::function<void(const QString& entry)> onEntry;
+    mutable QList<qint64> times;
 
-    /// Logs the fake's beeps and pump calls too and stamps entries with its
-    /// clock.
+    /// Logs the fake's beeps too and stamps entries with its clock.
     void attach(FakePlatform& fake) {
         clock = &fake;
         fake.onBeep = [this] { record(QStringLiteral("beep")); };
-        fake.onPump = [this](qint64 limit) { record(QStringLiteral("pump %1").arg(limit)); };
     }
 
     /// The entries that begin with one of `prefixes`, in order.
@@ -82,7 +82,7 @@ public:
     /// The fake time of the first entry equal to `entry`, or -1.
     qint64 timeOf(const QString& entry) const {
         const qsizetype at = log.indexOf(entry);
-        return at < 0 || at >= times.size() ? -1 : qint64(times[at]);
+        return at < 0 || at >= times.size() ? -1 : times[at];
     }
 
     void showHeader(double questionNo, double total) override {
@@ -104,6 +104,29 @@ public:
     void hideAnswer() override {
         answerShown = false;
         record(QStringLiteral("hide answer"));
+    }
+    void showWait(const std::optional<DrillWait>& shown) override {
+        wait = shown;
+        if (!wait) {
+            record(QStringLiteral("wait none"));
+            return;
+        }
+        record(QStringLiteral("wait %1 %2-%3%4")
+                   .arg(wait->of == DrillWait::Of::Question ? "question" : "answer")
+                   .arg(wait->startNs / 1'000'000)
+                   .arg(wait->deadlineNs / 1'000'000)
+                   .arg(wait->held ? " held" : ""));
+    }
+    void showComing(const ComingLines& shown) override {
+        coming = shown;
+        if (coming.answer)
+            record(QStringLiteral("coming answer ") + coming.answer->text);
+        else if (coming.next)
+            record(QStringLiteral("coming %1 %2 %3")
+                       .arg(Trim(NumberText(coming.next->number)), coming.next->question.text,
+                            coming.next->answer.text));
+        else
+            record(QStringLiteral("coming none"));
     }
     void setPauseAvailable(bool available) override {
         pauseAvailable = available;
@@ -127,13 +150,13 @@ public:
                : problem == StartProblem::CountIsNoNumber ? QStringLiteral("refused count")
                                                           : QStringLiteral("refused pairs"));
     }
-    QString speedText() const override {
+    std::optional<double> speed() const override {
         record(QStringLiteral("read speed"));
-        return speed;
+        return chosenSpeed;
     }
-    QString countText() const override {
+    std::optional<QuestionCount> count() const override {
         record(QStringLiteral("read count"));
-        return count;
+        return chosenCount;
     }
     bool answersOn() const override {
         record(QStringLiteral("read answers"));
@@ -150,8 +173,6 @@ private:
     void record(const QString& entry) const {
         log << entry;
         if (clock)
-            times << clock->now;
-        if (onEntry)
-            onEntry(entry);
+            times << clock->nowMs();
     }
 };

@@ -141,9 +141,21 @@ struct WindowDriver {
         QVERIFY2(!items.isEmpty(), qPrintable(name + " is not listed"));
         items.first()->setSelected(true);
     }
-    // Selects `name` and presses the load button.
+    // Selects `name`, presses the load button and lets the load's work and
+    // its result run.
     void load(const QString& name) const {
         select(name);
         button(Role::LoadButton)->click();
+        platform->runDue();
+    }
+    /// Runs the fake's queue until the drill in progress is over: the
+    /// clicks scheduled up to then run, later ones stay.
+    void finishRun() const {
+        platform->runWhile([this] { return window->runState().isRunning(); });
+    }
+    /// Clicks `role` and runs the drill it starts to its end.
+    void run(Role role) const {
+        button(role)->click();
+        finishRun();
     }
 };
