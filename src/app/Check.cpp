@@ -113,7 +113,7 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
 // says nothing about the files; critical and fatal messages go on.
 QtMessageHandler previousHandler = nullptr;
 
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         previousHandler(type, context, text);
 }
@@ -157,7 +157,7 @@ int RunCheck(int argc, char* argv[], const QList<QByteArray>& paths) {
     // The fonts are all the check needs of a display, and the offscreen
     // platform has them.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(QuietHandler);
+    previousHandler = qInstallMessageHandler(quietHandler);
     const QGuiApplication app(argc, argv);
     const CheckResult result = CheckQuestionFiles(paths);
     std::fputs(result.output.toUtf8().constData(), stdout);

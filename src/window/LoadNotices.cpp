@@ -68,7 +68,7 @@ QString FitNotice(const QStringList& sentences, const QFont& font, int width, in
         return text;
     };
     for (qsizetype shown = sentences.size(); shown > 0; --shown) {
-        const QString text = upTo(shown);
+        QString text = upTo(shown);
         if (linesOf(text, metrics, width) <= lines)
             return text;
     }
