@@ -648,15 +648,18 @@ private slots:
     }
 
     // Speeds typed into the speed box: every run ends, with waits of the
-    // speed times 4000 ms, none for a speed of 0 or less, and at most
-    // 2^31 - 1 ms (24.8 days) for a speed too large for that. A text that is
-    // no number starts nothing, and the notice says which box to correct.
+    // speed times 4000 ms, none for a speed of 0, and at most 2^31 - 1 ms
+    // (24.8 days) for a speed too large for that. A text that is no number,
+    // or a negative speed, starts nothing, and the notice says which box to
+    // correct and how.
     void speeds_data() {
         QTest::addColumn<QString>("speed");
         QTest::addColumn<qint64>("waitMs");
         const qint64 longest = std::numeric_limits<qint32>::max();
         const qint64 refused = -1;
-        QTest::newRow("-1: no wait") << "-1" << qint64(0);
+        const qint64 negative = -2;
+        QTest::newRow("-1: negative") << "-1" << negative;
+        QTest::newRow("full-width －０．５: negative") << "－０．５" << negative;
         QTest::newRow("9999999999999: the longest wait") << "9999999999999" << longest;
         QTest::newRow("0.0000001: no wait") << "0.0000001" << qint64(0);
         QTest::newRow("full-width ０．５: 2 s") << "０．５" << qint64(2000);
@@ -678,7 +681,10 @@ private slots:
             QCOMPARE(platform->beeps, 0);
             QVERIFY(header().isEmpty());
             QVERIFY(shown(Role::Notice));
-            QVERIFY(caption(Role::Notice).contains("「Speed」"));
+            QCOMPARE(caption(Role::Notice),
+                     waitMs == -1
+                         ? QString("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。")
+                         : QString("「Speed」には0以上の数を入れてください。"));
             // What is to be corrected is selected, ready to be typed over.
             QCOMPARE(control<QComboBox>(Role::SpeedBox)->lineEdit()->selectedText(), speed);
             // The next start that works clears the notice.
@@ -705,13 +711,10 @@ private slots:
         QTest::addColumn<QStringList>("lastHeader");
         QTest::addColumn<bool>("pauseEnabledAfter");
         QTest::addColumn<QString>("lastQuestion");
-        QTest::newRow("-5: no question") << "-5" << 0 << QStringList() << true << "十問";
         QTest::newRow("101: question 1 again")
             << "101" << 101 << QStringList({"No. 101 ", "全 101 問"}) << false << "もんだい１";
         QTest::newRow("150: question 10 again")
             << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false << "もんだい１０";
-        QTest::newRow("7.5: seven, and no last question")
-            << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true << "もんだい７";
         QTest::newRow("blanks around the number")
             << " 2\u3000" << 2 << QStringList({"No. 2 ", "全 2 問"}) << false << "もんだい２";
         QTest::newRow("full-width １２")
@@ -740,27 +743,40 @@ private slots:
         QVERIFY(QFile::remove(path("ten.txt")));
     }
 
-    // A count that is neither a number nor すべて starts nothing; the notice
-    // says which box to correct.
-    void countsThatAreNoNumber_data() {
+    // A count that is neither a number nor すべて starts nothing, nor does
+    // one below 1 or not whole, which would ask nothing or never meet its
+    // last question; the notice says which box to correct and how, and the
+    // pause stays closed.
+    void countsThatStartNothing_data() {
         QTest::addColumn<QString>("count");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("a number and a word") << "10問";
-        QTest::newRow("an exponent") << "1e2";
-        QTest::newRow("a lone point") << ".";
+        QTest::addColumn<QString>("notice");
+        const QString noNumber = QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
+        const QString notWhole =
+            QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
+        QTest::newRow("empty") << "" << noNumber;
+        QTest::newRow("letters") << "abc" << noNumber;
+        QTest::newRow("a number and a word") << "10問" << noNumber;
+        QTest::newRow("an exponent") << "1e2" << noNumber;
+        QTest::newRow("a lone point") << "." << noNumber;
+        QTest::newRow("0") << "0" << notWhole;
+        QTest::newRow("0.5") << "0.5" << notWhole;
+        QTest::newRow("-1") << "-1" << notWhole;
+        QTest::newRow("-5") << "-5" << notWhole;
+        QTest::newRow("7.5") << "7.5" << notWhole;
+        QTest::newRow("full-width ７．５") << "７．５" << notWhole;
     }
-    void countsThatAreNoNumber() {
+    void countsThatStartNothing() {
         QFETCH(QString, count);
+        QFETCH(QString, notice);
         openWindow();
         load("good.txt");
         run("0", count);
         QCOMPARE(platform->beeps, 0);
         QVERIFY(header().isEmpty());
-        QCOMPARE(caption(Role::Notice),
-                 QString("「問題数」には数字か「すべて」を入れてください。"));
+        QCOMPARE(caption(Role::Notice), notice);
         QVERIFY(shown(Role::Notice));
         QCOMPARE(questionRow(0), QString("よいファイル"));
+        QVERIFY(!enabled(Role::PauseButton));
     }
 
     // A count of 100000 at speed 0 asks every question inside the click

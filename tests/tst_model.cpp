@@ -63,8 +63,8 @@ const QString kMissing = QStringLiteral("missing.txt");
 // may hand to the layout is known.
 constexpr int kPoolSize = 1500;
 
-// Speeds that keep the waits short: whole milliseconds from 0 to 8, texts
-// that read as 0 or less, and texts that are no number and start nothing.
+// Speeds that keep the waits short: whole milliseconds from 0 to 8, and
+// texts that start nothing: negative ones, and ones that are no number.
 const QStringList kSpeeds = {"0",  "0.00025", "0.0005", "0.001",     "0.002",
                              "-1", "abc",     "",       "0.0000001", "０．００１"};
 const QStringList kJunkCounts = {"",    "abc", "-3",  "7.5",  "0", "1e2", "すべて ",
@@ -197,7 +197,8 @@ class TestModel : public QObject, WindowDriver {
     // The total of a run that Start would begin now, or none when the boxes
     // or the bank start nothing.
     std::optional<double> expectedTotal() const {
-        if (!TypedNumber(Combo1->currentText()))
+        const std::optional<double> speed = TypedNumber(Combo1->currentText());
+        if (!speed || *speed < 0)
             return std::nullopt;
         const int pairs = bank().pairCount();
         if (pairs == 0)
@@ -205,7 +206,10 @@ class TestModel : public QObject, WindowDriver {
         const QString count = Combo2->currentText();
         if (Trim(count) == QStringLiteral("すべて"))
             return pairs;
-        return TypedNumber(count);
+        const std::optional<double> number = TypedNumber(count);
+        if (!number || *number < 1 || *number != std::floor(*number))
+            return std::nullopt;
+        return number;
     }
 
     // The window and its controls, on a new fake platform. It lists all the

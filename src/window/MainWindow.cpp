@@ -488,9 +488,19 @@ void MainWindow::showResumeFrom(double questionNo) {
 
 void MainWindow::refuseStart(StartProblem problem) {
     showNotice(StartProblemText(problem));
-    QComboBox* box = problem == StartProblem::SpeedIsNoNumber   ? speedBox
-                     : problem == StartProblem::CountIsNoNumber ? countBox
-                                                                : nullptr;
+    QComboBox* box = nullptr;
+    switch (problem) {
+    case StartProblem::SpeedIsNoNumber:
+    case StartProblem::SpeedIsNegative:
+        box = speedBox;
+        break;
+    case StartProblem::CountIsNoNumber:
+    case StartProblem::CountIsNotPositiveWhole:
+        box = countBox;
+        break;
+    case StartProblem::NoCompletePair:
+        break;
+    }
     if (!box)
         return;
     box->setFocus();

@@ -172,8 +172,12 @@ QString StartProblemText(DrillView::StartProblem problem) {
     switch (problem) {
     case DrillView::StartProblem::SpeedIsNoNumber:
         return QStringLiteral("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。");
+    case DrillView::StartProblem::SpeedIsNegative:
+        return QStringLiteral("「Speed」には0以上の数を入れてください。");
     case DrillView::StartProblem::CountIsNoNumber:
         return QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
+    case DrillView::StartProblem::CountIsNotPositiveWhole:
+        return QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
     }

@@ -146,9 +146,23 @@ public:
     }
     void refuseStart(StartProblem problem) override {
         refusals << problem;
-        record(problem == StartProblem::SpeedIsNoNumber   ? QStringLiteral("refused speed")
-               : problem == StartProblem::CountIsNoNumber ? QStringLiteral("refused count")
-                                                          : QStringLiteral("refused pairs"));
+        switch (problem) {
+        case StartProblem::SpeedIsNoNumber:
+            record(QStringLiteral("refused speed"));
+            break;
+        case StartProblem::SpeedIsNegative:
+            record(QStringLiteral("refused negative speed"));
+            break;
+        case StartProblem::CountIsNoNumber:
+            record(QStringLiteral("refused count"));
+            break;
+        case StartProblem::CountIsNotPositiveWhole:
+            record(QStringLiteral("refused count below 1 or not whole"));
+            break;
+        case StartProblem::NoCompletePair:
+            record(QStringLiteral("refused pairs"));
+            break;
+        }
     }
     std::optional<double> speed() const override {
         record(QStringLiteral("read speed"));
