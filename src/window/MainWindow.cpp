@@ -11,6 +11,7 @@
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
+#include "window/TypingGuard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -205,31 +206,59 @@ void MainWindow::connectCommands() {
     connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
     connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
+    // A double-click on a file, or Enter in the list, loads it, as the load
+    // button would: only while it is open.
+    connect(fileList, &QListWidget::itemActivated, this, [this] {
+        if (loadButton->isEnabled())
+            loadQuestionFile();
+    });
 }
 
 void MainWindow::connectKeys() {
-    // A key acts as its button only while the button is enabled and shown.
-    // Keys typed into a box stay text: a line edit takes its printable keys
-    // before any shortcut, so "." in the speed box is a decimal point.
-    const auto key = [this](const QKeySequence& sequence, auto action) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    const auto asButton = [this](const QKeySequence& sequence, QPushButton* button) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
+    // Every key of the window, once. A key that stands for a button acts
+    // only while the button is enabled and shown. The keys of a presenter's
+    // remote act as commands also in a box, unless it is being typed in,
+    // where they are text ("0.5" in the speed box); see TypingGuard.
+    const auto asButton = [](QPushButton* button) {
+        return [button] {
             if (button->isEnabled() && button->isVisible())
                 button->click();
-        });
+        };
     };
-    asButton(QKeySequence(Qt::Key_F5), startButton);
-    asButton(QKeySequence(Qt::SHIFT | Qt::Key_F5), randomButton);
-    asButton(QKeySequence(Qt::Key_B), pauseButton);
-    asButton(QKeySequence(Qt::Key_Period), pauseButton);
-    asButton(QKeySequence(Qt::Key_PageUp), stepButtons[0]);
-    asButton(QKeySequence(Qt::CTRL | Qt::Key_Q), exitButton);
-    key(QKeySequence(Qt::Key_PageDown), &MainWindow::onNextKey);
-    key(QKeySequence(Qt::Key_Escape), &MainWindow::onStopKey);
+    // A start from the keyboard takes the focus to スタート, as a click on it
+    // does, so that no box keeps it.
+    const auto startKey = [this](QPushButton* button) {
+        return [this, button] {
+            if (fileLoading || !button->isEnabled() || !button->isVisible())
+                return;
+            startButton->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        };
+    };
+    struct Key {
+        QKeySequence sequence;
+        bool remote;
+        std::function<void()> action;
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::Key_F5), true, startKey(startButton)},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F5), true, startKey(randomButton)},
+        {QKeySequence(Qt::Key_B), true, asButton(pauseButton)},
+        {QKeySequence(Qt::Key_Period), true, asButton(pauseButton)},
+        {QKeySequence(Qt::Key_PageUp), true, asButton(stepButtons[0])},
+        {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
+        {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
+        {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
+    };
+    QList<QKeySequence> remoteKeys;
+    for (const Key& key : keys) {
+        auto* shortcut = new QShortcut(key.sequence, this);
+        connect(shortcut, &QShortcut::activated, this, key.action);
+        if (key.remote)
+            remoteKeys << key.sequence;
+    }
+    typingGuard = new TypingGuard({speedBox, countBox}, remoteKeys, this);
 }
 
 void MainWindow::resetScreen() {
@@ -377,6 +406,7 @@ void MainWindow::endProgram() {
 void MainWindow::onStartClicked() {
     if (fileLoading)
         return;
+    typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::File);
 }
@@ -384,6 +414,7 @@ void MainWindow::onStartClicked() {
 void MainWindow::onRandomClicked() {
     if (fileLoading)
         return;
+    typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::Random);
 }
@@ -535,8 +566,6 @@ bool MainWindow::soundOff() const {
 
 void MainWindow::setUpFullScreen() {
     stage = new Stage(this);
-    auto* key = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(key, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
 }
 
 void MainWindow::enterFullScreen() {

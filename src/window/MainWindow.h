@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class RowLabel;
 class Stage;
+class TypingGuard;
 
 /// The program's one window. It builds its controls from the design table, holds the program's
 /// state (the question bank, the current line and the drill with its run state) and wires each
@@ -39,12 +40,9 @@ class Stage;
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
 ///
-/// The keys of the keyboard and of a presenter's remote act as the buttons
-/// do, wherever the focus is, but for what is typed into a box: F5 starts,
-/// Shift+F5 starts in random order, B and "." pause and resume, PageUp and
-/// PageDown step while paused, PageDown during a run brings the answer or the
-/// next question now, Esc ends the drill in progress (with none, it leaves
-/// full screen), F11 switches full screen, Ctrl+Q quits.
+/// The keys of the keyboard and of a presenter's remote (connectKeys lists
+/// them) act as the buttons do, wherever the focus is, but for what is being
+/// typed into a box.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -113,6 +111,7 @@ private:
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
     Stage* stage = nullptr;
+    TypingGuard* typingGuard = nullptr;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
