@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
+#include "app/WindowWatch.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
 
@@ -21,5 +22,7 @@ int main(int argc, char* argv[]) {
     QtPlatform platform(QDir::currentPath());
     MainWindow window(platform);
     window.show();
+    WindowWatch watch(&window);
+    app.installNativeEventFilter(&watch);
     return app.exec();
 }
