@@ -1,6 +1,7 @@
 #include "app/Check.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
+#include "app/WindowWatch.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
 
@@ -27,5 +28,7 @@ int main(int argc, char* argv[]) {
     QtPlatform platform{QString()};
     MainWindow window(platform);
     window.show();
+    WindowWatch watch(&window);
+    app.installNativeEventFilter(&watch);
     return app.exec();
 }

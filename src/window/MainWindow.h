@@ -25,11 +25,11 @@ class RowLabel;
 class Stage;
 class TypingGuard;
 
-/// The program's one window. It builds its controls from the design table, holds the program's
-/// state (the question bank, the current line and the drill with its run state) and wires each
-/// button to its command. The work itself is done by the bank, the layout and the drill; the window
-/// copies row captions in and out, shows and hides controls and opens and
-/// closes them to the user. It reads its boxes for the drill, as numbers.
+/// The program's main window. It builds its controls from the design table, holds the program's
+/// state (the question bank, the drill with its run state, and the row sets that its rows show)
+/// and wires each button and key to its command. The work itself is done by the bank, the layout
+/// and the drill; the window shows the row sets that the layout makes, shows and hides controls,
+/// opens and closes them to the user, and reads its boxes for the drill, as numbers.
 ///
 /// A load reads its file on a worker (Platform::runOffThread) while the
 /// window goes on handling its events; until the result is back, Start,
