@@ -157,14 +157,15 @@ private slots:
         QTest::newRow("UTF-8 of full-width forms")
             << utf8(u"分数\r\n通分\r\n［１／２］＋［１／３］\r\n［５／６］\r\n") << 4 << 2
             << "［１／２］＋［１／３］"
-            << "";
+            << "3行目ほか 1 行：全角の";
         QTest::newRow("short UTF-8 kanji")
             << utf8(u"県庁所在地\r\n東京\r\n大阪\r\n大阪市\r\n") << 4 << 0 << "県庁所在地"
             << "";
         QByteArray asciiFirst(70 * 1024, 'a');
         asciiFirst += utf8(u"\r\n副題\r\n東京\r\n都\r\n");
-        QTest::newRow("UTF-8 after 64 KiB of ASCII") << asciiFirst << 4 << 2 << "東京"
-                                                     << "";
+        QTest::newRow("UTF-8 after 64 KiB of ASCII")
+            << asciiFirst << 4 << 2 << "東京"
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
         QTest::newRow("UTF-8 with one bad byte")
             << utf8(u"県庁所在地\r\n東京\r\n") + "x\xFF\r\n" + utf8(u"大阪\r\n") << 4 << 2
             << "x\uFFFD"
@@ -207,7 +208,8 @@ private slots:
         QByteArray longLine(10 * 1024 * 1024, 'x');
         longLine += "\r\nsubtitle\r\n1\r\n1\r\n";
         QTest::newRow("a 10 MB line keeps 4,096 characters")
-            << longLine << 4 << 0 << QString(4096, u'x') << "";
+            << longLine << 4 << 0 << QString(4096, u'x')
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
     }
     void questionFiles() {
         QFETCH(QByteArray, bytes);
@@ -396,8 +398,159 @@ private slots:
         QVERIFY(caption(Role::Notice).contains("問題ファイル"));
     }
 
+    // Lines that the board would show otherwise than their writer meant, as
+    // a teacher writes them in an editor: what the load mends, and what its
+    // notice says. Each row gives the question file's lines (UTF-8, CR LF
+    // ended), what the question rows show of line 3 (the first question) or
+    // of the title, and the notice, or none.
+    void linesAsWritten_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("rowShows");
+        QTest::addColumn<QString>("notice");
+        const int title = -1;
+        QTest::newRow("kana with combining marks, from a Mac")
+            << "か\u3099っこう\r\nサブ\r\n1\r\n1" << title << "がっこう"
+            << "";
+        QTest::newRow("an accent and its letter")
+            << "cafe\u0301 au lait\r\nサブ\r\n1\r\n1" << title << "ｃａｆé　ａｕ　ｌａｉｔ"
+            << "";
+        QTest::newRow("a superscript two typed with an input method")
+            << "題\r\n副\r\nx\u00B2+2x+1\r\n(x+1)\u00B2" << 0 << "ｘ\u00B2＋２ｘ＋１"
+            << "";
+        QTest::newRow("a tab and an escape, left out")
+            << "題\r\n副\r\n3\t+4\x1B\r\n7" << 0 << "３＋４"
+            << "3行目：タブなどの見えない制御文字は、表示せずに取りのぞきました。";
+        QTest::newRow("the end-of-file mark of old editors, without a word")
+            << "題\r\n副\r\n3+4\r\n7\r\n\x1A" << 0 << "３＋４"
+            << "";
+        QTest::newRow("an expression past the board's right edge")
+            << "題\r\n副\r\n123+456+789+1011\r\n2379" << 0 << "１２３＋４５６＋７８９＋１０１１"
+            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+        QTest::newRow("a marked line past its rows")
+            << "題\r\n副\r\n&Please read this long sentence aloud in class, slowly and "
+               "clearly.\r\nはい"
+            << 1 << "Please read this long sentenc"
+            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+        QTest::newRow("a character that no face draws")
+            << "題\r\n副\r\n\U000F0000\r\n?" << 0 << "\U000F0000"
+            << "3行目：フォントにない文字があり、その文字は表示できません。";
+        QTest::newRow("fractions typed in full-width mode")
+            << "分数\r\n副\r\n［１／２］＋［１／３］\r\n［５／６］" << 0 << "［１／２］＋［１／３］"
+            << "3行目ほか 1 行：全角の ［ ］ ／ ＾ ｒ は分数・累乗・平方根になりません。"
+               "半角で [1/2] のように書いてください。";
+        QTest::newRow("a power typed in full-width mode")
+            << "題\r\n副\r\nx＾2\r\n4" << 0 << "ｘ＾２"
+            << "半角で [1/2] のように書いてください。";
+        QTest::newRow("an open bracket without its close")
+            << "題\r\n副\r\n[1/2\r\n[1/2]" << 0 << "［１÷２"
+            << "3行目：「[」を閉じる「]」がないので、分数になりません。";
+        QTest::newRow("an empty line between two questions")
+            << "題\r\n副\r\n1+1\r\n2\r\n\r\n2+2\r\n4" << 0 << "１＋１"
+            << "5行目：空の行です。空の行も問題か答えの一行に数えます。";
+    }
+    void linesAsWritten() {
+        QFETCH(QString, lines);
+        QFETCH(int, row);
+        QFETCH(QString, rowShows);
+        QFETCH(QString, notice);
+        QVERIFY(WriteFile(path("lines.txt"), lines.toUtf8()));
+        openWindow();
+        load("lines.txt");
+        verifyLoaded();
+        if (row >= 0) {
+            control<QComboBox>(Role::SpeedBox)->setEditText("0");
+            control<QComboBox>(Role::CountBox)->setEditText("1");
+            button(Role::StartButton)->click();
+        }
+        QCOMPARE(questionRow(row >= 0 ? row : 0), rowShows);
+        if (row >= 0)
+            load("lines.txt");
+        QCOMPARE(shown(Role::Notice), !notice.isEmpty());
+        QVERIFY2(caption(Role::Notice).contains(notice), qPrintable(caption(Role::Notice)));
+        QVERIFY(QFile::remove(path("lines.txt")));
+    }
+
+    // Blank lines at the end of a file are no questions: a drill of all
+    // questions asks the two there are, and no blank card after them.
+    void blankLinesAtTheEndAreNoQuestions() {
+        QVERIFY(
+            WriteFile(path("two.txt"), ShiftJis("題\r\n副\r\n1+1\r\n2\r\n2+2\r\n4\r\n\r\n　\r\n")));
+        openWindow();
+        load("two.txt");
+        QVERIFY(!shown(Role::Notice));
+        QCOMPARE(window->questionBank().pairCount(), 2);
+        run("0", "すべて", true);
+        QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
+        QCOMPARE(questionRow(0), QString("２＋２"));
+        QVERIFY(QFile::remove(path("two.txt")));
+    }
+
+    // With a question line after the last complete pair, and no answer for
+    // it, the last pair is still asked last in random order, every time.
+    void randomOrderKeepsTheLastPairLast() {
+        QByteArray file = ShiftJis("十問\r\n副\r\n");
+        for (int k = 1; k <= 10; ++k)
+            file += QByteArray::number(k) + "+0\r\n" + QByteArray::number(k) + "\r\n";
+        file += "11+0\r\n";
+        QVERIFY(WriteFile(path("odd.txt"), file));
+        openWindow();
+        load("odd.txt");
+        QVERIFY(caption(Role::Notice).contains("第11問"));
+        control<QComboBox>(Role::SpeedBox)->setEditText("0");
+        control<QComboBox>(Role::CountBox)->setEditText("すべて");
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        QStringList lastAnswers;
+        for (int shuffle = 0; shuffle < 8; ++shuffle) {
+            button(Role::RandomButton)->click();
+            QVERIFY(!window->runState().isRunning());
+            lastAnswers << answerRow(0);
+        }
+        QCOMPARE(lastAnswers, QStringList(8, W + "１０"));
+        QVERIFY(QFile::remove(path("odd.txt")));
+    }
+
+    // The notice keeps to its two lines: what does not fit is counted, and
+    // a long file name is shortened in its middle, never cut at the edge.
+    void noticeKeepsToTwoLines() {
+        QString lines = QStringLiteral("題\r\n副\r\n");
+        for (int k = 0; k < 8; ++k)
+            lines += QStringLiteral("[1/2\r\n\r\nｘ＾２\r\n123+456+789+1011\r\n");
+        lines += QStringLiteral("\t1\r\n1\r\n");
+        QVERIFY(WriteFile(path("many.txt"), lines.toUtf8()));
+        const QString longName =
+            QStringLiteral("二年一組の算数のたし算とひき算のくり上がりの練習問題その十二（九月）の"
+                           "復習用のとても長い名前のファイル.txt");
+        QVERIFY(WriteFile(path(longName), ShiftJis("題名だけ\r\n")));
+        openWindow();
+        const auto lineCount = [this] {
+            const QLabel* label = control<QLabel>(Role::Notice);
+            const QFontMetrics metrics(label->font());
+            const QRect bounds = metrics.boundingRect(QRect(0, 0, label->width(), 10000),
+                                                      Qt::TextWordWrap, label->text());
+            return bounds.height() / metrics.lineSpacing();
+        };
+        load("many.txt");
+        QVERIFY2(lineCount() <= 2, qPrintable(caption(Role::Notice)));
+        QVERIFY2(caption(Role::Notice).startsWith("4行目ほか 7 行：空の行です。"),
+                 qPrintable(caption(Role::Notice)));
+        QVERIFY2(caption(Role::Notice).endsWith("件あります。"), qPrintable(caption(Role::Notice)));
+
+        load(longName);
+        const QString failed = caption(Role::Notice);
+        QVERIFY2(lineCount() <= 2, qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("「二年一組")) &&
+                     failed.contains(QStringLiteral("ファイル.txt」を読み込めません")) &&
+                     failed.contains(QStringLiteral("…")) &&
+                     failed.endsWith(QStringLiteral("（題名の行だけで、問題がありません）。")),
+                 qPrintable(failed));
+        QVERIFY(QFile::remove(path("many.txt")));
+        QVERIFY(QFile::remove(path(longName)));
+    }
+
     // Half-width katakana with their sound marks show as one character each;
-    // a character beyond the basic plane at the wrap point is never cut.
+    // a character beyond the basic plane counts one at the wrap point, and is
+    // never cut.
     void katakanaAndSurrogatePairs() {
         const QString pairChar = QStringLiteral("\U00020BB7"); // 𠮷
         const QString wide13 = QStringLiteral("あいうえおかきくけこさしす");
@@ -407,8 +560,8 @@ private slots:
         openWindow();
         load("kana.txt");
         QCOMPARE(questionRow(0), QString("ガッコウ　パン"));
-        QCOMPARE(answerRow(1), wide13);
-        QCOMPARE(answerRow(2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
+        QCOMPARE(answerRow(1), wide13 + pairChar);
+        QCOMPARE(answerRow(2), QStringLiteral(" せそ"));
         QVERIFY(QFile::remove(path("kana.txt")));
     }
 

@@ -149,20 +149,40 @@ class TestModel : public QObject, WindowDriver {
         const char* end = ends[pick(0, 2)];
         QStringEncoder encoder("Shift_JIS");
         QByteArray bytes;
-        lineCount = lines;
+        QStringList texts;
         for (int k = 0; k < lines; ++k) {
             const QString& line = pool[pick(0, kPoolSize - 1)];
             bytes += encoder(line);
-            if (k + 1 < lines || chance(0.5)) {
-                bytes += end;
-                continue;
+            // The last line without a line end: an empty one is then no line.
+            if (k + 1 == lines && !chance(0.5)) {
+                if (!line.isEmpty())
+                    texts << line;
+                break;
             }
-            // The last line has no line end: an empty one is then no line.
-            if (line.isEmpty())
-                --lineCount;
-            return bytes;
+            bytes += end;
+            texts << line;
         }
+        lineCount = linesLoaded(texts);
         return bytes;
+    }
+
+    // How many of the lines `texts` a load keeps: at most 201, and, where
+    // nothing but blank lines follows the 201st, none of the blank lines at
+    // the end but for the answer line of the last question. After the 201st
+    // a line of ideographic spaces is no blank line: those lines are only
+    // counted, by their bytes.
+    static int linesLoaded(const QStringList& texts) {
+        const auto blank = [&](int k) {
+            return k < kMaxLines ? Trim(texts[k]).isEmpty()
+                                 : texts[k].count(u' ') == texts[k].size();
+        };
+        int kept = int(texts.size());
+        while (kept > 0 && blank(kept - 1))
+            --kept;
+        if (kept > kMaxLines)
+            return kMaxLines;
+        const int read = std::min(int(texts.size()), kMaxLines);
+        return kept >= 3 && kept % 2 == 1 && kept < read ? kept + 1 : kept;
     }
 
     QString randomCount() {

@@ -272,6 +272,14 @@ private slots:
             QCOMPARE(main->cellX(k), quarters[k] * 16.0);
         QCOMPARE(main->width(), 22 * 16);
 
+        // A character is a cluster: the mark of "が" and the low half of "𠮷"
+        // lie in the cell of their character.
+        main->setCaption(QStringLiteral("か\u3099(𠮷)"));
+        const int clusterQuarters[] = {0, 0, 4, 6, 6, 10};
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(main->cellX(k), clusterQuarters[k] * 16.0);
+        QCOMPARE(main->width(), 12 * 16);
+
         RowLabel* exponent = control<RowLabel>(Role::QuestionExponent);
         exponent->setCaption(W + W + QStringLiteral("２ "));
         QCOMPARE(exponent->cellWidth(), 32.0);

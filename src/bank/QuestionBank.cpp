@@ -40,7 +40,7 @@ int QuestionBank::pairAsked(double questionNo, Order order) const {
 }
 
 void QuestionBank::shuffle(const std::function<float()>& nextRandom) {
-    ShuffleMix(mix, lineCount(), nextRandom);
+    ShuffleMix(mix, nextRandom);
 }
 
 Line QuestionBank::lineAt(int index) const {

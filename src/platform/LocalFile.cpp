@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,7 +59,7 @@ bool inKernelFileSystem(int fd) {
 #endif
 }
 
-// The name of a file as the list shows it, from its bytes on the disk.
+// One part of a path as the user knows it, from its bytes.
 QString shownName(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString asUtf8 = utf8(bytes);
@@ -112,13 +113,37 @@ QByteArray nativeFolder(const QString& folder) {
     return QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
 }
 
+// The path of the current folder as the user knows it.
+QString shownCurrentFolder() {
+    QByteArray path(4096, '\0');
+    while (!::getcwd(path.data(), size_t(path.size()))) {
+        if (errno != ERANGE)
+            return QStringLiteral(".");
+        path.resize(2 * path.size());
+    }
+    path.truncate(qsizetype(std::strlen(path.constData())));
+    return ShownPath(path);
+}
+
 } // namespace
 
 OpenedFile OpenLocalFile(const QString& folder, const QString& name) {
     return QuestionFolder(folder).open(name);
 }
 
-QuestionFolder::QuestionFolder(QString path) : folder(std::move(path)) {}
+OpenedFile OpenFilePath(const QByteArray& path) {
+    return openPath(path);
+}
+
+QString ShownPath(const QByteArray& bytes) {
+    QStringList parts;
+    for (const QByteArray& part : bytes.split('/'))
+        parts.append(shownName(part));
+    return parts.join(u'/');
+}
+
+QuestionFolder::QuestionFolder(QString path)
+    : folder(std::move(path)), shown(folder.isEmpty() ? shownCurrentFolder() : folder) {}
 
 QStringList QuestionFolder::list() {
     nativeNames.clear();
@@ -134,7 +159,7 @@ QStringList QuestionFolder::list() {
         struct stat info {};
         if (::stat((base + bytes).constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        nativeNames.insert(shownName(bytes), bytes);
+        nativeNames.insert(ShownPath(bytes), bytes);
     }
     ::closedir(dir);
     QStringList names = nativeNames.keys();

@@ -24,19 +24,34 @@ class QIODevice;
 /// nothing. The device closes the descriptor when it is destroyed.
 OpenedFile OpenLocalFile(const QString& folder, const QString& name);
 
+/// Opens the file at `path`, given byte for byte as the system names it, as
+/// OpenLocalFile opens a file: for a path that the user typed, whose bytes
+/// need not be UTF-8.
+OpenedFile OpenFilePath(const QByteArray& path);
+
+/// A file name or a path as the user knows it, from its bytes: each part
+/// between slashes as UTF-8 when its bytes are that, else as Shift-JIS when
+/// they are that (a Windows archive unpacked on Linux keeps its Shift-JIS
+/// names), else with a U+FFFD for each byte that is neither.
+QString ShownPath(const QByteArray& bytes);
+
 /// The question files of one folder: lists the regular files whose names end
 /// in ".txt" (in any case) and opens them by the names it listed.
 ///
-/// A name is listed as UTF-8 when its bytes are UTF-8, else as Shift-JIS
-/// when they are that (a Windows archive unpacked on Linux keeps its
-/// Shift-JIS names), else with a U+FFFD for each byte that is neither; it is
-/// opened by its bytes on the disk, whatever it is shown as. The list is
-/// sorted without regard to case, as a file manager sorts.
+/// A name is listed as ShownPath shows it and opened by its bytes on the
+/// disk, whatever it is shown as. The list is sorted without regard to
+/// case, as a file manager sorts.
+///
+/// An empty path is the current folder, listed and opened as "." so that a
+/// folder whose name is not UTF-8 (Shift-JIS, from a Windows archive) works
+/// as any other: its QString path would lead nowhere.
 class QuestionFolder {
 public:
     explicit QuestionFolder(QString path);
 
-    const QString& path() const { return folder; }
+    /// The folder as the user knows it; for the current folder, its path
+    /// when the folder was made, as ShownPath shows it.
+    const QString& path() const { return shown; }
     /// Lists the folder now and remembers the bytes of each name.
     QStringList list();
     /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
@@ -44,5 +59,6 @@ public:
 
 private:
     QString folder;
+    QString shown;
     QHash<QString, QByteArray> nativeNames;
 };

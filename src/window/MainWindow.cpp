@@ -6,6 +6,7 @@
 #include "text/TextHelpers.h"
 #include "window/Board.h"
 #include "window/Fonts.h"
+#include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
@@ -193,7 +194,7 @@ void MainWindow::createControls() {
     fileList->addItems(platform.listQuestionFiles());
     if (fileList->count() == 0) {
         const QString folder = QDir::toNativeSeparators(platform.questionFolder());
-        showNotice(NoQuestionFilesText(folder));
+        showNotice(NoQuestionFilesText(shortName(folder)));
     }
 }
 
@@ -307,7 +308,7 @@ void MainWindow::loadQuestionFile() {
     slowLoadNotice =
         platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this, name] {
             slowLoadNotice = 0;
-            showNotice(LoadingText(name));
+            showNotice(LoadingText(shortName(name)));
         });
     const auto result = std::make_shared<LoadResult>();
     platform.runOffThread(
@@ -334,19 +335,16 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
     // A load that fails leaves the window as it was, with the loaded
     // questions still there to be run, and says why.
     if (result.openProblem != OpenProblem::None) {
-        showNotice(FailedLoadText(name, OpenProblemText(result.openProblem)));
+        showNotice(FailedLoadText(shortName(name), OpenProblemText(result.openProblem)));
         return;
     }
     if (result.read.problem != LoadProblem::None) {
-        showNotice(FailedLoadText(name, LoadProblemText(result.read.problem)));
+        showNotice(FailedLoadText(shortName(name), LoadProblemText(result.read.problem)));
         return;
     }
     bank.store(result.read.lines);
     showLoaded();
-    QStringList notes;
-    for (const LoadNote& note : LoadNotes(result.read))
-        notes << LoadNoteText(note);
-    showNotice(notes.join(u'\n'));
+    showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -371,8 +369,15 @@ void MainWindow::showLoaded() {
 }
 
 void MainWindow::showNotice(const QString& text) {
-    notice->setText(text);
+    // Its sentences, one a line, kept to the notice's lines.
+    notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
+                              notice->width(), kNoticeLines));
     notice->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::shortName(const QString& name) const {
+    // Half the notice for a name leaves the rest of its sentence in view.
+    return ElidedName(name, notice->font(), notice->width() / 2);
 }
 
 void MainWindow::showAnswerRows(const RowSet& rows) {

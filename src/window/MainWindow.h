@@ -126,6 +126,7 @@ private:
     void showLoadResult(const QString& name, const LoadResult& result);
     void showLoaded();
     void showNotice(const QString& text);
+    QString shortName(const QString& name) const;
     void showAnswerRows(const RowSet& rows);
     void setAnswerColour(const QColor& colour);
     void endProgram();
