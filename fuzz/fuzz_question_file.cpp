@@ -17,7 +17,7 @@
 
 #include "FuzzCheck.h"
 
-#include "bank/FileCheck.h"
+#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "text/TextHelpers.h"

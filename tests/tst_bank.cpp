@@ -1,4 +1,4 @@
-#include "bank/FileCheck.h"
+#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"

@@ -1,6 +1,6 @@
 #include "app/Check.h"
 
-#include "bank/FileCheck.h"
+#include "check/FileCheck.h"
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
 #include "platform/LocalFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bank/FileCheck.h"
+#include "check/FileCheck.h"
 #include "bank/QuestionFile.h"
 #include "drill/DrillView.h"
 #include "platform/Platform.h"
