@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -396,6 +397,69 @@ private slots:
         QVERIFY(shown(Role::Notice));
         QVERIFY(caption(Role::Notice).contains(QDir::toNativeSeparators(empty.path())));
         QVERIFY(caption(Role::Notice).contains("問題ファイル"));
+    }
+
+    // The list follows its folder: a file added or removed while the program
+    // runs shows or goes, the file chosen stays chosen, and a folder that
+    // empties says so until a file comes again.
+    void listFollowsTheFolder() {
+        QTemporaryDir changing;
+        QVERIFY(changing.isValid());
+        const QString previous = folder;
+        folder = changing.path();
+        const auto back = qScopeGuard([&] { folder = previous; });
+        QVERIFY(WriteFile(path("b.txt"), DrillFile("ビー", 1)));
+        openWindow();
+        QCOMPARE(listed(), QStringList{"b.txt"});
+        select("b.txt");
+
+        QVERIFY(WriteFile(path("a.txt"), DrillFile("エー", 1)));
+        QVERIFY(WriteFile(path("c.txt"), DrillFile("シー", 1)));
+        platform->folderChanged();
+        platform->runDue();
+        QCOMPARE(listed(), QStringList({"a.txt", "b.txt", "c.txt"}));
+        const QList<QListWidgetItem*> chosen =
+            control<QListWidget>(Role::FileList)->selectedItems();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first()->text(), QString("b.txt"));
+
+        // Changes that come while a listing runs make one listing after it.
+        platform->listMs = 100;
+        const int listings = platform->listingsStarted;
+        QVERIFY(QFile::remove(path("b.txt")));
+        platform->folderChanged();
+        platform->runUntil(platform->nowMs() + 50);
+        QVERIFY(QFile::remove(path("a.txt")));
+        platform->folderChanged();
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QCOMPARE(listed(), QStringList{"c.txt"});
+        QVERIFY(control<QListWidget>(Role::FileList)->selectedItems().isEmpty());
+        QCOMPARE(platform->listingsStarted, listings + 2);
+
+        QVERIFY(QFile::remove(path("c.txt")));
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QVERIFY(listed().isEmpty());
+        QVERIFY(caption(Role::Notice).contains("一覧に出ます"));
+        QVERIFY(WriteFile(path("d.txt"), DrillFile("ディー", 1)));
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QCOMPARE(listed(), QStringList{"d.txt"});
+        QVERIFY(!shown(Role::Notice));
+    }
+
+    // A folder that does not answer (a share that hangs) holds nothing up:
+    // the window opens at once, says that it reads the folder, and works.
+    void folderThatDoesNotAnswer() {
+        openWindow([](FakePlatform& fake) { fake.listMs = -1; });
+        QVERIFY(window->isVisible());
+        QVERIFY(listed().isEmpty());
+        platform->runUntil(500);
+        QVERIFY(shown(Role::Notice));
+        QVERIFY(caption(Role::Notice).contains("読んでいます"));
+        button(Role::LoadButton)->click();
+        QVERIFY(caption(Role::Notice).contains("選んで"));
     }
 
     // Lines that the board would show otherwise than their writer meant, as

@@ -68,6 +68,7 @@ int main(int argc, char* argv[]) {
     platform.folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     MainWindow window(platform);
     window.show();
+    platform.runDue();
     bool ok = save(window, output, QStringLiteral("startup.png"));
     load(platform, window, QStringLiteral("たし算とひき算.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
@@ -106,6 +107,7 @@ int main(int argc, char* argv[]) {
             QByteArray(construct.line) + "\r\n\r\n1\r\n1\r\n";
     MainWindow markupWindow(markupPlatform);
     markupWindow.show();
+    markupPlatform.runDue();
     for (const auto& construct : constructs) {
         load(markupPlatform, markupWindow, QString::fromUtf8(construct.file));
         QCoreApplication::processEvents();

@@ -75,6 +75,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
 
 MainWindow::~MainWindow() {
     platform.cancel(slowLoadNotice);
+    platform.cancel(slowListingNotice);
 }
 
 template <typename T> T* MainWindow::control(Role role) const {
@@ -190,12 +191,62 @@ void MainWindow::createControls() {
     for (std::size_t i = 1; i < byTab.size(); ++i)
         setTabOrder(stage->control(byTab[i - 1]->role), stage->control(byTab[i]->role));
 
-    // The folder is listed once, now; a file added later does not appear.
-    fileList->addItems(platform.listQuestionFiles());
-    if (fileList->count() == 0) {
-        const QString folder = QDir::toNativeSeparators(platform.questionFolder());
-        showNotice(NoQuestionFilesText(shortName(folder)));
+    // The list follows its folder, which is read off the window's thread:
+    // the window opens at once, also on a share that is slow to answer.
+    platform.watchQuestionFolder(this, [this] { listFolder(); });
+    listFolder();
+}
+
+void MainWindow::listFolder() {
+    // Changes that come while a listing runs make one listing after it.
+    if (folderListing) {
+        listAgain = true;
+        return;
     }
+    folderListing = true;
+    slowListingNotice = platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this] {
+        slowListingNotice = 0;
+        showFolderNotice(ListingText(shortName(shownFolder())));
+    });
+    platform.listQuestionFiles(
+        this, [this](const QStringList& names, bool complete) { showListing(names, complete); });
+}
+
+void MainWindow::showListing(const QStringList& names, bool complete) {
+    QStringList shown;
+    for (int i = 0; i < fileList->count(); ++i)
+        shown << fileList->item(i)->text();
+    if (names != shown) {
+        // The file chosen stays chosen while it is there.
+        const QList<QListWidgetItem*> selected = fileList->selectedItems();
+        const QString chosen = selected.isEmpty() ? QString() : selected.first()->text();
+        fileList->clear();
+        fileList->addItems(names);
+        if (const QList<QListWidgetItem*> again = fileList->findItems(chosen, Qt::MatchExactly);
+            !chosen.isEmpty() && !again.isEmpty()) {
+            again.first()->setSelected(true);
+            fileList->setCurrentItem(again.first());
+        }
+    }
+    if (!complete)
+        return;
+    folderListing = false;
+    platform.cancel(std::exchange(slowListingNotice, 0));
+    if (names.isEmpty())
+        showFolderNotice(NoQuestionFilesText(shortName(shownFolder())));
+    else if (folderNoticeShown)
+        showNotice(QString());
+    if (std::exchange(listAgain, false))
+        listFolder();
+}
+
+QString MainWindow::shownFolder() const {
+    return QDir::toNativeSeparators(platform.questionFolder());
+}
+
+void MainWindow::showFolderNotice(const QString& text) {
+    showNotice(text);
+    folderNoticeShown = true;
 }
 
 void MainWindow::connectCommands() {
@@ -369,6 +420,7 @@ void MainWindow::showLoaded() {
 }
 
 void MainWindow::showNotice(const QString& text) {
+    folderNoticeShown = false;
     // Its sentences, one a line, kept to the notice's lines.
     notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
                               notice->width(), kNoticeLines));

@@ -90,6 +90,11 @@ private:
     std::optional<QString> fileLoading;
     /// The notice that a load is slow, to come.
     Platform::TimerId slowLoadNotice = 0;
+    /// A listing of the folder is running; another is due when it is done.
+    bool folderListing = false;
+    bool listAgain = false;
+    Platform::TimerId slowListingNotice = 0;
+    bool folderNoticeShown = false;
 
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;
@@ -122,6 +127,12 @@ private:
 
     void resetScreen();
     void loadQuestionFile();
+    void listFolder();
+    void showListing(const QStringList& names, bool complete);
+    QString shownFolder() const;
+    /// A notice about the folder, which the next listing that finds files
+    /// takes away again.
+    void showFolderNotice(const QString& text);
     struct LoadResult;
     void showLoadResult(const QString& name, const LoadResult& result);
     void showLoaded();

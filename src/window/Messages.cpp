@@ -162,9 +162,13 @@ QString ChooseFileText() {
     return QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。");
 }
 
+QString ListingText(const QString& folder) {
+    return QStringLiteral("フォルダー「%1」を読んでいます…").arg(folder);
+}
+
 QString NoQuestionFilesText(const QString& folder) {
     return QStringLiteral("フォルダー「%1」には問題ファイル（.txt）がありません。"
-                          "問題ファイルを入れてから、カリナムを起動し直してください。")
+                          "問題ファイルを入れると、一覧に出ます。")
         .arg(folder);
 }
 

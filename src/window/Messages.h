@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/FileCheck.h"
 #include "bank/QuestionFile.h"
+#include "check/FileCheck.h"
 #include "drill/DrillView.h"
 #include "platform/Platform.h"
 
@@ -41,6 +41,8 @@ QString MoreNoticesText(qsizetype count);
 QString LoadingText(const QString& name);
 /// What the load button says with no file selected.
 QString ChooseFileText();
+/// What a slow listing of the folder shows while it reads.
+QString ListingText(const QString& folder);
 /// What the window says when its folder has no question file.
 QString NoQuestionFilesText(const QString& folder);
 /// Why a start was not made, and what to correct.
