@@ -8,29 +8,48 @@
 // fraction, and no control character (which has no full-width form and so
 // stays half-width where a full column is due). Checks that no row holds
 // half of a surrogate pair (the input, decoded from UTF-8, holds none), that
-// the text-line layout keeps every character of the trimmed line and never
-// cuts a pair at its wrap, and that an answer comes out as the same pieces
-// behind the answer rows' blanking.
+// the text-line layout keeps every character of the trimmed line and wraps
+// after its limit counted in clusters, never inside one (a letter and its
+// marks, an emoji sequence), and that an answer comes out as the same pieces
+// behind the answer rows' blanking. The checks of a line (the rows the board
+// cuts, the slips of the markup) run on it too.
 
 #include "FuzzCheck.h"
 
 #include "bank/QuestionBank.h"
 #include "layout/ExpressionLayout.h"
 #include "layout/Layout.h"
+#include "layout/LineCheck.h"
 #include "layout/RowSet.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
 
 namespace {
 
-// Whether the column rule covers `line`: no control character, and every
-// fraction that the scan takes well formed with parts that differ by at most
-// 3 characters.
+// Whether `c` is a character that Unicode joins to a neighbour it meets in
+// a row where markup between them shows nothing: a flag's letter (a
+// regional indicator, U+1F1E6 to U+1F1FF, whose high surrogate is U+D83C),
+// the zero-width joiner, a Hangul jamo.
+bool joinsWhereItMeets(QChar c, QChar next) {
+    const char16_t u = c.unicode();
+    const bool regionalIndicator =
+        u == 0xD83C && next.unicode() >= 0xDDE6 && next.unicode() <= 0xDDFF;
+    return regionalIndicator || u == 0x200D || (u >= 0x1100 && u <= 0x11FF) ||
+           (u >= 0xA960 && u <= 0xA97F) || (u >= 0xD7B0 && u <= 0xD7FF);
+}
+
+// Whether the column rule covers `line`: no control character, nor one that
+// joins what it meets, and every fraction that the scan takes well formed
+// with parts that differ by at most 3 characters.
 bool columnRuleApplies(QStringView line) {
-    for (const QChar c : line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+        if (joinsWhereItMeets(c, i + 1 < line.size() ? line[i + 1] : QChar()))
             return false;
     }
     const FractionScan scan = ScanFractions(line);
@@ -77,18 +96,23 @@ void checkTextLine(const QString& line, LineClass lineClass) {
                    "a line with an ideographic space is split there, whole");
         return;
     }
-    if (curText.size() < limit) {
+    const QList<QStringView> clusters = Clusters(curText);
+    if (clusters.size() < limit) {
         FUZZ_CHECK(mon[RowSet::Main] == curText && upper.isEmpty() && lower.isEmpty(),
                    "a short text line stands in the main row");
         return;
     }
-    // The wrap comes after WrapLimit - 1 code units, or one sooner where a
-    // surrogate pair would be cut there.
-    const qsizetype wrap = limit - 1;
-    const bool pairAtWrap = curText[wrap - 1].isHighSurrogate() && curText[wrap].isLowSurrogate();
-    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && upper.size() == (pairAtWrap ? wrap - 1 : wrap) &&
-                   lower.startsWith(u' ') && upper + lower.mid(1) == curText,
-               "a long text line wraps after its limit - 1 characters, whole");
+    // The wrap comes after WrapLimit - 1 clusters, at a cluster's boundary.
+    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && lower.startsWith(u' ') &&
+                   upper + lower.mid(1) == curText,
+               "a long text line wraps, whole");
+    FUZZ_CHECK(Clusters(upper).size() == limit - 1,
+               "a long text line wraps after its limit - 1 clusters");
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, curText);
+    boundaries.setPosition(upper.size());
+    FUZZ_CHECK(boundaries.isAtBoundary() || curText[upper.size()] == QChar(0xFF9E) ||
+                   curText[upper.size()] == QChar(0xFF9F),
+               "a wrap never cuts a cluster, but before a half-width sound mark");
     FUZZ_CHECK(!hasHalfPair(upper) && !hasHalfPair(lower), "a wrap never cuts a surrogate pair");
 }
 
@@ -118,6 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkTextLine(line, LineClass::WideText);
     checkTextLine(line, LineClass::MarkedText);
+
+    // The checks of a line take any line. A row is cut exactly when it is
+    // wider than its room.
+    const RowRoom room{59, 60, 60, 60};
+    const bool cut = RowsCut(pieces, room);
+    bool wider = false;
+    for (int r = 0; r < 4; ++r)
+        wider = wider || Quarters(pieces[r], r == RowSet::Exponent) > room[std::size_t(r)];
+    FUZZ_CHECK(cut == wider, "a line is cut exactly where a row is wider than its room");
+    for (const LineClass lineClass :
+         {LineClass::Expression, LineClass::WideText, LineClass::MarkedText}) {
+        const MarkupSlips slips = FindMarkupSlips(Line{line, lineClass});
+        FUZZ_CHECK(lineClass == LineClass::Expression || !slips.unclosedBracket,
+                   "only an expression line leaves a bracket open");
+        FUZZ_CHECK(lineClass != LineClass::MarkedText || !slips.fullWidth,
+                   "a marked line writes no markup");
+    }
     // And as the bank would class the line read from a file.
     const Line stored = Classify(line);
     if (stored.lineClass != LineClass::Expression)

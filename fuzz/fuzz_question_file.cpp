@@ -6,14 +6,18 @@
 // none longer than 4,096 characters, the lines read and those counted as not
 // read adding up to the lines of the file as a plain splitter counts them,
 // a refusal that keeps nothing and an accepted file that holds a question
-// line and no NUL, notes exactly when something was left out, classes 0 to 2
-// that agree with the text stored, both copies alike, and nothing written
-// beyond lineCount. The file is read a second time in small chunks, which
-// must give the same result, and a third time under a byte bound inside it,
-// which must stop there.
+// line, notes exactly when something was left out, classes 0 to 2 that agree
+// with the text stored, both copies alike, and nothing written beyond
+// lineCount. The lines of an accepted file are mended: no control character
+// survives, each is in its composed form, and no blank line ends the file but
+// the answer of its last question; the notices of its lines name lines it
+// has, once each. The file is read a second time in small chunks, which must
+// give the same result, and a third time under a byte bound inside it, which
+// must stop there.
 
 #include "FuzzCheck.h"
 
+#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "text/TextHelpers.h"
@@ -35,8 +39,20 @@ QuestionFileText readFile(const QByteArray& bytes, qsizetype chunkSize,
 
 bool sameRead(const QuestionFileText& a, const QuestionFileText& b) {
     return a.lines == b.lines && a.problem == b.problem && a.encoding == b.encoding &&
-           a.linesNotRead == b.linesNotRead && a.end == b.end &&
-           a.undecodedBytes == b.undecodedBytes;
+           a.byteOrderMark == b.byteOrderMark && a.linesNotRead == b.linesNotRead &&
+           a.blankLinesAtEnd == b.blankLinesAtEnd && a.end == b.end &&
+           a.undecodedBytes == b.undecodedBytes && a.undecodedLines == b.undecodedLines &&
+           a.cutLines == b.cutLines;
+}
+
+// Whether `numbers` are line numbers of `read`, ascending, each once.
+bool linesOf(const QList<int>& numbers, const QuestionFileText& read) {
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] < 1 || numbers[i] > read.lines.size() ||
+            (i > 0 && numbers[i - 1] >= numbers[i]))
+            return false;
+    }
+    return true;
 }
 
 // The lines of `bytes` after `start` as a plain splitter counts them: a line
@@ -86,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "lines go uncounted only after the 201st");
     const EncodingChoice choice = DetectEncoding(bytes);
     FUZZ_CHECK(read.encoding == choice.encoding, "the read decodes as DetectEncoding says");
-    FUZZ_CHECK(read.lines.size() + read.linesNotRead ==
-                   countLines(bytes, choice.markLength, choice.encoding),
-               "the lines read and not read are the lines of the file");
+    const qint64 fileLines = countLines(bytes, choice.markLength, choice.encoding);
+    FUZZ_CHECK(read.lines.size() + read.linesNotRead + read.blankLinesAtEnd == fileLines,
+               "the lines read, not read and blank at the end are the lines of the file");
+    FUZZ_CHECK(linesOf(read.undecodedLines, read) && linesOf(read.cutLines, read),
+               "the lines noted are lines read");
     FUZZ_CHECK(read.undecodedBytes >= 0 && read.undecodedBytes <= qint64(size),
                "no more bytes fail to decode than the file has");
 
@@ -112,10 +130,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(load.lines.isEmpty() && notes.isEmpty(), "a refused file keeps nothing");
         return 0;
     }
-    FUZZ_CHECK(load.lines == read.lines, "the load's read reads the same lines");
+    FUZZ_CHECK(load.lines.size() <= read.lines.size() &&
+                   load.lines.size() + load.linesNotRead + load.blankLinesAtEnd == fileLines,
+               "the load's read keeps the lines of the file, but for blank ones at its end");
     FUZZ_CHECK(load.lines.size() >= 3, "a file that loads has a question line");
-    for (const QString& line : load.lines)
-        FUZZ_CHECK(!line.contains(QChar(0)), "a file that loads holds no NUL");
+    for (const QString& line : load.lines) {
+        for (const QChar c : line)
+            FUZZ_CHECK(!IsControl(c.unicode()), "no control character survives the load's read");
+        FUZZ_CHECK(ComposedText(line) == line, "every line that loads is in its composed form");
+    }
+    if (load.linesNotRead == 0) {
+        qsizetype blankAtEnd = 0;
+        while (blankAtEnd < load.lines.size() &&
+               Trim(load.lines[load.lines.size() - 1 - blankAtEnd]).isEmpty())
+            ++blankAtEnd;
+        FUZZ_CHECK(blankAtEnd == 0 || (blankAtEnd == 1 && load.lines.size() % 2 == 0),
+                   "no blank line ends a file but the answer of its last question");
+    }
+    FUZZ_CHECK(linesOf(load.controlLines, load) && linesOf(load.cutLines, load) &&
+                   linesOf(load.undecodedLines, load),
+               "the lines noted are lines loaded");
+    const BoardRoom room{{59, 60, 60, 60}, {59, 60, 60, 59}};
+    const auto everything = [](QStringView) { return true; };
+    for (const FileNotice& notice : FindFileNotices(load, room, everything))
+        FUZZ_CHECK(!notice.lines.isEmpty() && linesOf(notice.lines, load),
+                   "a notice names lines that the file has, once each");
     const bool leftOut = load.linesNotRead > 0 || load.end != ReadEnd::WholeFile ||
                          load.undecodedBytes > 0 || LastQuestionWithoutAnswer(load);
     FUZZ_CHECK(notes.isEmpty() == !leftOut, "a note exactly when something was left out");

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     clang libclang-rt-14-dev clang-tidy
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
     libcanberra-dev sound-theme-freedesktop
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb openbox xdotool

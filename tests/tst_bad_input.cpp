@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,14 +162,15 @@ private slots:
         QTest::newRow("UTF-8 of full-width forms")
             << utf8(u"分数\r\n通分\r\n［１／２］＋［１／３］\r\n［５／６］\r\n") << 4 << 2
             << "［１／２］＋［１／３］"
-            << "";
+            << "3行目ほか 1 行：全角の";
         QTest::newRow("short UTF-8 kanji")
             << utf8(u"県庁所在地\r\n東京\r\n大阪\r\n大阪市\r\n") << 4 << 0 << "県庁所在地"
             << "";
         QByteArray asciiFirst(70 * 1024, 'a');
         asciiFirst += utf8(u"\r\n副題\r\n東京\r\n都\r\n");
-        QTest::newRow("UTF-8 after 64 KiB of ASCII") << asciiFirst << 4 << 2 << "東京"
-                                                     << "";
+        QTest::newRow("UTF-8 after 64 KiB of ASCII")
+            << asciiFirst << 4 << 2 << "東京"
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
         QTest::newRow("UTF-8 with one bad byte")
             << utf8(u"県庁所在地\r\n東京\r\n") + "x\xFF\r\n" + utf8(u"大阪\r\n") << 4 << 2
             << "x\uFFFD"
@@ -211,7 +213,8 @@ private slots:
         QByteArray longLine(10 * 1024 * 1024, 'x');
         longLine += "\r\nsubtitle\r\n1\r\n1\r\n";
         QTest::newRow("a 10 MB line keeps 4,096 characters")
-            << longLine << 4 << 0 << QString(4096, u'x') << "";
+            << longLine << 4 << 0 << QString(4096, u'x')
+            << "1行目：長すぎるので、始めの 4096 文字だけを読み込みました。";
     }
     void questionFiles() {
         QFETCH(QByteArray, bytes);
@@ -400,8 +403,222 @@ private slots:
         QVERIFY(caption(Role::Notice).contains("問題ファイル"));
     }
 
+    // The list follows its folder: a file added or removed while the program
+    // runs shows or goes, the file chosen stays chosen, and a folder that
+    // empties says so until a file comes again.
+    void listFollowsTheFolder() {
+        QTemporaryDir changing;
+        QVERIFY(changing.isValid());
+        const QString previous = folder;
+        folder = changing.path();
+        const auto back = qScopeGuard([&] { folder = previous; });
+        QVERIFY(WriteFile(path("b.txt"), DrillFile("ビー", 1)));
+        openWindow();
+        QCOMPARE(listed(), QStringList{"b.txt"});
+        select("b.txt");
+
+        QVERIFY(WriteFile(path("a.txt"), DrillFile("エー", 1)));
+        QVERIFY(WriteFile(path("c.txt"), DrillFile("シー", 1)));
+        platform->folderChanged();
+        platform->runDue();
+        QCOMPARE(listed(), QStringList({"a.txt", "b.txt", "c.txt"}));
+        const QList<QListWidgetItem*> chosen =
+            control<QListWidget>(Role::FileList)->selectedItems();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first()->text(), QString("b.txt"));
+
+        // Changes that come while a listing runs make one listing after it.
+        platform->listMs = 100;
+        const int listings = platform->listingsStarted;
+        QVERIFY(QFile::remove(path("b.txt")));
+        platform->folderChanged();
+        platform->runUntil(platform->nowMs() + 50);
+        QVERIFY(QFile::remove(path("a.txt")));
+        platform->folderChanged();
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QCOMPARE(listed(), QStringList{"c.txt"});
+        QVERIFY(control<QListWidget>(Role::FileList)->selectedItems().isEmpty());
+        QCOMPARE(platform->listingsStarted, listings + 2);
+
+        QVERIFY(QFile::remove(path("c.txt")));
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QVERIFY(listed().isEmpty());
+        QVERIFY(caption(Role::Notice).contains("一覧に出ます"));
+        QVERIFY(WriteFile(path("d.txt"), DrillFile("ディー", 1)));
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QCOMPARE(listed(), QStringList{"d.txt"});
+        QVERIFY(!shown(Role::Notice));
+    }
+
+    // A folder that does not answer (a share that hangs) holds nothing up:
+    // the window opens at once, says that it reads the folder, and works.
+    void folderThatDoesNotAnswer() {
+        openWindow([](FakePlatform& fake) { fake.listMs = -1; });
+        QVERIFY(window->isVisible());
+        QVERIFY(listed().isEmpty());
+        platform->runUntil(500);
+        QVERIFY(shown(Role::Notice));
+        QVERIFY(caption(Role::Notice).contains("読んでいます"));
+        button(Role::LoadButton)->click();
+        QVERIFY(caption(Role::Notice).contains("選んで"));
+    }
+
+    // Lines that the board would show otherwise than their writer meant, as
+    // a teacher writes them in an editor: what the load mends, and what its
+    // notice says. Each row gives the question file's lines (UTF-8, CR LF
+    // ended), what the question rows show of line 3 (the first question) or
+    // of the title, and the notice, or none.
+    void linesAsWritten_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("rowShows");
+        QTest::addColumn<QString>("notice");
+        const int title = -1;
+        QTest::newRow("kana with combining marks, from a Mac")
+            << "か\u3099っこう\r\nサブ\r\n1\r\n1" << title << "がっこう"
+            << "";
+        QTest::newRow("an accent and its letter")
+            << "cafe\u0301 au lait\r\nサブ\r\n1\r\n1" << title << "ｃａｆé　ａｕ　ｌａｉｔ"
+            << "";
+        QTest::newRow("a superscript two typed with an input method")
+            << "題\r\n副\r\nx\u00B2+2x+1\r\n(x+1)\u00B2" << 0 << "ｘ\u00B2＋２ｘ＋１"
+            << "";
+        QTest::newRow("a tab and an escape, left out")
+            << "題\r\n副\r\n3\t+4\x1B\r\n7" << 0 << "３＋４"
+            << "3行目：タブなどの見えない制御文字は、表示せずに取りのぞきました。";
+        QTest::newRow("the end-of-file mark of old editors, without a word")
+            << "題\r\n副\r\n3+4\r\n7\r\n\x1A" << 0 << "３＋４"
+            << "";
+        QTest::newRow("an expression past the board's right edge")
+            << "題\r\n副\r\n123+456+789+1011\r\n2379" << 0 << "１２３＋４５６＋７８９＋１０１１"
+            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+        QTest::newRow("a marked line past its rows")
+            << "題\r\n副\r\n&Please read this long sentence aloud in class, slowly and "
+               "clearly.\r\nはい"
+            << 1 << "Please read this long sentenc"
+            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+        QTest::newRow("a character that no face draws")
+            << "題\r\n副\r\n\U000F0000\r\n?" << 0 << "\U000F0000"
+            << "3行目：フォントにない文字があり、その文字は表示できません。";
+        QTest::newRow("fractions typed in full-width mode")
+            << "分数\r\n副\r\n［１／２］＋［１／３］\r\n［５／６］" << 0 << "［１／２］＋［１／３］"
+            << "3行目ほか 1 行：全角の ［ ］ ／ ＾ ｒ は分数・累乗・平方根になりません。"
+               "半角で [1/2] のように書いてください。";
+        QTest::newRow("a power typed in full-width mode")
+            << "題\r\n副\r\nx＾2\r\n4" << 0 << "ｘ＾２"
+            << "半角で [1/2] のように書いてください。";
+        QTest::newRow("an open bracket without its close")
+            << "題\r\n副\r\n[1/2\r\n[1/2]" << 0 << "［１÷２"
+            << "3行目：「[」を閉じる「]」がないので、分数になりません。";
+        QTest::newRow("an empty line between two questions")
+            << "題\r\n副\r\n1+1\r\n2\r\n\r\n2+2\r\n4" << 0 << "１＋１"
+            << "5行目：空の行です。空の行も問題か答えの一行に数えます。";
+    }
+    void linesAsWritten() {
+        QFETCH(QString, lines);
+        QFETCH(int, row);
+        QFETCH(QString, rowShows);
+        QFETCH(QString, notice);
+        QVERIFY(WriteFile(path("lines.txt"), lines.toUtf8()));
+        openWindow();
+        load("lines.txt");
+        verifyLoaded();
+        if (row >= 0) {
+            control<QComboBox>(Role::SpeedBox)->setEditText(kNoWait);
+            control<QComboBox>(Role::CountBox)->setEditText("1");
+            button(Role::StartButton)->click();
+        }
+        QCOMPARE(questionRow(row >= 0 ? row : 0), rowShows);
+        if (row >= 0)
+            load("lines.txt");
+        QCOMPARE(shown(Role::Notice), !notice.isEmpty());
+        QVERIFY2(caption(Role::Notice).contains(notice), qPrintable(caption(Role::Notice)));
+        QVERIFY(QFile::remove(path("lines.txt")));
+    }
+
+    // Blank lines at the end of a file are no questions: a drill of all
+    // questions asks the two there are, and no blank card after them.
+    void blankLinesAtTheEndAreNoQuestions() {
+        QVERIFY(
+            WriteFile(path("two.txt"), ShiftJis("題\r\n副\r\n1+1\r\n2\r\n2+2\r\n4\r\n\r\n　\r\n")));
+        openWindow();
+        load("two.txt");
+        QVERIFY(!shown(Role::Notice));
+        QCOMPARE(window->questionBank().pairCount(), 2);
+        run(kNoWait, "すべて", true);
+        QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
+        QCOMPARE(questionRow(0), QString("２＋２"));
+        QVERIFY(QFile::remove(path("two.txt")));
+    }
+
+    // With a question line after the last complete pair, and no answer for
+    // it, the last pair is still asked last in random order, every time.
+    void randomOrderKeepsTheLastPairLast() {
+        QByteArray file = ShiftJis("十問\r\n副\r\n");
+        for (int k = 1; k <= 10; ++k)
+            file += QByteArray::number(k) + "+0\r\n" + QByteArray::number(k) + "\r\n";
+        file += "11+0\r\n";
+        QVERIFY(WriteFile(path("odd.txt"), file));
+        openWindow();
+        load("odd.txt");
+        QVERIFY(caption(Role::Notice).contains("第11問"));
+        control<QComboBox>(Role::SpeedBox)->setEditText(kNoWait);
+        control<QComboBox>(Role::CountBox)->setEditText("すべて");
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        QStringList lastAnswers;
+        for (int shuffle = 0; shuffle < 8; ++shuffle) {
+            button(Role::RandomButton)->click();
+            QVERIFY(!window->runState().isRunning());
+            lastAnswers << answerRow(0);
+        }
+        QCOMPARE(lastAnswers, QStringList(8, W + "１０"));
+        QVERIFY(QFile::remove(path("odd.txt")));
+    }
+
+    // The notice keeps to its two lines: what does not fit is counted, and
+    // a long file name is shortened in its middle, never cut at the edge.
+    void noticeKeepsToTwoLines() {
+        QString lines = QStringLiteral("題\r\n副\r\n");
+        for (int k = 0; k < 8; ++k)
+            lines += QStringLiteral("[1/2\r\n\r\nｘ＾２\r\n123+456+789+1011\r\n");
+        lines += QStringLiteral("\t1\r\n1\r\n");
+        QVERIFY(WriteFile(path("many.txt"), lines.toUtf8()));
+        const QString longName =
+            QStringLiteral("二年一組の算数のたし算とひき算のくり上がりの練習問題その十二（九月）の"
+                           "復習用のとても長い名前のファイル.txt");
+        QVERIFY(WriteFile(path(longName), ShiftJis("題名だけ\r\n")));
+        openWindow();
+        const auto lineCount = [this] {
+            const QLabel* label = control<QLabel>(Role::Notice);
+            const QFontMetrics metrics(label->font());
+            const QRect bounds = metrics.boundingRect(QRect(0, 0, label->width(), 10000),
+                                                      Qt::TextWordWrap, label->text());
+            return bounds.height() / metrics.lineSpacing();
+        };
+        load("many.txt");
+        QVERIFY2(lineCount() <= 2, qPrintable(caption(Role::Notice)));
+        QVERIFY2(caption(Role::Notice).startsWith("4行目ほか 7 行：空の行です。"),
+                 qPrintable(caption(Role::Notice)));
+        QVERIFY2(caption(Role::Notice).endsWith("件あります。"), qPrintable(caption(Role::Notice)));
+
+        load(longName);
+        const QString failed = caption(Role::Notice);
+        QVERIFY2(lineCount() <= 2, qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("「二年一組")) &&
+                     failed.contains(QStringLiteral("ファイル.txt」を読み込めません")) &&
+                     failed.contains(QStringLiteral("…")) &&
+                     failed.endsWith(QStringLiteral("（題名の行だけで、問題がありません）。")),
+                 qPrintable(failed));
+        QVERIFY(QFile::remove(path("many.txt")));
+        QVERIFY(QFile::remove(path(longName)));
+    }
+
     // Half-width katakana with their sound marks show as one character each;
-    // a character beyond the basic plane at the wrap point is never cut.
+    // a character beyond the basic plane counts one at the wrap point, and is
+    // never cut.
     void katakanaAndSurrogatePairs() {
         const QString pairChar = QStringLiteral("\U00020BB7"); // 𠮷
         const QString wide13 = QStringLiteral("あいうえおかきくけこさしす");
@@ -411,8 +628,8 @@ private slots:
         openWindow();
         load("kana.txt");
         QCOMPARE(questionRow(0), QString("ガッコウ　パン"));
-        QCOMPARE(answerRow(1), wide13);
-        QCOMPARE(answerRow(2), QStringLiteral(" ") + pairChar + QStringLiteral("せそ"));
+        QCOMPARE(answerRow(1), wide13 + pairChar);
+        QCOMPARE(answerRow(2), QStringLiteral(" せそ"));
         QVERIFY(QFile::remove(path("kana.txt")));
     }
 
@@ -499,15 +716,18 @@ private slots:
     }
 
     // Speeds typed into the speed box: every run ends, with waits of the
-    // speed times 4000 ms, none for a speed of 0 or less, and at most
-    // 2^31 - 1 ms (24.8 days) for a speed too large for that. A text that is
-    // no number starts nothing, and the notice says which box to correct.
+    // speed times 4000 ms, none for a speed of 0, and at most 2^31 - 1 ms
+    // (24.8 days) for a speed too large for that. A text that is no number,
+    // or a negative speed, starts nothing, and the notice says which box to
+    // correct and how.
     void speeds_data() {
         QTest::addColumn<QString>("speed");
         QTest::addColumn<qint64>("waitMs");
         const qint64 longest = std::numeric_limits<qint32>::max();
         const qint64 refused = -1;
-        QTest::newRow("-1: no wait") << "-1" << qint64(0);
+        const qint64 negative = -2;
+        QTest::newRow("-1: negative") << "-1" << negative;
+        QTest::newRow("full-width －０．５: negative") << "－０．５" << negative;
         QTest::newRow("9999999999999: the longest wait") << "9999999999999" << longest;
         QTest::newRow("0.0000001: no wait") << "0.0000001" << qint64(0);
         QTest::newRow("full-width ０．５: 2 s") << "０．５" << qint64(2000);
@@ -529,7 +749,10 @@ private slots:
             QCOMPARE(platform->beeps, 0);
             QVERIFY(header().isEmpty());
             QVERIFY(shown(Role::Notice));
-            QVERIFY(caption(Role::Notice).contains("「Speed」"));
+            QCOMPARE(caption(Role::Notice),
+                     waitMs == -1
+                         ? QString("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。")
+                         : QString("「Speed」には0以上の数を入れてください。"));
             // What is to be corrected is selected, ready to be typed over.
             QCOMPARE(control<QComboBox>(Role::SpeedBox)->lineEdit()->selectedText(), speed);
             // The next start that works clears the notice.
@@ -556,13 +779,10 @@ private slots:
         QTest::addColumn<QStringList>("lastHeader");
         QTest::addColumn<bool>("pauseEnabledAfter");
         QTest::addColumn<QString>("lastQuestion");
-        QTest::newRow("-5: no question") << "-5" << 0 << QStringList() << true << "十問";
         QTest::newRow("101: question 1 again")
             << "101" << 101 << QStringList({"No. 101 ", "全 101 問"}) << false << "もんだい１";
         QTest::newRow("150: question 10 again")
             << "150" << 150 << QStringList({"No. 150 ", "全 150 問"}) << false << "もんだい１０";
-        QTest::newRow("7.5: seven, and no last question")
-            << "7.5" << 7 << QStringList({"No. 7 ", "全 7.5 問"}) << true << "もんだい７";
         QTest::newRow("blanks around the number")
             << " 2\u3000" << 2 << QStringList({"No. 2 ", "全 2 問"}) << false << "もんだい２";
         QTest::newRow("full-width １２")
@@ -591,27 +811,40 @@ private slots:
         QVERIFY(QFile::remove(path("ten.txt")));
     }
 
-    // A count that is neither a number nor すべて starts nothing; the notice
-    // says which box to correct.
-    void countsThatAreNoNumber_data() {
+    // A count that is neither a number nor すべて starts nothing, nor does
+    // one below 1 or not whole, which would ask nothing or never meet its
+    // last question; the notice says which box to correct and how, and the
+    // pause stays closed.
+    void countsThatStartNothing_data() {
         QTest::addColumn<QString>("count");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("a number and a word") << "10問";
-        QTest::newRow("an exponent") << "1e2";
-        QTest::newRow("a lone point") << ".";
+        QTest::addColumn<QString>("notice");
+        const QString noNumber = QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
+        const QString notWhole =
+            QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
+        QTest::newRow("empty") << "" << noNumber;
+        QTest::newRow("letters") << "abc" << noNumber;
+        QTest::newRow("a number and a word") << "10問" << noNumber;
+        QTest::newRow("an exponent") << "1e2" << noNumber;
+        QTest::newRow("a lone point") << "." << noNumber;
+        QTest::newRow("0") << "0" << notWhole;
+        QTest::newRow("0.5") << "0.5" << notWhole;
+        QTest::newRow("-1") << "-1" << notWhole;
+        QTest::newRow("-5") << "-5" << notWhole;
+        QTest::newRow("7.5") << "7.5" << notWhole;
+        QTest::newRow("full-width ７．５") << "７．５" << notWhole;
     }
-    void countsThatAreNoNumber() {
+    void countsThatStartNothing() {
         QFETCH(QString, count);
+        QFETCH(QString, notice);
         openWindow();
         load("good.txt");
         run(kNoWait, count);
         QCOMPARE(platform->beeps, 0);
         QVERIFY(header().isEmpty());
-        QCOMPARE(caption(Role::Notice),
-                 QString("「問題数」には数字か「すべて」を入れてください。"));
+        QCOMPARE(caption(Role::Notice), notice);
         QVERIFY(shown(Role::Notice));
         QCOMPARE(questionRow(0), QString("よいファイル"));
+        QVERIFY(!enabled(Role::PauseButton));
     }
 
     // A count of 100000 at a speed of no time asks every question inside

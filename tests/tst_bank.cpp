@@ -1,3 +1,4 @@
+#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
@@ -129,6 +130,7 @@ QStringList NoteTexts(const QuestionFileText& read) {
 } // namespace
 
 Q_DECLARE_METATYPE(LoadProblem)
+Q_DECLARE_METATYPE(FileNotice)
 
 class TestBank : public QObject {
     Q_OBJECT
@@ -629,9 +631,20 @@ private slots:
         QTest::newRow("250 lines of utf-16")
             << utf16(numberedLines(250).join("\r"), QStringConverter::Utf16BE) << kMaxReadBytes
             << 201 << qint64(49) << whole << qint64(0);
-        QTest::newRow("empty lines after 201 count")
-            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\r\n\r\n"
-            << kMaxReadBytes << 201 << qint64(2) << whole << qint64(0);
+        // Blank lines at the end of the file are no lines left unread; those
+        // that a line follows are.
+        QTest::newRow("empty lines after 201 are the end of the file")
+            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\r\n \t\r\n\x1A" << kMaxReadBytes
+            << 201 << qint64(0) << whole << qint64(0);
+        QTest::newRow("empty lines after 201, then a line")
+            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\r\n \r\nx\r\n\r\n"
+            << kMaxReadBytes << 201 << qint64(3) << whole << qint64(0);
+        QTest::newRow("an ideographic space after 201 is a line")
+            << numberedLines(201).join("\r\n").toLatin1() + "\r\n\x81\x40" << kMaxReadBytes << 201
+            << qint64(1) << whole << qint64(0);
+        QTest::newRow("empty lines of utf-16 after 201")
+            << utf16(numberedLines(201).join("\n") + "\n\n \n", QStringConverter::Utf16LE)
+            << kMaxReadBytes << 201 << qint64(0) << whole << qint64(0);
         // The bound falls right after the end of line 220: 19 lines beyond
         // line 201 are seen, and the file goes on.
         const qsizetype end220 = lines250.indexOf("221+221");
@@ -672,6 +685,157 @@ private slots:
         QCOMPARE(read.undecodedBytes, undecodedBytes);
     }
 
+    // What the load's read mends in the lines of a file that it takes: the
+    // lines it keeps, and the numbers of those from which it left control
+    // characters out, of those cut to 4,096 characters and of those with
+    // bytes that did not decode; and how many blank lines it left off the
+    // end. Each row is a file as an editor writes it.
+    void loadMends_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("controlLines");
+        QTest::addColumn<QList<int>>("cutLines");
+        QTest::addColumn<QList<int>>("undecodedLines");
+        QTest::addColumn<int>("blankLinesAtEnd");
+        const QList<int> none;
+        QTest::newRow("tab, VT, FF and ESC left out")
+            << QByteArray("t\r\ns\r\na\tb\r\nc\x0B\x0C\x1B"
+                          "d\r\n")
+            << QStringList{"t", "s", "ab", "cd"} << QList<int>{3, 4} << none << none << 0;
+        QTest::newRow("DEL and a C1 control of UTF-8 left out")
+            << QByteArray("t\r\ns\r\n1\x7F+1\r\n\xC2\x85"
+                          "2")
+            << QStringList{"t", "s", "1+1", "2"} << QList<int>{3, 4} << none << none << 0;
+        QTest::newRow("end-of-file mark dropped without a word")
+            << shiftJis("題\r\n副\r\n3+4\r\n7\r\n") + "\x1A" << QStringList{"題", "副", "3+4", "7"}
+            << none << none << none << 1;
+        QTest::newRow("end-of-file mark at the end of the last line")
+            << QByteArray("t\r\ns\r\n3+4\r\n7\x1A") << QStringList{"t", "s", "3+4", "7"} << none
+            << none << none << 0;
+        QTest::newRow("kana and combining marks of a Mac composed")
+            << QStringLiteral("か\u3099っこう\r\nハ\u309Aン\r\ncafe\u0301\r\nx").toUtf8()
+            << QStringList{"がっこう", "パン", "café", "x"} << none << none << none << 0;
+        QTest::newRow("compatibility ideographs of Shift-JIS kept")
+            << QByteArray("\xED\x80\r\ns\r\nq\r\na")
+            << QStringList{QStringLiteral("\uFA10"), "s", "q", "a"} << none << none << none << 0;
+        QTest::newRow("two empty lines at the end")
+            << QByteArray("t\r\ns\r\nq1\r\na1\r\nq2\r\na2\r\n\r\n\r\n")
+            << QStringList{"t", "s", "q1", "a1", "q2", "a2"} << none << none << none << 2;
+        QTest::newRow("blank lines of either width and a tab at the end")
+            << shiftJis("t\r\ns\r\nq1\r\na1\r\n  \r\n　\r\n\t\r\n")
+            << QStringList{"t", "s", "q1", "a1"} << none << none << none << 3;
+        QTest::newRow("the empty answer of the last question stays")
+            << QByteArray("t\r\ns\r\nq1\r\n\r\nq2\r\n\r\n\r\n")
+            << QStringList{"t", "s", "q1", "", "q2", ""} << none << none << none << 1;
+        QTest::newRow("an empty line among the questions stays")
+            << QByteArray("t\r\ns\r\n\r\nq1\r\na1\r\n") << QStringList{"t", "s", "", "q1", "a1"}
+            << none << none << none << 0;
+        QTest::newRow("an empty subtitle stays")
+            << QByteArray("t\r\n\r\nq1\r\na1") << QStringList{"t", "", "q1", "a1"} << none << none
+            << none << 0;
+        const QByteArray lines201 = numberedLines(201).join("\r\n").toLatin1();
+        QStringList kept201 = numberedLines(199);
+        kept201 << ""
+                << "";
+        QTest::newRow("blank lines stay where a line follows the 201st")
+            << numberedLines(199).join("\r\n").toLatin1() + "\r\n\r\n\r\nmore" << kept201 << none
+            << none << none << 0;
+        QTest::newRow("201 lines and empty lines after them")
+            << lines201 + "\r\n\r\n\r\n"
+            << numberedLines(201) << none << none << none << 2;
+        QTest::newRow("a line cut to 4,096 characters")
+            << QByteArray("t\r\ns\r\n") + QByteArray(5000, 'x') + "\r\n1"
+            << QStringList{"t", "s", QString(kMaxLineLength, u'x'), "1"} << none << QList<int>{3}
+            << none << 0;
+        QTest::newRow("bytes that do not decode")
+            << QByteArray("t\r\ns\xFF\r\nq\r\n\xFF"
+                          "a")
+            << QStringList{"t", "s\uFFFD", "q", "\uFFFDa"} << none << none << QList<int>{2, 4} << 0;
+        QTest::newRow("notes of lines left off the end go with them")
+            << QByteArray("t\r\ns\r\nq\r\na\r\n\t\r\n") + QByteArray(5000, ' ')
+            << QStringList{"t", "s", "q", "a"} << none << none << none << 2;
+    }
+    void loadMends() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, controlLines);
+        QFETCH(QList<int>, cutLines);
+        QFETCH(QList<int>, undecodedLines);
+        QFETCH(int, blankLinesAtEnd);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QuestionFileText read = ReadQuestionFileForLoad(buffer);
+        QCOMPARE(read.problem, LoadProblem::None);
+        QCOMPARE(read.lines, lines);
+        QCOMPARE(read.controlLines, controlLines);
+        QCOMPARE(read.cutLines, cutLines);
+        QCOMPARE(read.undecodedLines, undecodedLines);
+        QCOMPARE(read.blankLinesAtEnd, qint64(blankLinesAtEnd));
+    }
+
+    // The notices of a file's lines, each kind with the lines it applies to.
+    // The board's room is that of the window's rows; the faces draw every
+    // character but "𠮷" and the private-use U+E000.
+    void fileNotices_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<FileNotice>>("notices");
+        const auto file = [](const QString& text) { return text.toUtf8(); };
+        using N = LineNotice;
+        QTest::newRow("nothing to say")
+            << file("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]") << QList<FileNotice>{};
+        QTest::newRow("empty lines among the questions")
+            << file("題\r\n副\r\n\r\n3+4\r\n7\r\n\u3000 \r\nq")
+            << QList<FileNotice>{{N::EmptyLine, {3, 6}}};
+        QTest::newRow("an empty subtitle is no question")
+            << file("題\r\n\r\n3+4\r\n7") << QList<FileNotice>{};
+        QTest::newRow("an expression past the right edge")
+            << file("題\r\n副\r\n123+456+789+1011\r\n2379") << QList<FileNotice>{{N::CutOff, {3}}};
+        QTest::newRow("an answer stands one column further right")
+            << file("題\r\n副\r\n1\r\n123+456+789+10\r\n123+456+789+10\r\n1")
+            << QList<FileNotice>{{N::CutOff, {4}}};
+        QTest::newRow("a long subtitle stands in the answer rows")
+            << file("題\r\n123+456+789+10\r\n1\r\n1") << QList<FileNotice>{{N::CutOff, {2}}};
+        QTest::newRow("a marked line past its two rows")
+            << file("題\r\n副\r\n&This is a sentence that we read aloud in class every "
+                    "morning.\r\na")
+            << QList<FileNotice>{{N::CutOff, {3}}};
+        QTest::newRow("a character that no face draws")
+            << file("題\r\n副\r\n𠮷野家\r\nよしのや\r\n\uE000\r\nx")
+            << QList<FileNotice>{{N::MissingGlyph, {3, 5}}};
+        QTest::newRow("full-width markup")
+            << file("分数\r\n副\r\n［１／２］＋［１／３］\r\n［５／６］\r\nｘ＾２\r\nx^2")
+            << QList<FileNotice>{{N::FullWidthMarkup, {3, 4, 5}}};
+        QTest::newRow("an open bracket without its close")
+            << file("題\r\n副\r\n[1/2\r\n[1/2]") << QList<FileNotice>{{N::UnclosedBracket, {3}}};
+        QTest::newRow("control characters left out")
+            << QByteArray("t\r\ns\r\n3\t+4\r\n7\r\n1+1\x1B\r\n2\x1A")
+            << QList<FileNotice>{{N::ControlCharacters, {3, 5}}};
+        QTest::newRow("a line kept to 4,096 characters")
+            << QByteArray("t\r\ns\r\n") + QByteArray(5000, '1') + "\r\n1"
+            << QList<FileNotice>{{N::CutOff, {3}}, {N::LongLine, {3}}};
+        QTest::newRow("several, in the order of the notices")
+            << file("題\r\n副\r\n[1/2\r\n\r\n［１／２］\r\n123+456+789+1011\r\n\t𠮷")
+            << QList<FileNotice>{{N::EmptyLine, {4}},       {N::CutOff, {6}},
+                                 {N::MissingGlyph, {7}},    {N::FullWidthMarkup, {5}},
+                                 {N::UnclosedBracket, {3}}, {N::ControlCharacters, {7}}};
+    }
+    void fileNotices() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<FileNotice>, notices);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QuestionFileText read = ReadQuestionFileForLoad(buffer);
+        QCOMPARE(read.problem, LoadProblem::None);
+        const BoardRoom room{{59, 60, 60, 60}, {59, 60, 60, 59}};
+        QStringList asked;
+        const auto canDraw = [&](QStringView cluster) {
+            asked << cluster.toString();
+            return cluster != u"𠮷" && cluster != u"\uE000";
+        };
+        QCOMPARE(FindFileNotices(read, room, canDraw), notices);
+        QVERIFY(!asked.contains(QStringLiteral(" ")) && !asked.contains(QStringLiteral("\u3000")));
+    }
+
     // The load's own read refuses what is no question file, with a reason
     // that the window puts after the file's name, and keeps nothing of it.
     void readForLoad_data() {
@@ -687,6 +851,13 @@ private slots:
         QTest::newRow("title only") << shiftJis("たし算\r\n") << LoadProblem::TitleOnly << 0;
         QTest::newRow("title and subtitle")
             << shiftJis("たし算\r\n1けた") << LoadProblem::TitleAndSubtitleOnly << 0;
+        // Blank lines at the end are no questions.
+        QTest::newRow("title and empty lines")
+            << shiftJis("たし算\r\n\r\n\r\n") << LoadProblem::TitleOnly << 0;
+        QTest::newRow("title, subtitle and blank lines")
+            << shiftJis("たし算\r\n1けた\r\n　\r\n\r\n") << LoadProblem::TitleAndSubtitleOnly << 0;
+        QTest::newRow("only blanks and end-of-file marks")
+            << QByteArray(" \r\n\x1A\r\n\t\r\n\x1A") << nothing << 0;
         QTest::newRow("picture renamed")
             << literal("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"
                        "\x5C\x72\xA8\x66\0\0\0\x01sRGB\0\xAE\xCE\x1C\xE9\r\n")
@@ -698,7 +869,7 @@ private slots:
             << QByteArray("\x80\xFF\xFD\r\n\xA0\x80\r\n\xFE\xFF") << notText << 0;
         QTest::newRow("three lines") << QByteArray("t\r\ns\r\n3+4") << none << 3;
         QTest::newRow("end-of-file mark of old editors")
-            << QByteArray("t\r\ns\r\n3+4\r\n7\r\n\x1A") << none << 5;
+            << QByteArray("t\r\ns\r\n3+4\r\n7\r\n\x1A") << none << 4;
         QTest::newRow("utf-16 without mark")
             << withoutMark("たし算\r\n1けた\r\n3+4\r\n7", QStringConverter::Utf16LE) << none << 4;
         QTest::newRow("a stray bad byte") << QByteArray("t\r\ns\r\n3+4\x80\r\n7") << none << 4;
@@ -858,6 +1029,32 @@ private slots:
             return;
         const QuestionFileText read = ReadQuestionFile(*opened.device, kMaxLines);
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
+    }
+
+    // The program starts in the current folder, which may be named in
+    // Shift-JIS: it is listed and opened as ".", and shown decoded.
+    void currentFolderNamedInShiftJis() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        const QByteArray name = "\x8E\x5A\x90\x94\x83\x68\x83\x8A\x83\x8B"; // 算数ドリル
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        QCOMPARE(::chdir(name.constData()), 0);
+        QFile out("q.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("t\r\ns\r\n3+4\r\n7\r\n");
+        out.close();
+
+        QuestionFolder current{QString()};
+        QCOMPARE(current.list(), QStringList{"q.txt"});
+        QCOMPARE(current.path(), QDir(folder.dir.path()).canonicalPath() + "/算数ドリル");
+        const OpenedFile opened = current.open("q.txt");
+        QVERIFY2(opened.device, qPrintable(OpenProblemText(opened.problem)));
+        QCOMPARE(ReadQuestionFileForLoad(*opened.device).lines.size(), 4);
+        QVERIFY(OpenFilePath("../" + name + "/q.txt").device);
+        // QTemporaryDir removes by names that a Shift-JIS name does not fit.
+        QCOMPARE(::unlink("q.txt"), 0);
+        QCOMPARE(::chdir(".."), 0);
+        QCOMPARE(::rmdir(name.constData()), 0);
     }
 
     // The device reads without blocking, is not inherited by a program that

@@ -122,12 +122,30 @@ private slots:
         addRow("katakana with its mark raised whole", "x^ｶﾞ2", "ｘ" + H(2), W() + H(2), W() + H(2),
                W(2) + "ガ２");
         addRow("katakana with its mark under a root", "rｶﾞ", "√ガ", W() + Bar(), W(2), W(4));
-        addRow("surrogate pair is two columns", "𠮷", "𠮷", W(2), W(2), W(4));
-        addRow("surrogate pair raised whole", "x^𠮷+1", "ｘ" + H(2) + "＋１", W() + H(2) + W(2),
-               W() + H(2) + W(2), W(2) + "𠮷" + W(4));
-        addRow("surrogate pair under a root", "r𠮷2", "√𠮷２", W() + Bar(3), W(4), W(8));
-        addRow("raised digit after a pair", "^𠮷2a", H(3) + "ａ", H(3) + W(), H(3) + W(),
+        // A character is a cluster, one column however many code units it
+        // takes: a surrogate pair, an accented letter, an emoji sequence.
+        addRow("surrogate pair is one column", "𠮷", "𠮷", W(), W(), W(2));
+        addRow("surrogate pair raised whole", "x^𠮷+1", "ｘ" + H() + "＋１", W() + H() + W(2),
+               W() + H() + W(2), W(2) + "𠮷" + W(4));
+        addRow("surrogate pair under a root", "r𠮷2", "√𠮷２", W() + Bar(2), W(3), W(6));
+        addRow("raised digit after a pair", "^𠮷2a", H(2) + "ａ", H(2) + W(), H(2) + W(),
                "𠮷２" + W(2));
+        addRow("accented letter is one column", "e\u0301+1", "ｅ\u0301＋１", W(3), W(3), W(6));
+        addRow("combining sound mark stays with its kana", "か\u3099=1", "か\u3099＝１", W(3), W(3),
+               W(6));
+        addRow("emoji with skin tone is one column", "1+\U0001F44D\U0001F3FD",
+               "１＋\U0001F44D\U0001F3FD", W(3), W(3), W(6));
+        addRow("flag and joined emoji are one column each",
+               "\U0001F1EF\U0001F1F5\U0001F468\u200D\U0001F469",
+               "\U0001F1EF\U0001F1F5\U0001F468\u200D\U0001F469", W(2), W(2), W(4));
+        addRow("accented letter raised whole", "x^e\u03012", "ｘ" + H(2), W() + H(2), W() + H(2),
+               W(2) + "ｅ\u0301２");
+        // A special character that carries a mark is ordinary, and so is a
+        // digit with a mark for the digit test.
+        addRow("plus with a mark is ordinary", "^2+\u0301", H() + "＋\u0301", H() + W(), H() + W(),
+               "２" + W(2));
+        addRow("digit with a mark ends the raised run", "x^23\u0301", "ｘ" + H() + "３\u0301",
+               W() + H() + W(), W() + H() + W(), W(2) + "２" + W(2));
         addRow("empty line", "", "", "", "", "");
         addRow("exponent", "x^2", "ｘ" + H(), W() + H(), W() + H(), W(2) + "２");
         addRow("root", "r2", "√２", W() + Bar(), W(2), W(4));
@@ -202,7 +220,9 @@ private slots:
         addRow("parts measured widened", "[ｶﾞｯｺｳ/ｶﾞ]", Bar(4), "ガッコウ", H(3) + "ガ" + H(3),
                W(8));
         addRow("katakana parts of one column", "[ﾊﾟ/ｶ]", Bar(), "パ", "カ", W(2));
-        addRow("surrogate pair in a part", "[𠮷/1]", Bar(2), "𠮷", H() + "１" + H(), W(4));
+        addRow("surrogate pair in a part", "[𠮷/1]", Bar(), "𠮷", "１", W(2));
+        addRow("accented letters in a part", "[e\u0301e\u0301/1]", Bar(2), "ｅ\u0301ｅ\u0301",
+               H() + "１" + H(), W(4));
 
         // A "[" without a "/" and after it a "]" is an ordinary character.
         addRow("lone open bracket", "[", "［", W(), W(), W(2));
@@ -294,15 +314,17 @@ private slots:
     // of its bar by a known number of half-width blanks. So when every
     // fraction's parts differ by at most 3, all four rows end equally wide. A
     // malformed "[" is an ordinary character and keeps the columns; the
-    // alphabet holds katakana with sound marks and a surrogate pair, but no
+    // alphabet holds katakana with sound marks, a surrogate pair, combining
+    // marks and a skin tone that join the character before them, but no
     // control character, whose wide form is itself and half-width.
     void columnsStayInLine() {
-        const QString alphabet = QStringLiteral("^[[[r//]]]+-*().^r0123456789xyR ＋あｶﾊﾞﾞﾟ１𠮷");
+        const QString alphabet =
+            QStringLiteral("^[[[r//]]]+-*().^r0123456789xyR ＋あｶﾊﾞﾞﾟ１𠮷\u0301\u3099\U0001F3FD");
         std::mt19937 random(20240501);
         std::uniform_int_distribution<int> length(0, 40);
         int alignedWithFractions = 0;
         int shortLines = 0;
-        for (int n = 0; n < 20000; ++n) {
+        for (int n = 0; n < 30000; ++n) {
             const QString line = randomLine(random, alphabet, length(random));
             const RowSet rows = ExpressionPieces(line);
             const FractionCensus census = censusOf(line);

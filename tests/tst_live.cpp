@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -24,7 +26,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // Work off the window's thread: a slow read runs on a worker while the
@@ -89,12 +93,19 @@ int RunWindowChild(int argc, char* argv[]) {
     MainWindow window(platform);
     window.show();
     auto* list = window.findChild<QListWidget*>(DesignOf(Role::FileList).objectName);
-    list->item(0)->setSelected(true);
-    window.findChild<QPushButton*>(DesignOf(Role::LoadButton).objectName)->click();
     bool hidden = false;
-    platform.schedule(platform.monotonicNs() + 20'000'000, [&] {
-        window.findChild<QPushButton*>(DesignOf(Role::ExitButton).objectName)->click();
-        hidden = !window.isVisible() && window.isLoading();
+    bool loading = false;
+    // The folder is listed off the window's thread: the load begins once
+    // its file is listed.
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        if (std::exchange(loading, true))
+            return;
+        list->item(0)->setSelected(true);
+        window.findChild<QPushButton*>(DesignOf(Role::LoadButton).objectName)->click();
+        platform.schedule(platform.monotonicNs() + 20'000'000, [&] {
+            window.findChild<QPushButton*>(DesignOf(Role::ExitButton).objectName)->click();
+            hidden = !window.isVisible() && window.isLoading();
+        });
     });
     const int status = app.exec();
     return hidden ? status : 4;
@@ -142,6 +153,81 @@ class TestLive : public QObject {
     }
 
 private slots:
+    // The folder is listed off the window's thread and comes back on it,
+    // last with the whole list: links that lead to files count, folders and
+    // links to nowhere not, and names that decode alike are told apart and
+    // open by their own bytes.
+    void folderListedOffTheThread() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + '/';
+        // By the bytes of the name, which need not be UTF-8.
+        const auto write = [&](const QByteArray& name, const QByteArray& text) {
+            const int fd = ::open((base + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) ==
+                                                ssize_t(text.size());
+            return ::close(fd) == 0 && written;
+        };
+        QVERIFY(write("a.txt", "a") && write("B.TXT", "b") && write("notes.md", "no"));
+        QVERIFY(write("\xE5\x95\x8F\xE9\xA1\x8C.txt", "utf-8")); // 問題.txt in UTF-8
+        QVERIFY(write("\x96\xE2\x91\xE8.txt", "shift-jis"));     // 問題.txt in Shift-JIS
+        QVERIFY(write("\xFF\xFE.txt", "first") && write("\xFF\xFD.txt", "second"));
+        // QTemporaryDir cannot remove names that are no UTF-8.
+        const auto removeRaw = qScopeGuard([&] {
+            for (const char* name : {"\x96\xE2\x91\xE8.txt", "\xFF\xFE.txt", "\xFF\xFD.txt"})
+                ::unlink((base + name).constData());
+        });
+        QCOMPARE(::symlink("a.txt", (base + "link.txt").constData()), 0);
+        QCOMPARE(::symlink("nowhere", (base + "gone.txt").constData()), 0);
+        QVERIFY(QDir(folder.path()).mkdir("folder.txt"));
+
+        QtPlatform platform{folder.path(), nullptr};
+        QObject context;
+        QStringList names;
+        int calls = 0;
+        bool complete = false;
+        platform.listQuestionFiles(&context, [&](const QStringList& listed, bool whole) {
+            QVERIFY(QThread::currentThread() == context.thread());
+            names = listed;
+            ++calls;
+            complete = whole;
+        });
+        QCOMPARE(calls, 0);
+        QTRY_VERIFY(complete);
+        const QString bad = QStringLiteral("\uFFFD\uFFFD.txt");
+        QCOMPARE(names, QStringList({"a.txt", "B.TXT", "link.txt", "問題.txt [Shift-JIS]",
+                                     "問題.txt [UTF-8]", bad + " [1]", bad + " [2]"}));
+        const auto contents = [&](const QString& name) {
+            const OpenedFile opened = platform.fileOpener(name)();
+            return opened.device ? opened.device->readAll() : QByteArray("not opened");
+        };
+        QCOMPARE(contents("問題.txt [Shift-JIS]"), "shift-jis");
+        QCOMPARE(contents("問題.txt [UTF-8]"), "utf-8");
+        QCOMPARE(contents(bad + " [1]"), "second");
+        QCOMPARE(contents("link.txt"), "a");
+    }
+
+    // The folder's watch tells of a file added within a moment, from the
+    // event loop; nothing once its context has gone.
+    void folderWatched() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QtPlatform platform{folder.path(), nullptr};
+        int changes = 0;
+        {
+            auto context = std::make_unique<QObject>();
+            platform.watchQuestionFolder(context.get(), [&] { ++changes; });
+            QFile added(QDir(folder.path()).filePath("new.txt"));
+            QVERIFY(added.open(QIODevice::WriteOnly));
+            added.close();
+            QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 1000);
+        }
+        const int before = changes;
+        QVERIFY(QFile::remove(QDir(folder.path()).filePath("new.txt")));
+        QTest::qWait(200);
+        QCOMPARE(changes, before);
+    }
+
     // The work waits for an event that only the window's thread can handle;
     // it ends only if that thread handles events while the work runs. Its
     // result comes back on the window's thread.

@@ -67,8 +67,8 @@ const QString kMissing = QStringLiteral("missing.txt");
 // may hand to the layout is known.
 constexpr int kPoolSize = 1500;
 
-// Speeds that keep the waits short: whole milliseconds from 0 to 8, texts
-// that read as 0 or less, and texts that are no number and start nothing.
+// Speeds that keep the waits short: whole milliseconds from 0 to 8, and
+// texts that start nothing: negative ones, and ones that are no number.
 const QStringList kSpeeds = {"0",  "0.00025", "0.0005", "0.001",     "0.002",
                              "-1", "abc",     "",       "0.0000001", "０．００１"};
 const QStringList kJunkCounts = {"",    "abc", "-3",  "7.5",  "0", "1e2", "すべて ",
@@ -158,20 +158,40 @@ class TestModel : public QObject, WindowDriver {
         const char* end = ends[pick(0, 2)];
         QStringEncoder encoder("Shift_JIS");
         QByteArray bytes;
-        lineCount = lines;
+        QStringList texts;
         for (int k = 0; k < lines; ++k) {
             const QString& line = pool[pick(0, kPoolSize - 1)];
             bytes += encoder(line);
-            if (k + 1 < lines || chance(0.5)) {
-                bytes += end;
-                continue;
+            // The last line without a line end: an empty one is then no line.
+            if (k + 1 == lines && !chance(0.5)) {
+                if (!line.isEmpty())
+                    texts << line;
+                break;
             }
-            // The last line has no line end: an empty one is then no line.
-            if (line.isEmpty())
-                --lineCount;
-            return bytes;
+            bytes += end;
+            texts << line;
         }
+        lineCount = linesLoaded(texts);
         return bytes;
+    }
+
+    // How many of the lines `texts` a load keeps: at most 201, and, where
+    // nothing but blank lines follows the 201st, none of the blank lines at
+    // the end but for the answer line of the last question. After the 201st
+    // a line of ideographic spaces is no blank line: those lines are only
+    // counted, by their bytes.
+    static int linesLoaded(const QStringList& texts) {
+        const auto blank = [&](int k) {
+            return k < kMaxLines ? Trim(texts[k]).isEmpty()
+                                 : texts[k].count(u' ') == texts[k].size();
+        };
+        int kept = int(texts.size());
+        while (kept > 0 && blank(kept - 1))
+            --kept;
+        if (kept > kMaxLines)
+            return kMaxLines;
+        const int read = std::min(int(texts.size()), kMaxLines);
+        return kept >= 3 && kept % 2 == 1 && kept < read ? kept + 1 : kept;
     }
 
     QString randomCount() {
@@ -186,7 +206,8 @@ class TestModel : public QObject, WindowDriver {
     // The total of a run that Start would begin now, or none when the boxes
     // or the bank start nothing.
     std::optional<double> expectedTotal() const {
-        if (!TypedNumber(Combo1->currentText()))
+        const std::optional<double> speed = TypedNumber(Combo1->currentText());
+        if (!speed || *speed < 0)
             return std::nullopt;
         const int pairs = bank().pairCount();
         if (pairs == 0)
@@ -194,7 +215,10 @@ class TestModel : public QObject, WindowDriver {
         const QString count = Combo2->currentText();
         if (Trim(count) == QStringLiteral("すべて"))
             return pairs;
-        return TypedNumber(count);
+        const std::optional<double> number = TypedNumber(count);
+        if (!number || *number < 1 || *number != std::floor(*number))
+            return std::nullopt;
+        return number;
     }
 
     // The window and its controls, on a new fake platform. It lists all the

@@ -208,6 +208,50 @@ private slots:
                      "the two runs are joined across the blank");
     }
 
+    // A character is one cell, whatever it takes in code units: what follows
+    // it stands where it stands after a one-cell blank.
+    void characterIsOneCell_data() {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("kana with a combining sound mark") << QStringLiteral("か\u3099");
+        QTest::newRow("letter with an accent") << QStringLiteral("ｅ\u0301");
+        QTest::newRow("character beyond the basic plane") << QStringLiteral("\U0001F600");
+        QTest::newRow("emoji with a skin tone") << QStringLiteral("\U0001F44D\U0001F3FD");
+        QTest::newRow("flag") << QStringLiteral("\U0001F1EF\U0001F1F5");
+    }
+    void characterIsOneCell() {
+        QFETCH(QString, character);
+        const int em = 64;
+        const auto row = makeRow(character + QStringLiteral("あ"), em);
+        QCOMPARE(row->width(), 2 * em);
+        const QImage image = render(*row);
+        const QImage after = render(*makeRow(W + QStringLiteral("あ"), em));
+        QCOMPARE(cellImage(image, em, 1), cellImage(after, em, 1));
+        // Where no installed face has the character (a flag, often), the
+        // notice of the load says so; the cell is kept all the same.
+        if (RowFacesDraw(character))
+            QVERIFY2(hasInk(cellImage(image, em, 0)), "a character that a face has drew no ink");
+    }
+
+    // The brush face maps "²" and "é" to glyphs without ink: they come from
+    // a substitute face, in their own cell, within the row's line.
+    void charactersWithoutInkComeFromAnotherFace_data() {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("superscript two") << QStringLiteral("\u00B2");
+        QTest::newRow("accented letter") << QStringLiteral("\u00E9");
+        QTest::newRow("small roman numeral") << QStringLiteral("\u2170");
+    }
+    void charactersWithoutInkComeFromAnotherFace() {
+        QFETCH(QString, character);
+        const int em = 64;
+        const auto row = makeRow(QStringLiteral("ｘ") + character + QStringLiteral("＋"), em);
+        const QImage image = render(*row);
+        const QImage cell = cellImage(image, em, 1);
+        QVERIFY2(hasInk(cell), "the character vanished");
+        QCOMPARE(cellImage(image, em, 2),
+                 cellImage(render(*makeRow(W + W + QStringLiteral("＋"), em)), em, 2));
+        QVERIFY(RowFacesDraw(character));
+    }
+
     // A fixed row that wraps a run of bars ends its stroke at the line's
     // end and starts a new one on the next line.
     void wrappedRunIsTwoStrokes() {

@@ -163,9 +163,6 @@ private slots:
         QTest::newRow("4 lines, 3 repeats the one pair") << 4 << "3" << QList<int>{2, 2, 2};
         QTest::newRow("201 lines, 250 beyond any table")
             << 201 << "250" << Slots(2, 198) + Slots(2, 198) + Slots(2, 104);
-        QTest::newRow("7.5 asks 7") << 22 << "7.5" << Slots(2, 14);
-        QTest::newRow("0") << 22 << "0" << QList<int>{};
-        QTest::newRow("negative") << 22 << "-3" << QList<int>{};
     }
     void questionsAsked() {
         QFETCH(int, lines);
@@ -187,30 +184,45 @@ private slots:
         QVERIFY(!run.drill.isRunning());
     }
 
-    // A speed or a count that is no number starts nothing, nor does a bank
-    // without a complete pair: the view is told why, and no question is
-    // asked.
-    void settingsThatAreNoNumber_data() {
+    // A speed or a count that is no number starts nothing, nor does a
+    // negative speed, a count below 1 or one that is not whole (no run of
+    // 7.5 questions could end at its last question), nor a bank without a
+    // complete pair: the view is told why, and no question is asked.
+    void settingsThatStartNothing_data() {
         QTest::addColumn<int>("lines");
-        QTest::addColumn<bool>("speedIsNumber");
-        QTest::addColumn<bool>("countIsNumber");
+        QTest::addColumn<QVariant>("speed"); // invalid: no number
+        QTest::addColumn<QVariant>("count"); // invalid: no number
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("no count") << 22 << true << false << "refused count";
-        QTest::newRow("no speed") << 22 << false << true << "refused speed";
-        QTest::newRow("neither: the speed is told") << 22 << false << false << "refused speed";
-        QTest::newRow("no complete pair") << 3 << true << true << "refused pairs";
-        QTest::newRow("title alone") << 1 << true << true << "refused pairs";
+        const QVariant none;
+        QTest::newRow("no count") << 22 << QVariant(1.0) << none << "refused count";
+        QTest::newRow("no speed") << 22 << none << QVariant(5.0) << "refused speed";
+        QTest::newRow("neither: the speed is told") << 22 << none << none << "refused speed";
+        QTest::newRow("negative speed")
+            << 22 << QVariant(-1.0) << QVariant(5.0) << "refused negative speed";
+        QTest::newRow("the smallest negative speed")
+            << 22 << QVariant(-0.0000001) << QVariant(5.0) << "refused negative speed";
+        const QString notWhole = QStringLiteral("refused count below 1 or not whole");
+        QTest::newRow("count 0") << 22 << QVariant(1.0) << QVariant(0.0) << notWhole;
+        QTest::newRow("count 0.5") << 22 << QVariant(1.0) << QVariant(0.5) << notWhole;
+        QTest::newRow("count -1") << 22 << QVariant(1.0) << QVariant(-1.0) << notWhole;
+        QTest::newRow("count 7.5") << 22 << QVariant(1.0) << QVariant(7.5) << notWhole;
+        QTest::newRow("count 1 and a little")
+            << 22 << QVariant(1.0) << QVariant(1.0000001) << notWhole;
+        QTest::newRow("no complete pair") << 3 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
+        QTest::newRow("title alone") << 1 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
     }
-    void settingsThatAreNoNumber() {
+    void settingsThatStartNothing() {
         QFETCH(int, lines);
-        QFETCH(bool, speedIsNumber);
-        QFETCH(bool, countIsNumber);
+        QFETCH(QVariant, speed);
+        QFETCH(QVariant, count);
         QFETCH(QString, refusal);
         Run run(lines, QStringLiteral("5"));
-        if (!speedIsNumber)
-            run.view.chosenSpeed.reset();
-        if (!countIsNumber)
-            run.view.chosenCount.reset();
+        run.view.chosenSpeed.reset();
+        if (speed.isValid())
+            run.view.chosenSpeed = speed.toDouble();
+        run.view.chosenCount.reset();
+        if (count.isValid())
+            run.view.chosenCount = QuestionCount::of(count.toDouble());
         run.start();
         QVERIFY(run.laid().isEmpty());
         QCOMPARE(run.view.only({"refused "}), QStringList{refusal});
@@ -226,8 +238,6 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::newRow("22 lines, all") << 22 << "all"
                                        << "10/10" << 10;
-        QTest::newRow("7.5") << 22 << "7.5"
-                             << "7/7.5" << 7;
         QTest::newRow("201 lines, 100") << 201 << "100"
                                         << "100/100" << 100;
     }
@@ -275,6 +285,7 @@ private slots:
             "read speed",
             "wait answer 4000-8000",
             "coming none",
+            "pause closed",
             "wait none",
             "load open",
         };
@@ -303,7 +314,7 @@ private slots:
     // between two questions. (Speed 0 is the teacher's: see manualAdvance.)
     void noWaiting_data() {
         QTest::addColumn<double>("speed");
-        QTest::newRow("negative") << -1.0;
+        QTest::newRow("0.4 ms, which rounds to none") << 0.0001;
         QTest::newRow("a tenth of a ms") << 0.0000001;
     }
     void noWaiting() {
@@ -671,10 +682,6 @@ private slots:
         QTest::newRow("at the last question")
             << "3" << qint64(17'000) << false << false << true << true << "3/3";
         QTest::newRow("after a run") << "3" << qint64(-1) << false << true << true << true << "3/3";
-        QTest::newRow("after a run of 7.5")
-            << "7.5" << qint64(-1) << true << true << true << true << "7/7.5";
-        QTest::newRow("after a run of none")
-            << "0" << qint64(-1) << true << true << false << false << "";
     }
     void phases() {
         QFETCH(QString, count);
@@ -712,12 +719,15 @@ private slots:
         QVERIFY(!run.drill.isPaused());
     }
 
-    // The pause cannot be switched on at the last question; but a pause
-    // that was on before the run holds it there, and the pause button stays
-    // open so that the run can be resumed.
+    // The pause button closes at the last question; but a pause that holds
+    // the run there (one made at once, before the button closed) keeps it
+    // open, so that the run can be resumed, and the run's end closes it.
     void pauseOnAtTheLastQuestion() {
         Run run(22, QStringLiteral("1"));
-        run.drill.togglePause();
+        run.fake.at(1000, [&] {
+            QVERIFY(!run.view.pauseAvailable);
+            run.drill.togglePause();
+        });
         run.fake.at(6000, [&] {
             QVERIFY(run.view.pauseAvailable);
             run.drill.togglePause();
@@ -792,8 +802,8 @@ private slots:
                                                                "wait answer 14000-18000",
                                                                "coming none",
                                                                "wait none"};
-        QTest::newRow("paused before the run, answers off")
-            << 22 << "1" << false << "-1 p, 5000 p"
+        QTest::newRow("paused during the question, answers off")
+            << 22 << "1" << false << "1000 p, 5000 p"
             << QStringList{"wait question 0-4000", "wait answer 4000-4000 held", "wait none"};
         // A step during the question's wait with answers on moves the
         // question asked next, not the answer: that is the question's own.

@@ -81,60 +81,47 @@ class TestShuffle : public QObject {
     Q_OBJECT
 private slots:
     void drawQuestionNumber_data() {
-        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("pairs");
         QTest::addColumn<float>("u");
         QTest::addColumn<int>("r");
         // 10 pairs: the factor is 9, question 10 is never drawn.
-        QTest::newRow("22 lines, 0") << 22 << 0.0f << 1;
-        QTest::newRow("22 lines, 0.1") << 22 << 0.1f << 1;
-        QTest::newRow("22 lines, 0.25") << 22 << 0.25f << 3;
-        QTest::newRow("22 lines, 0.5") << 22 << 0.5f << 5;
-        QTest::newRow("22 lines, almost 1") << 22 << kAlmostOne << 9;
-        // 2 pairs and a lone question: the factor is 1.5, question 2 has
-        // only u from 2/3 on, half the chance of question 1.
-        QTest::newRow("7 lines, 0.6") << 7 << 0.6f << 1;
-        QTest::newRow("7 lines, 0.66") << 7 << 0.66f << 1;
-        QTest::newRow("7 lines, 0.6667") << 7 << 0.6667f << 2;
-        QTest::newRow("7 lines, 0.7") << 7 << 0.7f << 2;
-        QTest::newRow("7 lines, almost 1") << 7 << kAlmostOne << 2;
-        // 10 pairs and a lone question: question 10 can be drawn.
-        QTest::newRow("23 lines, 0.947") << 23 << 0.947f << 9;
-        QTest::newRow("23 lines, 0.95") << 23 << 0.95f << 10;
-        QTest::newRow("23 lines, almost 1") << 23 << kAlmostOne << 10;
-        QTest::newRow("4 lines, almost 1") << 4 << kAlmostOne << 1;
-        QTest::newRow("5 lines, almost 1") << 5 << kAlmostOne << 1;
-        QTest::newRow("6 lines, almost 1") << 6 << kAlmostOne << 1;
-        QTest::newRow("8 lines, 0.49") << 8 << 0.49f << 1;
-        QTest::newRow("8 lines, 0.5") << 8 << 0.5f << 2;
-        QTest::newRow("201 lines, almost 1") << 201 << kAlmostOne << 99;
-        QTest::newRow("200 lines, almost 1") << 200 << kAlmostOne << 98;
+        QTest::newRow("10 pairs, 0") << 10 << 0.0f << 1;
+        QTest::newRow("10 pairs, 0.1") << 10 << 0.1f << 1;
+        QTest::newRow("10 pairs, 0.25") << 10 << 0.25f << 3;
+        QTest::newRow("10 pairs, 0.5") << 10 << 0.5f << 5;
+        QTest::newRow("10 pairs, almost 1") << 10 << kAlmostOne << 9;
+        QTest::newRow("3 pairs, 0.49") << 3 << 0.49f << 1;
+        QTest::newRow("3 pairs, 0.5") << 3 << 0.5f << 2;
+        // With two pairs the last stays last, and so the first stays first.
+        QTest::newRow("2 pairs, 0.7") << 2 << 0.7f << 1;
+        QTest::newRow("2 pairs, almost 1") << 2 << kAlmostOne << 1;
+        QTest::newRow("1 pair, almost 1") << 1 << kAlmostOne << 1;
+        QTest::newRow("99 pairs, almost 1") << 99 << kAlmostOne << 98;
         // A generator that misbehaves is held to the numbers a good one draws.
-        QTest::newRow("22 lines, 1") << 22 << 1.0f << 9;
-        QTest::newRow("22 lines, 1.5") << 22 << 1.5f << 9;
-        QTest::newRow("22 lines, infinite") << 22 << std::numeric_limits<float>::infinity() << 9;
-        QTest::newRow("22 lines, negative") << 22 << -0.5f << 1;
-        QTest::newRow("22 lines, NaN") << 22 << std::numeric_limits<float>::quiet_NaN() << 1;
-        QTest::newRow("200 lines, 1") << 200 << 1.0f << 98;
-        QTest::newRow("4 lines, 1") << 4 << 1.0f << 1;
-        // A line count beyond any file draws no place beyond question 100.
-        QTest::newRow("1000 lines, almost 1") << 1000 << kAlmostOne << 100;
+        QTest::newRow("10 pairs, 1") << 10 << 1.0f << 9;
+        QTest::newRow("10 pairs, 1.5") << 10 << 1.5f << 9;
+        QTest::newRow("10 pairs, infinite") << 10 << std::numeric_limits<float>::infinity() << 9;
+        QTest::newRow("10 pairs, negative") << 10 << -0.5f << 1;
+        QTest::newRow("10 pairs, NaN") << 10 << std::numeric_limits<float>::quiet_NaN() << 1;
+        QTest::newRow("99 pairs, 1") << 99 << 1.0f << 98;
+        QTest::newRow("1 pair, 1") << 1 << 1.0f << 1;
     }
     void drawQuestionNumber() {
-        QFETCH(int, lineCount);
+        QFETCH(int, pairs);
         QFETCH(float, u);
         QFETCH(int, r);
-        QCOMPARE(DrawQuestionNumber(lineCount, u), r);
+        QCOMPARE(DrawQuestionNumber(pairs, u), r);
     }
 
     void drawNeverPassesTheLastMovableQuestion() {
-        // For every line count a file can have, the largest u draws the
-        // formula's own number: N - 1 for N pairs, N with a lone question.
-        for (int lineCount = 4; lineCount <= kMaxLines; ++lineCount) {
-            const int pairs = (lineCount - 2) / 2;
-            const int highest = std::max(1, lineCount % 2 == 0 ? pairs - 1 : pairs);
-            const int formula = int(std::floor((lineCount / 2.0 - 2) * double(kAlmostOne))) + 1;
+        // For every number of pairs a file can have, the largest u draws the
+        // formula's own number, N - 1 for N pairs, whether or not a question
+        // without its answer follows them.
+        for (int pairs = 1; pairs <= 99; ++pairs) {
+            const int highest = std::max(1, pairs - 1);
+            const int formula = int(std::floor((pairs - 1) * double(kAlmostOne))) + 1;
             QCOMPARE(formula, highest);
-            QCOMPARE(DrawQuestionNumber(lineCount, kAlmostOne), highest);
+            QCOMPARE(DrawQuestionNumber(pairs, kAlmostOne), highest);
         }
     }
 
@@ -148,11 +135,14 @@ private slots:
                                   << QList<int>{5, 3, 7, 1, 9, 5};
         QTest::newRow("10 pairs, a pair with itself")
             << 22 << QList<float>{0.5f, 0.5f, 0.1f, 0.2f} << QList<int>{5, 5, 1, 2};
+        // A question without its answer line after the pairs changes
+        // nothing: the places are those of the complete pairs, the last of
+        // them left out.
         QTest::newRow("2 pairs and a lone question")
             << 7 << QList<float>{0.6f, 0.7f, 0.7f, 0.7f, 0.66f, 0.6667f}
-            << QList<int>{1, 2, 2, 2, 1, 2};
+            << QList<int>{1, 1, 1, 1, 1, 1};
         QTest::newRow("10 pairs and a lone question")
-            << 23 << QList<float>{kAlmostOne, 0.0f, 0.947f, 0.95f} << QList<int>{10, 1, 9, 10};
+            << 23 << QList<float>{kAlmostOne, 0.0f, 0.947f, 0.95f} << QList<int>{9, 1, 9, 9};
         QTest::newRow("3 pairs") << 8 << QList<float>{0.5f, 0.49f, kAlmostOne, 0.0f, 0.5f, 0.0f}
                                  << QList<int>{2, 1, 2, 1, 2, 1};
         QTest::newRow("1 pair") << 4 << QList<float>{kAlmostOne, 0.5f} << QList<int>{1, 1};
@@ -219,12 +209,13 @@ private slots:
     void fewerThanFourLinesSwapNothing() {
         QFETCH(int, lineCount);
         QuestionBank bank = MakeBank(lineCount);
-        // With 0 lines these would draw -1, 0 and 1; with 2 lines 0 and 1.
+        // Without a complete pair nothing is drawn, so that no draw can
+        // reach the title and subtitle.
         ScriptedRandom random{{kAlmostOne, 0.0f, 0.5f, 0.0f}};
 
         bank.shuffle(std::ref(random));
         Places none;
-        ShuffleMix(none, lineCount, std::ref(random));
+        ShuffleMix(none, std::ref(random));
 
         QCOMPARE(random.draws, 0);
         QVERIFY(bank.randomOrder().empty());
@@ -239,12 +230,13 @@ private slots:
         QTest::newRow("1 pair") << 4 << 1;
         QTest::newRow("1 pair and a lone question") << 5 << 1;
         QTest::newRow("2 pairs") << 6 << 1;
-        QTest::newRow("2 pairs and a lone question") << 7 << 3;
+        QTest::newRow("2 pairs and a lone question") << 7 << 1;
         QTest::newRow("3 pairs") << 8 << 3;
+        QTest::newRow("10 pairs and a lone question") << 23 << 10;
         QTest::newRow("50 pairs") << 102 << 50;
-        QTest::newRow("50 pairs and a lone question") << 103 << 51;
+        QTest::newRow("50 pairs and a lone question") << 103 << 50;
         QTest::newRow("99 pairs") << 200 << 99;
-        QTest::newRow("99 pairs and question 100") << 201 << 100;
+        QTest::newRow("99 pairs and question 100") << 201 << 99;
     }
     void manyShuffles() {
         QFETCH(int, lineCount);

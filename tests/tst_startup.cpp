@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +103,10 @@ private slots:
                                   << "-drills";
         QTest::newRow("two folders")
             << QStringList{"a", "b"} << StartRequest::Wrong << none << "--drills";
+        QTest::newRow("--check without a file")
+            << QStringList{"--check"} << StartRequest::Wrong << none << "--check";
+        QTest::newRow("--check and --drills") << QStringList{"--check", "a.txt", "--drills"}
+                                              << StartRequest::Wrong << none << "--drills";
         QTest::newRow("--drills and a folder")
             << QStringList{"--drills", "a"} << StartRequest::Wrong << none << "--drills";
     }
@@ -122,13 +127,27 @@ private slots:
         QVERIFY(request.message.contains(QStringLiteral("--help")));
     }
 
+    // With --check every other argument is a file to check, byte for byte,
+    // one that begins with a dash too once "--" has ended the options.
+    void readsFilesToCheck() {
+        const QByteArray shiftJisName = "\x8E\x5A\x90\x94.txt"; // 算数.txt
+        const StartRequest request = ReadArguments(
+            QList<QByteArray>{"a.txt", "--check", shiftJisName, "--", "-n.txt", "--check"});
+        QCOMPARE(request.kind, StartRequest::Check);
+        QCOMPARE(request.paths, (QList<QByteArray>{"a.txt", shiftJisName, "-n.txt", "--check"}));
+        const StartResult result = StartIn(QStringList{"--check", "x.txt"}, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY(result.output.isEmpty() && result.errors.isEmpty());
+        QCOMPARE(result.filesToCheck, QList<QByteArray>{"x.txt"});
+    }
+
     void helpSaysHowInBothLanguages() {
         const QString before = current();
         const StartResult result = StartIn({QStringLiteral("--help")}, samples->path());
         QCOMPARE(result.exitStatus, std::optional<int>(0));
         QVERIFY(result.errors.isEmpty());
-        for (const char* part :
-             {"使い方", "Usage", "フォルダー", "FOLDER", "--drills", "~/カリナム"})
+        for (const char* part : {"使い方", "Usage", "フォルダー", "FOLDER", "--drills",
+                                 "~/カリナム", "--check", "FILE...", "ファイル…"})
             QVERIFY2(result.output.contains(QString::fromUtf8(part)), part);
         QCOMPARE(current(), before);
         QVERIFY(!QFileInfo::exists(drills()));
@@ -136,7 +155,7 @@ private slots:
 
     void noArgumentStaysInTheCurrentFolder() {
         const QString before = current();
-        const StartResult result = StartIn({}, samples->path());
+        const StartResult result = StartIn(QStringList(), samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY(result.output.isEmpty() && result.errors.isEmpty());
         QCOMPARE(current(), before);
@@ -150,6 +169,32 @@ private slots:
         QVERIFY(!result.exitStatus);
         QVERIFY(result.errors.isEmpty());
         QCOMPARE(current(), canonical(folder.path()));
+    }
+
+    // A folder from a Windows archive keeps its Shift-JIS name: found by its
+    // bytes, and named in messages as the file list names it.
+    void folderNamedInShiftJis() {
+        const QByteArray home = QFile::encodeName(this->home->path());
+        const QByteArray folder = home + "/\x8E\x5A\x90\x94\x83\x68\x83\x8A\x83\x8B"; // 算数ドリル
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const StartResult result = StartIn(QList<QByteArray>{folder}, samples->path());
+        QVERIFY2(!result.exitStatus, qPrintable(result.errors));
+        QVERIFY(result.errors.isEmpty());
+        QByteArray entered(4096, '\0');
+        QVERIFY(::getcwd(entered.data(), size_t(entered.size())));
+        QCOMPARE(QByteArray(entered.constData()),
+                 QFile::encodeName(canonical(this->home->path())) + folder.mid(home.size()));
+
+        // QTemporaryDir removes by names that a Shift-JIS name does not fit.
+        QVERIFY(QDir::setCurrent(savedFolder));
+        QCOMPARE(::rmdir(folder.constData()), 0);
+
+        const QByteArray missing = home + "/\x95\xAA\x90\x94"; // 分数
+        const StartResult gone = StartIn(QList<QByteArray>{missing}, samples->path());
+        QCOMPARE(gone.exitStatus, std::optional<int>(2));
+        QVERIFY2(gone.errors.contains(
+                     QStringLiteral("フォルダー「%1/分数」がありません。").arg(this->home->path())),
+                 qPrintable(gone.errors));
     }
 
     void wrongCommandLineEndsWithAMessage_data() {

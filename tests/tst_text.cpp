@@ -77,6 +77,83 @@ private slots:
         }
     }
 
+    // The characters as a reader counts them; each row gives the clusters
+    // joined by "|".
+    void clusters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clusters");
+        QTest::newRow("kana and kanji") << "かな漢字"
+                                        << "か|な|漢|字";
+        QTest::newRow("combining sound mark") << "か\u3099き"
+                                              << "か\u3099|き";
+        QTest::newRow("accent") << "e\u0301a"
+                                << "e\u0301|a";
+        QTest::newRow("surrogate pair") << "𠮷a"
+                                        << "𠮷|a";
+        QTest::newRow("skin tone") << "\U0001F44D\U0001F3FD!"
+                                   << "\U0001F44D\U0001F3FD|!";
+        QTest::newRow("flag") << "\U0001F1EF\U0001F1F5\U0001F1EF"
+                              << "\U0001F1EF\U0001F1F5|\U0001F1EF";
+        QTest::newRow("joined emoji") << "\U0001F468\u200D\U0001F469\u200D\U0001F467x"
+                                      << "\U0001F468\u200D\U0001F469\u200D\U0001F467|x";
+        // Unicode joins these to the katakana; fonts give them a cell.
+        QTest::newRow("half-width sound marks stand alone") << "ｶﾞﾊﾟaﾞ"
+                                                            << "ｶ|ﾞ|ﾊ|ﾟ|a|ﾞ";
+        QTest::newRow("two marks") << "ｶﾞﾞ"
+                                   << "ｶ|ﾞ|ﾞ";
+        // Where the boundary finder parts a mark from the character before
+        // it, the mark goes with it all the same.
+        QTest::newRow("a mark after a control character") << "\t\u0301a"
+                                                          << "\t\u0301|a";
+        QTest::newRow("a spacing mark after U+FFFD at the start") << "\uFFFD\u0DDCa"
+                                                                  << "\uFFFD\u0DDC|a";
+        QTest::newRow("a mark at the start") << "\u0301a"
+                                             << "\u0301|a";
+        QTest::newRow("a character the tables do not know") << "\U0002EDE0a"
+                                                            << "\U0002EDE0|a";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void clusters() {
+        QFETCH(QString, text);
+        QFETCH(QString, clusters);
+        QStringList parts;
+        for (const QStringView cluster : Clusters(text))
+            parts << cluster.toString();
+        QCOMPARE(parts.join(u'|'), clusters);
+        QCOMPARE(parts.join(QString()), text);
+    }
+
+    void composedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("composed");
+        QTest::newRow("kana from a Mac") << "か\u3099き\u3099ょう"
+                                         << "がぎょう";
+        QTest::newRow("semi-voiced") << "ハ\u309Aン"
+                                     << "パン";
+        QTest::newRow("accent") << "cafe\u0301"
+                                << "café";
+        QTest::newRow("already composed") << "がっこう"
+                                          << "がっこう";
+        // A mark that no character takes stays as it is.
+        QTest::newRow("mark without a precomposed form") << "あ\u3099"
+                                                         << "あ\u3099";
+        QTest::newRow("half-width katakana kept") << "ｶﾞ"
+                                                  << "ｶﾞ";
+        QTest::newRow("compatibility ideographs kept") << "\uFA10\uFA19\uF929か\u3099"
+                                                       << "\uFA10\uFA19\uF929が";
+        QTest::newRow("compatibility ideograph beyond the basic plane") << "\U0002F800e\u0301"
+                                                                        << "\U0002F800é";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void composedText() {
+        QFETCH(QString, text);
+        QFETCH(QString, composed);
+        QCOMPARE(ComposedText(text), composed);
+        QCOMPARE(ComposedText(composed), composed);
+    }
+
     void numberText_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");

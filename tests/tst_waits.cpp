@@ -106,36 +106,24 @@ class TestWaits : public QObject {
     Q_OBJECT
 private slots:
     // Waits of no time end at once, inside the start: no deadline is
-    // scheduled and the clock does not move. A pause on before the run does
-    // not hold the question's wait, but holds the run where the answer's
-    // wait ends at once.
-    void waitsOfNoTime_data() {
-        QTest::addColumn<qint64>("ms");
-        QTest::addColumn<bool>("paused");
-        QTest::newRow("rounds to 0") << qint64(0) << false;
-        QTest::newRow("-4000") << qint64(-4000) << false;
-        QTest::newRow("the most negative") << qint64(std::numeric_limits<qint32>::min()) << false;
-        QTest::newRow("rounds to 0, while paused") << qint64(0) << true;
-        QTest::newRow("-4000 while paused") << qint64(-4000) << true;
-    }
+    // scheduled and the clock does not move. A negative speed starts nothing
+    // at all, and a pause outside a run has nothing to hold: it stays off.
     void waitsOfNoTime() {
-        QFETCH(qint64, ms);
-        QFETCH(bool, paused);
         Bench b;
         b.fake.setNowMs(777);
-        if (paused)
-            b.drill.togglePause();
-        b.start(ms);
+        b.drill.togglePause();
+        QVERIFY(!b.drill.isPaused());
+        b.start(0);
         QCOMPARE(b.answerAt(), 777);
         QCOMPARE(b.fake.pending(), 0);
         QCOMPARE(b.fake.nowMs(), 777);
-        QCOMPARE(b.drill.isRunning(), paused);
-        if (!paused)
-            return;
-        QCOMPARE(b.drill.state(), Drill::State::Held);
-        QCOMPARE(b.view.wait, (DrillWait{DrillWait::Of::Answer, 777'000'000, 777'000'000, true}));
-        b.drill.togglePause();
         QVERIFY(!b.drill.isRunning());
+
+        b.view.log.clear();
+        b.start(-4000);
+        QCOMPARE(b.view.log.filter("refused"), QStringList{"refused negative speed"});
+        QVERIFY(!b.drill.isRunning());
+        QCOMPARE(b.fake.pending(), 0);
     }
 
     // A wait ends at its deadline, the start plus its length to the
@@ -224,17 +212,14 @@ private slots:
         QVERIFY(b.view.log.contains("wait answer 4000-8000 held"));
     }
 
-    // A pause on before the answer's wait holds it from its start; with
-    // answers off it holds where the answer would have come, for a wait of
-    // no time.
+    // A pause made during the question's wait holds the answer's wait from
+    // its start; with answers off it holds where the answer would have come,
+    // for a wait of no time.
     void pauseBeforeTheWait_data() {
         QTest::addColumn<bool>("answers");
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<qint64>("resumeAt");
         QTest::addColumn<qint64>("end");
-        QTest::newRow("answers off, no time") << false << qint64(0) << qint64(1500) << qint64(1500);
-        QTest::newRow("answers off, negative")
-            << false << qint64(-4000) << qint64(1500) << qint64(1500);
         QTest::newRow("answers off, resumed later")
             << false << qint64(4000) << qint64(6000) << qint64(6000);
         QTest::newRow("resumed after it ran out")
@@ -250,7 +235,7 @@ private slots:
         QFETCH(qint64, end);
         Bench b;
         b.view.answers = answers;
-        b.drill.togglePause();
+        b.fake.at(1000, [&] { b.drill.togglePause(); });
         b.fake.at(resumeAt, [&] { b.drill.togglePause(); });
         b.start(ms);
         b.finish();
@@ -261,10 +246,13 @@ private slots:
 
     void pauseAndResume() {
         Bench b;
+        b.view.chosenCount = QuestionCount::of(3);
+        b.start(4000);
+        b.view.log.clear();
         b.drill.togglePause();
         QVERIFY(b.drill.isPaused());
         QVERIFY(b.view.pausedShown);
-        QCOMPARE(b.view.log, (QStringList{"resume 1", "paused"}));
+        QCOMPARE(b.view.log, (QStringList{"resume 2", "paused"}));
 
         // Resuming at once hides the paused state and leaves the question to
         // resume from as it was.
@@ -272,9 +260,9 @@ private slots:
         b.drill.togglePause();
         QVERIFY(!b.drill.isPaused());
         QVERIFY(!b.view.pausedShown);
-        QCOMPARE(b.view.resumeFrom, 1.0);
+        QCOMPARE(b.view.resumeFrom, 2.0);
         QCOMPARE(b.view.log, QStringList{"running"});
-        QCOMPARE(b.fake.pending(), 0);
+        QCOMPARE(b.fake.pending(), 1);
     }
 
     // The steps move the question number; the run goes on with the number

@@ -149,6 +149,40 @@ private slots:
         QVERIFY(window->questionBank() == before);
     }
 
+    // A double-click on a file, or Enter in the list, loads it; during a
+    // drill, when the load button is closed, neither does.
+    void doubleClickAndEnterLoad() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* list = control<QListWidget>(Role::FileList);
+        // As the window system delivers a double-click: two presses, which
+        // Qt makes one.
+        const auto doubleClick = [this, list](const QString& name) {
+            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+            QVERIFY(!items.isEmpty());
+            const QPoint at =
+                list->viewport()->mapTo(window.get(), list->visualItemRect(items.first()).center());
+            QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        doubleClick("b-ten.txt");
+        platform->runDue();
+        QCOMPARE(questionRow(0), QString("十問ドリル"));
+
+        list->setFocus();
+        list->setCurrentItem(list->findItems("c-text-lines.txt", Qt::MatchExactly).first());
+        QTest::keyClick(list, Qt::Key_Return);
+        platform->runDue();
+        QCOMPARE(questionRow(1), QString("漢字の読み"));
+
+        load("b-ten.txt");
+        button(Role::StartButton)->click();
+        QVERIFY(window->runState().isRunning());
+        doubleClick("c-text-lines.txt");
+        platform->runDue();
+        QVERIFY(window->runState().isRunning());
+        QCOMPARE(window->questionBank().lineCount(), 22);
+    }
+
     void failedLoadKeepsTheDrillUsable() {
         load("b-ten.txt");
         const QuestionBank before = window->questionBank();
@@ -237,6 +271,14 @@ private slots:
         for (int k = 0; k < 8; ++k)
             QCOMPARE(main->cellX(k), quarters[k] * 16.0);
         QCOMPARE(main->width(), 22 * 16);
+
+        // A character is a cluster: the mark of "が" and the low half of "𠮷"
+        // lie in the cell of their character.
+        main->setCaption(QStringLiteral("か\u3099(𠮷)"));
+        const int clusterQuarters[] = {0, 0, 4, 6, 6, 10};
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(main->cellX(k), clusterQuarters[k] * 16.0);
+        QCOMPARE(main->width(), 12 * 16);
 
         RowLabel* exponent = control<RowLabel>(Role::QuestionExponent);
         exponent->setCaption(W + W + QStringLiteral("２ "));

@@ -78,6 +78,7 @@ bool classroom(FakePlatform& platform, const QString& output) {
     window.setScreen(laptop);
     window.move(laptop->availableGeometry().topLeft());
     window.show();
+    platform.runDue(); // the listing of the samples
     QCoreApplication::processEvents();
     window.toggleBoardAlone();
     QCoreApplication::processEvents();
@@ -139,6 +140,7 @@ int main(int argc, char* argv[]) {
         return classroom(platform, output) ? 0 : 1;
     MainWindow window(platform);
     window.show();
+    platform.runDue();
     bool ok = save(window, output, QStringLiteral("startup.png"));
     load(platform, window, QStringLiteral("たし算とひき算.txt"));
     ok = save(window, output, QStringLiteral("window.png")) && ok;
@@ -177,6 +179,7 @@ int main(int argc, char* argv[]) {
             QByteArray(construct.line) + "\r\n\r\n1\r\n1\r\n";
     MainWindow markupWindow(markupPlatform);
     markupWindow.show();
+    markupPlatform.runDue();
     for (const auto& construct : constructs) {
         load(markupPlatform, markupWindow, QString::fromUtf8(construct.file));
         QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "platform/LocalFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,7 @@ QString helpText() {
     return QStringLiteral(
         "使い方: karinam [フォルダー]\n"
         "        karinam --drills\n"
+        "        karinam --check ファイル…\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -42,10 +46,16 @@ QString helpText() {
         "                 このフォルダーを作って、付属の問題ファイルをコピーします。\n"
         "                 そのあとは、このフォルダーの中を書きかえることはありません。\n"
         "                 メニューから起動したときは、このフォルダーで始まります。\n"
+        "  --check ファイル…\n"
+        "                 問題ファイルを確かめて、気をつけるところを行の番号といっしょに\n"
+        "                 表示します。画面は開きません。終了コードは、どのファイルにも\n"
+        "                 注意がなければ 0、注意があれば 1、読み込めないファイルや\n"
+        "                 問題ファイルでないファイルがあれば 2 です。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
         "       karinam --drills\n"
+        "       karinam --check FILE...\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -54,6 +64,11 @@ QString helpText() {
         "  --drills       start in your drills folder ~/カリナム; the first time, it is\n"
         "                 made with copies of the bundled question files, and nothing\n"
         "                 in it is written over later (the menu entry starts here)\n"
+        "  --check FILE...\n"
+        "                 check question files and print what to look at, with its\n"
+        "                 line number, without opening the window; the exit status\n"
+        "                 is 0 when no file has anything to say, 1 with notices, 2\n"
+        "                 when a file cannot be read or is no question file\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -90,18 +105,24 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
 
 } // namespace
 
-StartRequest ReadArguments(const QStringList& arguments) {
+StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     StartRequest request;
     bool drills = false;
+    bool check = false;
     bool optionsEnded = false;
-    QStringList folders;
-    for (const QString& argument : arguments) {
+    QList<QByteArray> operands;
+    for (const QByteArray& bytes : arguments) {
+        const QString argument = ShownPath(bytes);
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
             if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
-                return {StartRequest::Help, {}, {}};
-            if (argument != kDrillsOption) {
+                return {StartRequest::Help, {}, {}, {}};
+            if (argument == kDrillsOption) {
+                drills = true;
+            } else if (argument == kCheckOption) {
+                check = true;
+            } else {
                 request.kind = StartRequest::Wrong;
                 request.message =
                     twoLanguages(
@@ -109,30 +130,45 @@ StartRequest ReadArguments(const QStringList& arguments) {
                         QStringLiteral("there is no option '%1'.").arg(argument)) +
                     kUsageHint;
                 // A later --help still wins, so go on reading.
-                continue;
             }
-            drills = true;
         } else {
-            folders.append(argument);
+            operands.append(bytes);
         }
     }
     if (request.kind == StartRequest::Wrong)
         return request;
-    if (folders.size() > 1 || (drills && !folders.isEmpty())) {
-        request.kind = StartRequest::Wrong;
-        request.message =
-            twoLanguages(
-                QStringLiteral(
-                    "始めるフォルダーは一つだけ指定してください（--drills もその一つです）。"),
-                QStringLiteral("name one folder to start in at most (--drills is one).")) +
-            kUsageHint;
-        return request;
+    const auto wrong = [](const QString& japanese, const QString& english) {
+        return StartRequest{
+            StartRequest::Wrong, {}, {}, twoLanguages(japanese, english) + kUsageHint};
+    };
+    if (check && drills) {
+        return wrong(QStringLiteral("--check と --drills はいっしょに使えません。"),
+                     QStringLiteral("--check and --drills do not go together."));
+    }
+    if (check && operands.isEmpty()) {
+        return wrong(QStringLiteral("確かめる問題ファイルを指定してください"
+                                    "（karinam --check ファイル…）。"),
+                     QStringLiteral("name the question files to check (karinam --check FILE...)."));
+    }
+    if (check)
+        return {StartRequest::Check, {}, operands, {}};
+    if (operands.size() > 1 || (drills && !operands.isEmpty())) {
+        return wrong(QStringLiteral(
+                         "始めるフォルダーは一つだけ指定してください（--drills もその一つです）。"),
+                     QStringLiteral("name one folder to start in at most (--drills is one)."));
     }
     if (drills)
-        return {StartRequest::DrillsFolder, {}, {}};
-    if (!folders.isEmpty())
-        return {StartRequest::Folder, folders.first(), {}};
+        return {StartRequest::DrillsFolder, {}, {}, {}};
+    if (!operands.isEmpty())
+        return {StartRequest::Folder, ShownPath(operands.first()), operands, {}};
     return request;
+}
+
+StartRequest ReadArguments(const QStringList& arguments) {
+    QList<QByteArray> native;
+    for (const QString& argument : arguments)
+        native.append(QFile::encodeName(argument));
+    return ReadArguments(native);
 }
 
 QString HomeFolder() {
@@ -216,45 +252,63 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
     return {path, true, {}};
 }
 
-StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) {
+StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFolder) {
     const StartRequest request = ReadArguments(arguments);
     switch (request.kind) {
     case StartRequest::CurrentFolder:
         return {};
     case StartRequest::Help:
-        return {0, helpText(), {}};
+        return {0, helpText(), {}, {}};
     case StartRequest::Wrong:
-        return {2, {}, request.message};
+        return {2, {}, request.message, {}};
+    case StartRequest::Check:
+        return {std::nullopt, {}, {}, request.paths};
     case StartRequest::DrillsFolder: {
         const DrillsFolderResult drills = OpenDrillsFolder(samplesFolder);
         if (!drills.path.isEmpty() && QDir::setCurrent(drills.path))
-            return {std::nullopt, {}, drills.message};
+            return {std::nullopt, {}, drills.message, {}};
         if (const QString home = HomeFolder(); !home.isEmpty() && QDir::setCurrent(home)) {
             return {std::nullopt,
                     {},
                     drills.message +
                         twoLanguages(QStringLiteral("かわりにホームフォルダーで始めます。"),
-                                     QStringLiteral("starting in the home folder instead."))};
+                                     QStringLiteral("starting in the home folder instead.")),
+                    {}};
         }
         return {std::nullopt,
                 {},
                 drills.message +
                     twoLanguages(QStringLiteral("かわりにいまのフォルダーで始めます。"),
-                                 QStringLiteral("starting in the current folder instead."))};
+                                 QStringLiteral("starting in the current folder instead.")),
+                {}};
     }
     case StartRequest::Folder:
         break;
     }
 
+    // The folder by its bytes: its name need not be UTF-8.
+    const QByteArray& path = request.paths.first();
     const QString& folder = request.folder;
-    const QFileInfo info(folder);
-    if (!info.exists()) {
+    const auto cannotOpen = [&folder](int error) {
+        const QString reason = systemReason(error);
+        return StartResult{
+            2,
+            {},
+            twoLanguages(QStringLiteral("フォルダー「%1」を開けません（%2）。").arg(folder, reason),
+                         QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason)),
+            {}};
+    };
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return cannotOpen(errno);
         return {2,
                 {},
                 twoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
-                             QStringLiteral("there is no folder '%1'.").arg(folder))};
+                             QStringLiteral("there is no folder '%1'.").arg(folder)),
+                {}};
     }
-    if (!info.isDir()) {
+    if (!S_ISDIR(info.st_mode)) {
         return {2,
                 {},
                 twoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
@@ -262,20 +316,21 @@ StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) 
                                  .arg(folder),
                              QStringLiteral("'%1' is not a folder; name the folder that holds "
                                             "the question files.")
-                                 .arg(folder))};
+                                 .arg(folder)),
+                {}};
     }
     // A folder that can be entered but not read would show an empty list
     // with no word of why.
-    const bool entered = info.isReadable() && QDir::setCurrent(folder);
-    if (!entered) {
-        const QString reason = systemReason(info.isReadable() ? errno : EACCES);
-        return {
-            2,
-            {},
-            twoLanguages(QStringLiteral("フォルダー「%1」を開けません（%2）。").arg(folder, reason),
-                         QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason))};
-    }
+    if (::access(path.constData(), R_OK | X_OK) != 0 || ::chdir(path.constData()) != 0)
+        return cannotOpen(errno);
     return {};
+}
+
+StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) {
+    QList<QByteArray> native;
+    for (const QString& argument : arguments)
+        native.append(QFile::encodeName(argument));
+    return StartIn(native, samplesFolder);
 }
 
 QString BundledSamples(const QString& programFolder) {
@@ -291,18 +346,18 @@ QString BundledSamples(const QString& programFolder) {
     return {};
 }
 
-std::optional<int> EnterStartFolder(int argc, char* argv[]) {
-    QStringList arguments;
+StartResult EnterStartFolder(int argc, char* argv[]) {
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     // The program's own file, through the kernel's link to it: argv[0] is
     // only a path when the program was started by one.
     QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (program.isEmpty() && argc > 0)
         program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
-    const StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
+    StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
     std::fputs(result.output.toUtf8().constData(), stdout);
     std::fputs(result.errors.toUtf8().constData(), stderr);
     std::fflush(stdout);
-    return result.exitStatus;
+    return result;
 }

@@ -6,17 +6,25 @@
 /// asked for, and making the chosen folder current. The window lists the
 /// current folder when it is created, so that is all it needs.
 ///
-///   karinam            the current folder, as a terminal user expects
-///   karinam FOLDER     FOLDER
-///   karinam --drills   the drills folder (what the menu entry runs)
-///   karinam --help     the usage, in Japanese and English
+///   karinam                  the current folder, as a terminal user expects
+///   karinam FOLDER           FOLDER
+///   karinam --drills         the drills folder (what the menu entry runs)
+///   karinam --check FILE...  check question files, without the window
+///   karinam --help           the usage, in Japanese and English
 ///
 /// This does not create or touch the window, and needs no display, so the
 /// help and the messages about a wrong command line also work over a plain
 /// terminal. It never writes into a drills folder that exists: a sample the
 /// user edited or deleted stays so, and samples are only copied into a
-/// drills folder that this start creates.
+/// drills folder that this start creates. It does not check files either:
+/// it only says which files to check.
+///
+/// Folders and files are taken byte for byte as the system gives them, so a
+/// folder named in Shift-JIS (from a Windows archive) is found as any other;
+/// messages show the names as ShownPath does.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,26 +34,35 @@
 inline const QString kDrillsFolderName = QStringLiteral("カリナム");
 /// The option that starts the program in the drills folder.
 inline const QString kDrillsOption = QStringLiteral("--drills");
+/// The option that checks question files.
+inline const QString kCheckOption = QStringLiteral("--check");
 
 /// What the command line asks for.
 struct StartRequest {
     enum Kind {
         CurrentFolder, ///< no argument
-        Folder,        ///< one folder, in `folder`
+        Folder,        ///< one folder, in `folder` and `paths`
         DrillsFolder,  ///< --drills
+        Check,         ///< --check and the files in `paths`
         Help,          ///< --help or -h
         Wrong,         ///< a command line that means nothing; `message` says why
     };
     Kind kind = CurrentFolder;
+    /// The folder, as the messages show it.
     QString folder;
+    /// The folder, or the files to check, byte for byte.
+    QList<QByteArray> paths;
     QString message;
 };
 
-/// Reads the arguments that follow the program's name. "--" ends the
-/// options, so that `karinam -- -drills-` names a folder "-drills-". Any
-/// other argument that begins with "-" is an option, and one that the
-/// program does not know is wrong: it is more likely a mistyped option than
-/// a folder.
+/// Reads the arguments that follow the program's name, byte for byte. "--"
+/// ends the options, so that `karinam -- -drills-` names a folder
+/// "-drills-". Any other argument that begins with "-" is an option, and one
+/// that the program does not know is wrong: it is more likely a mistyped
+/// option than a folder. With --check every other argument is a file to
+/// check, one at least.
+StartRequest ReadArguments(const QList<QByteArray>& arguments);
+/// The same for arguments given as texts, in the system's encoding of names.
 StartRequest ReadArguments(const QStringList& arguments);
 
 /// The user's home folder: $HOME when it is set, else the home folder of the
@@ -77,12 +94,15 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder);
 struct StartResult {
     /// The exit status when the program must end before its window opens:
     /// 0 after the help, 2 for a command line that cannot be followed. None
-    /// when the window is to open.
+    /// when the window is to open, or the files to check.
     std::optional<int> exitStatus;
     /// For the standard output: the help.
     QString output;
     /// For the standard error output: the messages, Japanese and English.
     QString errors;
+    /// The files that --check names, byte for byte: the program checks them
+    /// in place of opening its window.
+    QList<QByteArray> filesToCheck;
 };
 
 /// Follows the command line: makes the chosen folder current, or says why
@@ -93,6 +113,8 @@ struct StartResult {
 /// reason to end: the menu entry has no terminal to show the message in, so
 /// the program says why on the standard error and starts in the home
 /// folder, as the menu entry did before there was a drills folder.
+StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFolder);
+/// The same for arguments given as texts, in the system's encoding of names.
 StartResult StartIn(const QStringList& arguments, const QString& samplesFolder);
 
 /// Where the bundled samples are: ../share/karinam/samples from the folder
@@ -102,6 +124,6 @@ StartResult StartIn(const QStringList& arguments, const QString& samplesFolder);
 QString BundledSamples(const QString& programFolder);
 
 /// The whole start for main(): reads argv, follows it and prints what there
-/// is to print. Returns the exit status when the program must end before
-/// its window opens.
-std::optional<int> EnterStartFolder(int argc, char* argv[]);
+/// is to print. Returns what StartIn decided: the exit status when the
+/// program must end before its window opens, or the files to check.
+StartResult EnterStartFolder(int argc, char* argv[]);

@@ -64,7 +64,7 @@ std::vector<int> QuestionBank::pairsHeld(const std::set<int>& pairs) const {
 }
 
 void QuestionBank::shuffle(const std::function<float()>& nextRandom) {
-    ShuffleMix(mix, lineCount(), nextRandom);
+    ShuffleMix(mix, nextRandom);
 }
 
 Line QuestionBank::lineAt(int index) const {

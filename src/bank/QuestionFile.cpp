@@ -136,29 +136,79 @@ bool isJunk(QChar c) {
     return u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xFFFD;
 }
 
-// Why the lines of a successful read are no question file, or None.
-LoadProblem notAQuestionFile(const QuestionFileText& read) {
-    const bool blank = std::all_of(read.lines.cbegin(), read.lines.cend(),
-                                   [](const QString& line) { return Trim(line).isEmpty(); });
-    if (blank && read.linesNotRead == 0)
-        return LoadProblem::Blank;
+// Whether a line beyond the wanted ones is blank, judged by its bytes (its
+// code units in UTF-16): nothing but ASCII blanks and control characters.
+bool blankBytes(QByteArrayView line, TextEncoding encoding) {
+    const auto blank = [](uint u) { return u <= 0x20 || u == 0x7F; };
+    if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
+        const bool little = encoding == TextEncoding::Utf16Le;
+        for (qsizetype i = 0; i + 1 < line.size(); i += 2) {
+            const uint low = uchar(line[little ? i : i + 1]);
+            const uint high = uchar(line[little ? i + 1 : i]);
+            if (!blank(low | (high << 8)))
+                return false;
+        }
+        return line.size() % 2 == 0;
+    }
+    return std::all_of(line.begin(), line.end(), [&](char b) { return blank(uchar(b)); });
+}
+
+// Whether the lines of a successful read are not text.
+bool notText(const QuestionFileText& read) {
     qsizetype characters = 0;
     qsizetype junk = 0;
     for (const QString& line : read.lines) {
         if (line.contains(QChar(0)))
-            return LoadProblem::NotText;
+            return true;
         characters += line.size();
         junk += std::count_if(line.cbegin(), line.cend(), isJunk);
     }
     // Random bytes decode to about one such character in four. A stray bad
     // byte or two in a short file is damaged text, not a binary file.
-    if (junk > 2 && junk * 8 > characters)
-        return LoadProblem::NotText;
+    return junk > 2 && junk * 8 > characters;
+}
+
+// Why the mended lines of a read are no question file, or None.
+LoadProblem tooFewLines(const QuestionFileText& read) {
+    if (read.linesNotRead > 0)
+        return LoadProblem::None;
+    if (read.lines.isEmpty())
+        return LoadProblem::Blank;
     if (read.lines.size() == 1)
         return LoadProblem::TitleOnly;
     if (read.lines.size() == 2)
         return LoadProblem::TitleAndSubtitleOnly;
     return LoadProblem::None;
+}
+
+// The line without its control characters, and whether any of them was one
+// that is noted: all but the end-of-file mark.
+bool leaveOutControls(QString& line) {
+    bool noted = false;
+    const auto removed = std::remove_if(line.begin(), line.end(), [&](QChar c) {
+        if (!IsControl(c.unicode()))
+            return false;
+        noted = noted || c != QChar(0x1A);
+        return true;
+    });
+    line.truncate(removed - line.begin());
+    return noted;
+}
+
+// Leaves the blank lines at the end of `read.lines` off, but for one that is
+// the answer of the last question.
+void dropBlankLinesAtEnd(QuestionFileText& read) {
+    qsizetype kept = read.lines.size();
+    while (kept > 0 && Trim(read.lines[kept - 1]).isEmpty())
+        --kept;
+    // Line `kept` is the last that is not blank; from line 3 on, an odd line
+    // is a question.
+    if (kept >= 3 && kept % 2 == 1 && kept < read.lines.size())
+        ++kept;
+    read.blankLinesAtEnd += read.lines.size() - kept;
+    read.lines.resize(kept);
+    for (QList<int>* numbers : {&read.undecodedLines, &read.cutLines, &read.controlLines})
+        numbers->removeIf([&](int line) { return line > kept; });
 }
 
 QuestionFileText refused(LoadProblem problem) {
@@ -178,6 +228,7 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines, qsizetype chu
         readBounded(device, std::max<qsizetype>(chunkSize, 1), std::max<qint64>(maxBytes, 0));
     const EncodingChoice choice = DetectEncoding(raw.bytes);
     result.encoding = choice.encoding;
+    result.byteOrderMark = choice.markLength > 0;
     result.end = raw.end;
 
     TextDecoder decoder(choice.encoding);
@@ -187,13 +238,28 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines, qsizetype chu
     bool lastKeptEnded = false;
     while (walker.next(line, ended)) {
         if (result.lines.size() == maxLines) {
-            ++result.linesNotRead;
+            // Blank lines count as not read only once a line follows them.
+            ++result.blankLinesAtEnd;
+            if (!blankBytes(line, choice.encoding)) {
+                result.linesNotRead += result.blankLinesAtEnd;
+                result.blankLinesAtEnd = 0;
+            }
             continue;
         }
         DecodedText decoded = decoder.decode(line, kMaxLineLength);
         result.lines.append(std::move(decoded.text));
+        const int number = int(result.lines.size());
+        if (decoded.badBytes > 0)
+            result.undecodedLines.append(number);
+        if (decoded.cut)
+            result.cutLines.append(number);
         result.undecodedBytes += decoded.badBytes;
         lastKeptEnded = ended;
+    }
+    // Where the read stopped early, what follows may not be blank.
+    if (raw.end != ReadEnd::WholeFile) {
+        result.linesNotRead += result.blankLinesAtEnd;
+        result.blankLinesAtEnd = 0;
     }
     // A failing read is harmless only once every wanted line has been read
     // to its line end; a line cut by the failure may lack its end.
@@ -206,7 +272,17 @@ QuestionFileText ReadQuestionFileForLoad(QIODevice& device) {
     QuestionFileText read = ReadQuestionFile(device, kMaxLines);
     if (read.problem != LoadProblem::None)
         return read;
-    const LoadProblem problem = notAQuestionFile(read);
+    if (notText(read))
+        return refused(LoadProblem::NotText);
+    for (qsizetype i = 0; i < read.lines.size(); ++i) {
+        QString& line = read.lines[i];
+        if (leaveOutControls(line))
+            read.controlLines.append(int(i + 1));
+        line = ComposedText(line);
+    }
+    if (read.linesNotRead == 0)
+        dropBlankLinesAtEnd(read);
+    const LoadProblem problem = tooFewLines(read);
     return problem == LoadProblem::None ? read : refused(problem);
 }
 

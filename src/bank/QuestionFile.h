@@ -20,7 +20,8 @@ class QIODevice;
 /// lines. A line ends at CR LF, CR or LF; a line end at the very end of the
 /// file opens no further line. A line keeps at most its first 4,096
 /// characters. After the wanted number of lines the rest is only counted, so
-/// a load can say how many lines it did not read.
+/// a load can say how many lines it did not read; blank lines at the end of
+/// the file do not count among them.
 
 /// The longest line that is kept, in UTF-16 code units. A cut never leaves
 /// half of a surrogate pair behind.
@@ -62,15 +63,32 @@ struct QuestionFileText {
     /// None on success; otherwise why the file could not be read or is no
     /// question file, and the other members keep their defaults.
     LoadProblem problem = LoadProblem::None;
-    /// The encoding in which the bytes were decoded.
+    /// The encoding in which the bytes were decoded, and whether they began
+    /// with a byte-order mark.
     TextEncoding encoding = TextEncoding::Utf8;
-    /// The lines after the last one read, when the wanted number was reached:
-    /// counted up to where the read stopped, so with `end` other than
-    /// WholeFile the file has at least this many.
+    bool byteOrderMark = false;
+    /// The lines after the last one read, when the wanted number was reached,
+    /// up to the last of them that is not blank: counted up to where the
+    /// read stopped, so with `end` other than WholeFile the file has at least
+    /// this many.
     qint64 linesNotRead = 0;
+    /// The blank lines at the end of the file that are not in `lines`: those
+    /// after the lines not read (judged by their bytes: nothing but ASCII
+    /// blanks and control characters, so an ideographic space there counts
+    /// as a line), and those that the load's read leaves off the end of
+    /// `lines`. With `lines` and `linesNotRead` they make every line of the
+    /// file that the read saw.
+    qint64 blankLinesAtEnd = 0;
     ReadEnd end = ReadEnd::WholeFile;
     /// Bytes of the lines read that could not be decoded and became U+FFFD.
     qint64 undecodedBytes = 0;
+    /// Numbers of lines in `lines`, counted from 1 for the title: those with
+    /// bytes that could not be decoded, those kept to their first 4,096
+    /// characters, and (by the load's read) those from which control
+    /// characters were left out.
+    QList<int> undecodedLines;
+    QList<int> cutLines;
+    QList<int> controlLines;
 };
 
 /// Reads up to `maxLines` lines from `device`, which must be open for
@@ -84,12 +102,27 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines,
                                   qint64 maxBytes = kMaxReadBytes);
 
 /// The read of the load command: up to 201 lines, then a refusal, with the
-/// reason in `problem`, of a file that is no question file: one with nothing
-/// but blanks and line ends in it, one that is not text (it holds a NUL
-/// character, or more than one character in eight, and more than two, is a
-/// control character or could not be decoded, as in a picture renamed to
-/// .txt), and one without a question line (fewer than 3 lines: title and
+/// reason in `problem`, of a file that is no question file: one that is not
+/// text (it holds a NUL character, or more than one character in eight, and
+/// more than two, is a control character or could not be decoded, as in a
+/// picture renamed to .txt), one with nothing but blanks and line ends in
+/// it, and one without a question line (fewer than 3 lines: title and
 /// subtitle come first).
+///
+/// The lines of a file it takes are mended for the board, which draws every
+/// character it holds:
+/// - control characters are left out: the end-of-file mark 0x1A that old
+///   Windows editors put at the end of a Shift-JIS file without a word, the
+///   others (tab, VT, FF, ESC) noted in `controlLines`;
+/// - every line is in its composed form (ComposedText), so that "か" and a
+///   combining sound mark from a file made on a Mac are "が";
+/// - blank lines at the end of the file (nothing but blanks of either width)
+///   are left off: they are no questions. One of them stays when it is the
+///   answer line of the last question, so that a file whose answers are
+///   left empty on purpose keeps its last question. Blank lines among the
+///   questions stay where they are.
+/// Lines after the 201st are not looked at, so these apply only when the
+/// file has no more lines than that.
 QuestionFileText ReadQuestionFileForLoad(QIODevice& device);
 
 /// Whether the last line read is a question whose answer line the file does

@@ -230,8 +230,10 @@ DecodedText TextDecoder::decode(QByteArrayView bytes, qsizetype maxUnits) {
                 continue;
             }
             if (QChar::requiresSurrogates(codePoint)) {
-                if (out.text.size() + 2 > maxUnits)
-                    break;
+                if (out.text.size() + 2 > maxUnits) {
+                    out.cut = true;
+                    return out;
+                }
                 out.text.append(QChar(QChar::highSurrogate(codePoint)));
                 out.text.append(QChar(QChar::lowSurrogate(codePoint)));
             } else {
@@ -239,6 +241,7 @@ DecodedText TextDecoder::decode(QByteArrayView bytes, qsizetype maxUnits) {
             }
             i += step;
         }
+        out.cut = i < n;
         return out;
     }
 
@@ -251,8 +254,10 @@ DecodedText TextDecoder::decode(QByteArrayView bytes, qsizetype maxUnits) {
     while (i + 1 < n && out.text.size() < maxUnits) {
         const char16_t unit = unitAt(i);
         if (QChar::isHighSurrogate(unit) && i + 3 < n && QChar::isLowSurrogate(unitAt(i + 2))) {
-            if (out.text.size() + 2 > maxUnits)
+            if (out.text.size() + 2 > maxUnits) {
+                out.cut = true;
                 return out;
+            }
             out.text.append(QChar(unit));
             out.text.append(QChar(unitAt(i + 2)));
             i += 4;
@@ -269,7 +274,9 @@ DecodedText TextDecoder::decode(QByteArrayView bytes, qsizetype maxUnits) {
     if (i < n && out.text.size() < maxUnits) {
         out.text.append(QChar(kReplacement));
         out.badBytes += n - i;
+        i = n;
     }
+    out.cut = i < n;
     return out;
 }
 
@@ -311,5 +318,6 @@ DecodedText TextDecoder::decodeShiftJis(QByteArrayView bytes, qsizetype maxUnits
         runStart = i;
     }
     flushRun(i);
+    out.cut = i < n;
     return out;
 }

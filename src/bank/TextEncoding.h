@@ -42,10 +42,12 @@ EncodingChoice DetectEncoding(QByteArrayView bytes);
 /// "UTF-16LE", "UTF-16BE".
 const char* EncodingName(TextEncoding encoding);
 
-/// Text decoded from bytes, and how many of the bytes could not be decoded.
+/// Text decoded from bytes, how many of the bytes could not be decoded, and
+/// whether the decoding stopped at its limit with bytes left over.
 struct DecodedText {
     QString text;
     qsizetype badBytes = 0;
+    bool cut = false;
 };
 
 /// Decodes bytes of one encoding, stopping once a given number of UTF-16
@@ -64,7 +66,8 @@ public:
     /// Decodes `bytes` up to the end or until `maxUnits` code units are
     /// decoded, whichever comes first. A surrogate pair that would cross
     /// `maxUnits` is left out whole, so the text never ends in half a pair.
-    /// `badBytes` counts only bytes of the part that was decoded.
+    /// `badBytes` counts only bytes of the part that was decoded; `cut` says
+    /// that bytes were left undecoded.
     DecodedText decode(QByteArrayView bytes, qsizetype maxUnits);
 
 private:

@@ -4,6 +4,7 @@
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -41,9 +42,20 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
         view.refuseStart(DrillView::StartProblem::SpeedIsNoNumber);
         return;
     }
+    if (*speed < 0) {
+        view.refuseStart(DrillView::StartProblem::SpeedIsNegative);
+        return;
+    }
     const std::optional<QuestionCount> count = view.count();
     if (!count) {
         view.refuseStart(DrillView::StartProblem::CountIsNoNumber);
+        return;
+    }
+    // A count of 0, 0.5 or -1 would ask nothing, and one of 7.5 would never
+    // meet its last question: the pause would be left open after the run.
+    if (!count->isAll() &&
+        !(count->number() >= 1 && count->number() == std::floor(count->number()))) {
+        view.refuseStart(DrillView::StartProblem::CountIsNotPositiveWhole);
         return;
     }
     if (newBank.pairCount() == 0) {
@@ -207,6 +219,12 @@ void Drill::goOn() {
 void Drill::finishRun() {
     phase = State::Idle;
     atLastQuestion = false;
+    // No pause outlives the run it held.
+    if (pauseFlag) {
+        pauseFlag = false;
+        view.showPaused(false);
+    }
+    view.setPauseAvailable(false);
     if (wait) {
         wait.reset();
         view.showWait(wait);
@@ -221,7 +239,8 @@ void Drill::cancelDeadline() {
 }
 
 void Drill::togglePause() {
-    if (phase == State::Ended)
+    // The pause holds a run: outside one there is nothing to hold.
+    if (!isRunning())
         return;
     if (pauseFlag) {
         pauseFlag = false;

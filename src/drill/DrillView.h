@@ -7,7 +7,8 @@
 #include <optional>
 
 /// How many questions a run asks: every complete pair of the file, or a
-/// number, which may be fractional (7.5 asks 7) or below 1 (asks none).
+/// number as the user typed it (a run starts only for a whole number of 1
+/// or more).
 class QuestionCount {
 public:
     static QuestionCount all() { return QuestionCount(std::nullopt); }
@@ -80,8 +81,13 @@ public:
     enum class StartProblem {
         /// The speed box holds no number.
         SpeedIsNoNumber,
+        /// The speed is below 0.
+        SpeedIsNegative,
         /// The count box holds neither a number nor "all".
         CountIsNoNumber,
+        /// The count is below 1 or not a whole number (0, 0.5, -1, 7.5):
+        /// no run of such a count could end at its last question.
+        CountIsNotPositiveWhole,
         /// The file has no question with its answer line.
         NoCompletePair,
         /// A re-run of the marked questions was asked for, and none is

@@ -21,25 +21,20 @@ constexpr QStringView kHalfColumn = u" ";
 constexpr QStringView kHalfExponentColumn = u"  ";
 constexpr QStringView kBarColumn = u"\u2015";
 
-// The same blanks and bars for an ordinary character of one and of two
-// columns (a surrogate pair), indexed by its number of columns less one.
-constexpr std::array<QStringView, 2> kWideColumns = {kWideColumn, u"\u3000\u3000"};
-constexpr std::array<QStringView, 2> kWideExponentColumns = {kWideExponentColumn,
-                                                             u"\u3000\u3000\u3000\u3000"};
-constexpr std::array<QStringView, 2> kHalfColumns = {kHalfColumn, u"  "};
-constexpr std::array<QStringView, 2> kBarColumns = {kBarColumn, u"\u2015\u2015"};
-
 // The blanks that pad the shorter part of a fraction: at most six before it
 // and at most three after it. A part short of the bar by more than three
 // columns therefore ends short of the bar (one half-width blank for "[1/23456]").
 constexpr qsizetype kMaxPadBefore = 6;
 constexpr qsizetype kMaxPadAfter = 3;
 
-// One scan over one line. Everything here lives for one call only: both
-// modes start off for every line. Indices are 0-based positions in the line.
+// One scan over one line, a character (a cluster, see Clusters) at a time,
+// so that a letter and its accents or an emoji sequence is laid out whole in
+// one column. Everything here lives for one call only: both modes start off
+// for every line. Indices are 0-based positions in `clusters`.
 class ExpressionScan {
 public:
-    ExpressionScan(RowSet& rows, QStringView text) : rows(rows), text(text) {}
+    ExpressionScan(RowSet& rows, QStringView text)
+        : rows(rows), text(text), clusters(Clusters(text)) {}
 
     void run() {
         // Every code unit of the line appends at most one unit to rows 0 to 2
@@ -50,7 +45,7 @@ public:
             rows[r].reserve(rows[r].size() + text.size());
         rows[RowSet::Exponent].reserve(rows[RowSet::Exponent].size() + 2 * text.size());
 
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        for (qsizetype i = 0; i < clusters.size(); ++i) {
             if (!layoutSpecial(i))
                 layoutOrdinary(i);
         }
@@ -64,12 +59,20 @@ private:
         rows[RowSet::Exponent].append(exponent);
     }
 
+    // Whether character `i` is exactly `c`: a "+" that carries a combining
+    // mark is an ordinary character, laid out with its mark.
+    bool is(qsizetype i, QChar c) const {
+        return i < clusters.size() && clusters[i].size() == 1 && clusters[i][0] == c;
+    }
+
     // Lays out the special character at `i`, if it is one, and says whether
     // it was. The cases stand in the order in which the characters are
     // tested; the comparison is exact, so "R" and "＋" are ordinary. A "["
     // that opens no fraction counts as ordinary too.
     bool layoutSpecial(qsizetype& i) {
-        switch (text[i].unicode()) {
+        if (clusters[i].size() != 1)
+            return false;
+        switch (clusters[i][0].unicode()) {
         case u'^':
             superscript = true;
             return true;
@@ -101,7 +104,7 @@ private:
         case u')':
         case u'.':
             // Half-width in the main row, and so one half-width column.
-            append(text.sliced(i, 1), kHalfColumn, kHalfColumn, kHalfExponentColumn);
+            append(clusters[i], kHalfColumn, kHalfColumn, kHalfExponentColumn);
             return true;
         default:
             return false;
@@ -113,32 +116,51 @@ private:
     // plain. A mode ends after the first raised or barred character that no
     // ASCII digit follows, so "x^12+1" raises "12" and "r2a" bars only "2".
     //
-    // The character is what AppendWideChar takes as one: a half-width
-    // katakana with its sound mark is one full-width character ("ｶﾞ" gives
-    // "ガ", one column), and a surrogate pair stays whole in one row, two
-    // columns wide as the width rule counts it; `i` moves on to its last
-    // code unit.
+    // The character is widened as a whole, and a half-width katakana takes
+    // the sound mark after it that it composes with ("ｶﾞ" gives "ガ");
+    // `i` moves on to the last character it took. What the widening gives
+    // is one column for each of its characters, so "ｱﾞ" gives "ア゛", two.
     void layoutOrdinary(qsizetype& i) {
-        wideChar.resize(0);
-        i += AppendWideChar(wideChar, text, i) - 1;
-        const std::size_t columns = std::size_t(wideChar.size() - 1);
-        Q_ASSERT_X(columns < 2, "layoutOrdinary", "a character of more than two columns");
+        wide.resize(0);
+        const QStringView cluster = clusters[i];
+        // A half-width sound mark is a character of its own (see Clusters),
+        // which AppendWideChar joins to the katakana before it that takes it.
+        if (cluster.size() == 1 && i + 1 < clusters.size() && clusters[i + 1].size() == 1 &&
+            AppendWideChar(wide, between(i, i + 2), 0) == 2) {
+            ++i;
+        } else {
+            wide.resize(0);
+            for (qsizetype k = 0; k < cluster.size();)
+                k += AppendWideChar(wide, cluster, k);
+        }
+        // One code unit, or one surrogate pair, is one character, which
+        // spares the common case the search for clusters.
+        const bool single = wide.size() == 1 || (wide.size() == 2 && wide[0].isHighSurrogate());
+        const QList<QStringView> parts = single ? QList<QStringView>() : Clusters(wide);
         if (superscript) {
-            const QStringView blanks = kHalfColumns[columns];
-            append(blanks, blanks, blanks, wideChar);
+            for (qsizetype k = single ? 1 : parts.size(); k > 0; --k)
+                append(kHalfColumn, kHalfColumn, kHalfColumn, {});
+            rows[RowSet::Exponent].append(wide);
             if (!digitFollows(i))
                 superscript = false;
             return;
         }
-        const QStringView blanks = kWideColumns[columns];
-        const QStringView exponentBlanks = kWideExponentColumns[columns];
-        if (root) {
-            append(wideChar, kBarColumns[columns], blanks, exponentBlanks);
-            if (!digitFollows(i))
-                root = false;
-            return;
-        }
-        append(wideChar, blanks, blanks, exponentBlanks);
+        rows[RowSet::Main].append(wide);
+        if (single)
+            appendColumnUnder(wide);
+        for (const QStringView part : parts)
+            appendColumnUnder(part);
+        if (root && !digitFollows(i))
+            root = false;
+    }
+
+    // The blanks of rows 1 to 3 under the widened character `part` of the
+    // main row, with the root's bar in the upper row while root mode is on.
+    void appendColumnUnder(QStringView part) {
+        const bool half = ClusterQuarters(part) == 2;
+        const QStringView blank = half ? kHalfColumn : kWideColumn;
+        const QStringView bar = root ? (half ? kHalfColumn : kBarColumn) : blank;
+        append({}, bar, blank, half ? kHalfExponentColumn : kWideExponentColumn);
     }
 
     // Whether the character after `i` is an ASCII digit; past the end of the
@@ -146,74 +168,83 @@ private:
     // the "2" and lays the "２" out plain.
     bool digitFollows(qsizetype i) const {
         const qsizetype next = i + 1;
-        return next < text.size() && text[next] >= u'0' && text[next] <= u'9';
+        if (next >= clusters.size() || clusters[next].size() != 1)
+            return false;
+        const QChar c = clusters[next][0];
+        return c >= u'0' && c <= u'9';
     }
 
     // The fraction that the "[" at `open` begins, if that "[" is followed by
     // a "/" and after that a "]": numerator over bar over denominator, taken
     // whole, so `i` moves on to the "]". The parts are plain text, widened:
-    // "[1*2/3]" shows "１＊２" over "３". They are measured widened, so
-    // "[ｶﾞｯｺｳ/ｶﾞ]" has a bar of four columns over "ガ". Lays out nothing and
-    // says false for any other "[" ("[1", "[1/2", "[1]/2").
+    // "[1*2/3]" shows "１＊２" over "３". They are measured widened, in
+    // characters, so "[ｶﾞｯｺｳ/ｶﾞ]" has a bar of four columns over "ガ". Lays
+    // out nothing and says false for any other "[" ("[1", "[1/2", "[1]/2").
     bool layoutFraction(qsizetype& i) {
         const qsizetype open = i;
         const qsizetype slash = nextFrom(nextSlash, u'/', open);
         const qsizetype close = nextFrom(nextClose, u']', open);
-        if (slash >= text.size() || close >= text.size() || close < slash)
+        if (slash >= clusters.size() || close >= clusters.size() || close < slash)
             return false;
 
-        const qsizetype numeratorLength = slash - open - 1;
-        const qsizetype denominatorLength = close - slash - 1;
-        Q_ASSERT_X(numeratorLength >= 0 && denominatorLength >= 0, "layoutFraction",
-                   "a fraction part of negative length");
-        const QString numerator = WideForm(text.sliced(open + 1, numeratorLength));
-        const QString denominator = WideForm(text.sliced(slash + 1, denominatorLength));
-        const qsizetype width = std::max(numerator.size(), denominator.size());
+        const QString numerator = WideForm(between(open + 1, slash));
+        const QString denominator = WideForm(between(slash + 1, close));
+        const qsizetype numeratorWidth = Clusters(numerator).size();
+        const qsizetype denominatorWidth = Clusters(denominator).size();
+        const qsizetype width = std::max(numeratorWidth, denominatorWidth);
 
         QString& main = rows[RowSet::Main];
         main.resize(main.size() + width, kBar);
         QString& exponent = rows[RowSet::Exponent];
         exponent.resize(exponent.size() + 2 * width, kWideBlank);
-        appendPart(rows[RowSet::Upper], numerator, width);
-        appendPart(rows[RowSet::Lower], denominator, width);
+        appendPart(rows[RowSet::Upper], numerator, width - numeratorWidth);
+        appendPart(rows[RowSet::Lower], denominator, width - denominatorWidth);
 
         i = close;
         return true;
     }
 
-    // Appends a fraction part under or over a bar of `width` columns. The
-    // longer part fills the bar; the shorter one, `shortfall` columns
-    // narrower, gets that many half-width blanks on each side, up to six
-    // before and three after: "[1/234]" centres "··１··" over "２３４", while
-    // "[1/23456]" gives "····１···", one half-width blank short of the bar.
-    static void appendPart(QString& row, QStringView part, qsizetype width) {
-        const qsizetype shortfall = width - part.size();
+    // The text of characters `first` up to, not including, `last`.
+    QStringView between(qsizetype first, qsizetype last) const {
+        const auto offset = [this](qsizetype k) {
+            return k < clusters.size() ? clusters[k].data() - text.data() : text.size();
+        };
+        return text.sliced(offset(first), offset(last) - offset(first));
+    }
+
+    // Appends a fraction part under or over its bar. The longer part fills
+    // the bar; the shorter one, `shortfall` columns narrower, gets that many
+    // half-width blanks on each side, up to six before and three after:
+    // "[1/234]" centres "··１··" over "２３４", while "[1/23456]" gives
+    // "····１···", one half-width blank short of the bar.
+    static void appendPart(QString& row, QStringView part, qsizetype shortfall) {
         Q_ASSERT_X(shortfall >= 0, "appendPart", "a fraction part wider than its bar");
         row.resize(row.size() + std::min(shortfall, kMaxPadBefore), kHalfBlank);
         row.append(part);
         row.resize(row.size() + std::min(shortfall, kMaxPadAfter), kHalfBlank);
     }
 
-    // The index of the first `c` at or after `from`, or the length of the
-    // line when there is none. `cursor` keeps the last answer and only moves
-    // forward, so every character is looked at once over the whole line: a
-    // line of ten thousand "[" without a "/" costs one search, not ten
+    // The index of the first character `c` at or after `from`, or the number
+    // of characters when there is none. `cursor` keeps the last answer and
+    // only moves forward, so every character is looked at once over the whole
+    // line: a line of ten thousand "[" without a "/" costs one search, not ten
     // thousand. The answer for an earlier `from` still holds for a later one
     // as long as it does not lie before it.
     qsizetype nextFrom(qsizetype& cursor, QChar c, qsizetype from) const {
         if (cursor >= from)
             return cursor;
         cursor = from;
-        while (cursor < text.size() && text[cursor] != c)
+        while (cursor < clusters.size() && !is(cursor, c))
             ++cursor;
         return cursor;
     }
 
     RowSet& rows;
     const QStringView text;
+    const QList<QStringView> clusters;
     // The wide form of the ordinary character being laid out, kept so that
     // its buffer serves every character of the line.
-    QString wideChar;
+    QString wide;
     bool superscript = false;
     bool root = false;
     qsizetype nextSlash = -1;

@@ -11,7 +11,8 @@
 /// bar over its argument, and "+", "-", "*", "/" become "＋", "－", "×", "÷".
 /// "(", ")" and "." stay half-width; every other character is widened, a
 /// half-width katakana with its sound mark into one full-width character
-/// ("ｶﾞ" gives "ガ"), and a surrogate pair stays whole in one row.
+/// ("ｶﾞ" gives "ガ"). A character is a cluster (see Clusters): an accented
+/// letter, "𠮷" or an emoji sequence is laid out whole, one column wide.
 ///
 /// Each call starts with superscript and root mode off, so nothing carries
 /// over from one line to the next. The scan is linear in the length of the
@@ -26,7 +27,10 @@
 /// wide forms of every fraction's numerator and denominator differ in length
 /// by at most 3 and the line holds no control character (U+0000 to U+001F,
 /// U+007F), which has no full-width form and so stays half-width where a full
-/// column is due.
+/// column is due. Nor may markup that shows nothing in a row ("]", "^", "[/]")
+/// stand between two characters that Unicode joins into one when they meet:
+/// the two letters of a flag, a zero-width joiner and the emoji after it,
+/// Hangul jamo. They meet in that row and take one column there.
 void LayoutExpression(RowSet& rows, QStringView text);
 
 /// The four pieces that LayoutExpression appends for `text`, laid into an

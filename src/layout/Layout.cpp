@@ -47,18 +47,14 @@ void LayoutTextLine(RowSet& rows, const Line& line) {
         rows[RowSet::Lower] = text.mid(split);
         return;
     }
-    if (text.size() < limit) {
+    const QList<QStringView> clusters = Clusters(text);
+    if (clusters.size() < limit) {
         rows[RowSet::Main] = text;
         return;
     }
     // A line that reaches the limit wraps after limit - 1 characters, and the
-    // lower row opens with a half-width blank. A surrogate pair that the wrap
-    // would cut goes whole to the lower row, so that the upper row never
-    // grows past its limit: "𠮷" as the 14th and 15th code units of a wide
-    // line leaves 13 above.
-    qsizetype wrap = limit - 1;
-    if (wrap > 0 && text[wrap - 1].isHighSurrogate() && text[wrap].isLowSurrogate())
-        --wrap;
+    // lower row opens with a half-width blank.
+    const qsizetype wrap = clusters[limit - 1].data() - text.data();
     rows[RowSet::Upper] = text.left(wrap);
     rows[RowSet::Lower] = QStringLiteral(" ") + text.mid(wrap);
 }

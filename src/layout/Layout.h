@@ -24,7 +24,8 @@ RowSet LayoutAnswer(const Line& line);
 /// the text, then either splits it at its first ideographic space into the
 /// upper and lower rows, or puts a short line into the main row, or wraps a
 /// long one after WrapLimit - 1 characters (a wide line of 15 characters
-/// wraps after 14), counted in code units as the width rule counts them; a
-/// surrogate pair that the wrap would cut goes whole to the lower row. Rows
-/// it does not write keep what they hold; the exponent row is never written.
+/// wraps after 14). Characters are counted as clusters (see Clusters), so
+/// the wrap never parts a character from its marks, and "𠮷" or an emoji
+/// counts one. Rows it does not write keep what they hold; the exponent row
+/// is never written.
 void LayoutTextLine(RowSet& rows, const Line& line);

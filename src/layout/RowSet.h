@@ -25,7 +25,14 @@ struct RowSet {
 /// character a column ("―", U+2015).
 inline constexpr QChar kBar = u'\u2015';
 
-/// The width of a text in quarters of a full-width character of rows 0 to 2:
-/// a full-width character counts 4 and a half-width one 2 in rows 0 to 2, and
-/// half that in the exponent row, whose type is half the size.
+/// The width rule: the width of one character as a reader counts it (a
+/// cluster, see Clusters) in quarters of a full-width character of rows 0
+/// to 2. A cluster whose first character is half-width (IsHalfWidth) takes
+/// 2, any other 4: "a", "(" and "ｶ" take 2; "あ", "√", "が" written as か
+/// with a combining mark, "𠮷" and an emoji with its skin tone take 4.
+int ClusterQuarters(QStringView cluster);
+
+/// The width of a text in quarters, its clusters counted by ClusterQuarters
+/// in rows 0 to 2 and half that in the exponent row, whose type is half the
+/// size.
 int Quarters(QStringView text, bool exponentRow);

@@ -107,17 +107,39 @@ float FakePlatform::nextRandom() {
     return float(generator >> 8) / 16777216.0f;
 }
 
-QStringList FakePlatform::listQuestionFiles() {
-    QStringList names = files.keys();
-    if (!folder.isEmpty()) {
-        listed = QuestionFolder(folder);
-        for (const QString& name : listed.list()) {
-            if (!files.contains(name))
-                names << name;
+void FakePlatform::listQuestionFiles(
+    QObject* context, std::function<void(const QStringList& names, bool complete)> listed) {
+    ++listingsStarted;
+    if (listMs < 0)
+        return;
+    after(listMs, [this, guard = QPointer<QObject>(context), listed = std::move(listed)] {
+        if (!guard)
+            return;
+        QStringList names = files.keys();
+        if (!folder.isEmpty()) {
+            this->listed = QuestionFolder(folder);
+            for (const QString& name : this->listed.list()) {
+                if (!files.contains(name))
+                    names << name;
+            }
         }
+        names.sort(Qt::CaseInsensitive);
+        listed(names, true);
+    });
+}
+
+void FakePlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
+    folderWatchers.emplace_back(context, std::move(changed));
+}
+
+void FakePlatform::folderChanged() {
+    for (const auto& [context, changed] : folderWatchers) {
+        if (context)
+            after(0, [guard = context, changed = changed] {
+                if (guard)
+                    changed();
+            });
     }
-    names.sort(Qt::CaseInsensitive);
-    return names;
 }
 
 std::function<OpenedFile()> FakePlatform::fileOpener(const QString& name) const {

@@ -94,13 +94,25 @@ public:
     /// Lets the stuck work go at once, as a share that answers at last.
     void releaseStuckWork();
 
+    /// How long a listing of the folder takes on the clock; negative: it
+    /// never ends, as a folder on a share that does not answer.
+    qint64 listMs = 0;
+    /// Listings started so far.
+    int listingsStarted = 0;
+    /// Tells the watchers of the folder that its entries have changed, as
+    /// the file system does when a file is added or removed.
+    void folderChanged();
+
     TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override;
     void cancel(TimerId id) override;
     void beep() override;
     void seedRandom() override { ++seedCalls; }
     float nextRandom() override;
     void endProgram() override { ++endCalls; }
-    QStringList listQuestionFiles() override;
+    void
+    listQuestionFiles(QObject* context,
+                      std::function<void(const QStringList& names, bool complete)> listed) override;
+    void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder; }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
     void runOffThread(QObject* context, std::function<void()> work,
@@ -119,6 +131,7 @@ private:
     std::map<std::pair<qint64, TimerId>, std::function<void()>> calls;
     std::unordered_map<TimerId, qint64> deadlines;
     std::vector<Work> stuck;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> folderWatchers;
     bool running = false;
     quint32 generator = 12345;
     QuestionFolder listed{QString()};

@@ -1,11 +1,13 @@
 #include "platform/LocalFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,7 +60,7 @@ bool inKernelFileSystem(int fd) {
 #endif
 }
 
-// The name of a file as the list shows it, from its bytes on the disk.
+// One part of a path as the user knows it, from its bytes.
 QString shownName(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString asUtf8 = utf8(bytes);
@@ -112,37 +114,144 @@ QByteArray nativeFolder(const QString& folder) {
     return QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
 }
 
+// The path of the current folder as the user knows it.
+QString shownCurrentFolder() {
+    QByteArray path(4096, '\0');
+    while (!::getcwd(path.data(), size_t(path.size()))) {
+        if (errno != ERANGE)
+            return QStringLiteral(".");
+        path.resize(2 * path.size());
+    }
+    path.truncate(qsizetype(std::strlen(path.constData())));
+    return ShownPath(path);
+}
+
+// Which decoding a name's bytes are shown in, to tell names apart that
+// are shown alike.
+QString decodingOf(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return QStringLiteral("UTF-8");
+    return shownName(bytes).contains(QChar::ReplacementCharacter) ? QString()
+                                                                  : QStringLiteral("Shift-JIS");
+}
+
+// Names that two or more files are shown alike by get what tells them
+// apart: their decoding where that differs, else a number in the order of
+// their bytes.
+void tellApart(QList<ListedFile>& files) {
+    QHash<QString, QList<qsizetype>> alike;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        alike[files[i].shown].append(i);
+    for (QList<qsizetype>& group : alike) {
+        if (group.size() < 2)
+            continue;
+        std::sort(group.begin(), group.end(),
+                  [&](qsizetype a, qsizetype b) { return files[a].bytes < files[b].bytes; });
+        QHash<QString, int> decodings;
+        for (qsizetype i : group)
+            ++decodings[decodingOf(files[i].bytes)];
+        QHash<QString, int> numbered;
+        for (qsizetype i : group) {
+            const QString decoding = decodingOf(files[i].bytes);
+            const QString mark = !decoding.isEmpty() && decodings[decoding] == 1
+                                     ? decoding
+                                     : QString::number(++numbered[QString()]);
+            files[i].shown += QStringLiteral(" [%1]").arg(mark);
+        }
+    }
+}
+
+void sortAsAFileManager(QList<ListedFile>& files) {
+    std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+        const int folded = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.shown < b.shown;
+    });
+}
+
+// The files so far, as a listing shows them.
+QList<ListedFile> shownListing(QList<ListedFile> files) {
+    tellApart(files);
+    sortAsAFileManager(files);
+    return files;
+}
+
 } // namespace
 
 OpenedFile OpenLocalFile(const QString& folder, const QString& name) {
     return QuestionFolder(folder).open(name);
 }
 
-QuestionFolder::QuestionFolder(QString path) : folder(std::move(path)) {}
+OpenedFile OpenFilePath(const QByteArray& path) {
+    return openPath(path);
+}
 
-QStringList QuestionFolder::list() {
-    nativeNames.clear();
-    const QByteArray base = nativeFolder(folder);
-    DIR* dir = ::opendir(base.constData());
+QString ShownPath(const QByteArray& bytes) {
+    QStringList parts;
+    for (const QByteArray& part : bytes.split('/'))
+        parts.append(shownName(part));
+    return parts.join(u'/');
+}
+
+QList<ListedFile> ListQuestionFiles(const QByteArray& nativeFolder,
+                                    const std::function<void(const QList<ListedFile>&)>& progress,
+                                    qint64 progressMs) {
+    DIR* dir = ::opendir(nativeFolder.constData());
     if (!dir)
         return {};
+    // The names first, with the entries that the folder itself says are
+    // regular files; the others need a look each, through their links.
+    QList<ListedFile> files;
+    QList<QByteArray> toLookAt;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray bytes(entry->d_name);
         if (!endsInTxt(bytes))
             continue;
-        // Links to regular files count, folders and links to nowhere not.
-        struct stat info {};
-        if (::stat((base + bytes).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        nativeNames.insert(shownName(bytes), bytes);
+        if (entry->d_type == DT_REG)
+            files.append({ShownPath(bytes), bytes});
+        else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            toLookAt.append(bytes);
     }
     ::closedir(dir);
-    QStringList names = nativeNames.keys();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    QElapsedTimer sinceReport;
+    if (progress) {
+        progress(shownListing(files));
+        sinceReport.start();
+    }
+    for (const QByteArray& bytes : toLookAt) {
+        // Links to regular files count, folders and links to nowhere not.
+        struct stat info {};
+        if (::stat((nativeFolder + bytes).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            files.append({ShownPath(bytes), bytes});
+        if (progress && sinceReport.hasExpired(progressMs)) {
+            progress(shownListing(files));
+            sinceReport.start();
+        }
+    }
+    return shownListing(files);
+}
+
+QuestionFolder::QuestionFolder(QString path)
+    : folder(std::move(path)), shown(folder.isEmpty() ? shownCurrentFolder() : folder) {}
+
+QStringList QuestionFolder::list() {
+    const QList<ListedFile> files = ListQuestionFiles(nativePath());
+    take(files);
+    QStringList names;
+    for (const ListedFile& file : files)
+        names << file.shown;
     return names;
+}
+
+QByteArray QuestionFolder::nativePath() const {
+    return nativeFolder(folder);
+}
+
+void QuestionFolder::take(const QList<ListedFile>& files) {
+    nativeNames.clear();
+    for (const ListedFile& file : files)
+        nativeNames.insert(file.shown, file.bytes);
 }
 
 OpenedFile QuestionFolder::open(const QString& name) const {

@@ -83,9 +83,23 @@ public:
     /// nothing more of what it was doing.
     virtual void endProgram() = 0;
 
-    /// The names of the question files ("*.txt") in the folder that the
-    /// program lists, sorted as a file manager sorts them.
-    virtual QStringList listQuestionFiles() = 0;
+    /// Lists the question files ("*.txt") of the folder that the program
+    /// lists on a worker and returns at once: a folder on a share that is
+    /// slow, or a link into one that hangs, never holds the window up.
+    /// `listed` runs on the window's thread, from its event loop, with the
+    /// names as far as the folder has answered, sorted as a file manager
+    /// sorts them and each told apart from the others: first once the
+    /// folder's names are read, again as entries that take a look each
+    /// (links) come in, and last with the whole list and `complete` set.
+    /// From then on fileOpener knows those names. Nothing comes once
+    /// `context` has gone.
+    virtual void
+    listQuestionFiles(QObject* context,
+                      std::function<void(const QStringList& names, bool complete)> listed) = 0;
+    /// Calls `changed` from the window's event loop whenever the entries of
+    /// that folder change (a file added, removed or renamed), until `context`
+    /// has gone. The caller lists the folder anew.
+    virtual void watchQuestionFolder(QObject* context, std::function<void()> changed) = 0;
     /// That folder, as the user knows it: for telling the user where the
     /// program looks.
     virtual QString questionFolder() const = 0;

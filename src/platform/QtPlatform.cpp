@@ -4,6 +4,8 @@
 #include "platform/MonotonicClock.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QIODevice>
 #include <QPromise>
@@ -205,8 +207,66 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-QStringList QtPlatform::listQuestionFiles() {
-    return folder.list();
+void QtPlatform::listQuestionFiles(
+    QObject* context, std::function<void(const QStringList& names, bool complete)> listed) {
+    // Each result is the listing so far; the worker fulfils the promise at
+    // its pace, also once the watcher and the platform are gone.
+    using Listing = QList<ListedFile>;
+    auto* watcher = new QFutureWatcher<Listing>(context);
+    const auto show = [this, listed](const Listing& files, bool complete) {
+        folder.take(files);
+        QStringList names;
+        for (const ListedFile& file : files)
+            names << file.shown;
+        listed(names, complete);
+    };
+    QObject::connect(watcher, &QFutureWatcher<Listing>::resultReadyAt, context,
+                     [watcher, show](int index) {
+                         // Only the newest matters; an older one may come late.
+                         if (index == watcher->future().resultCount() - 1)
+                             show(watcher->resultAt(index), false);
+                     });
+    QObject::connect(watcher, &QFutureWatcher<Listing>::finished, context, [watcher, show] {
+        watcher->deleteLater();
+        const int count = watcher->future().resultCount();
+        show(count > 0 ? watcher->resultAt(count - 1) : Listing(), true);
+    });
+    struct Job {
+        QPromise<Listing> promise;
+        QByteArray path;
+        std::shared_ptr<Workers> workers;
+        void run() {
+            const Listing files =
+                ListQuestionFiles(path, [this](const Listing& soFar) { promise.addResult(soFar); });
+            promise.addResult(files);
+            promise.finish();
+            workers->leave();
+        }
+    };
+    auto job = std::make_shared<Job>(Job{QPromise<Listing>(), folder.nativePath(), workers});
+    watcher->setFuture(job->promise.future());
+    job->promise.start();
+    {
+        const std::lock_guard lock(workers->mutex);
+        ++workers->running;
+    }
+    try {
+        std::thread([job] { job->run(); }).detach();
+    } catch (const std::system_error&) {
+        job->run();
+    }
+}
+
+void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
+    auto* watcher = new QFileSystemWatcher(context);
+    // By the path the folder is entered by ("." for the current one, which
+    // may be named in bytes that are no UTF-8), without its last slash.
+    QByteArray path = folder.nativePath();
+    if (path.size() > 1)
+        path.chop(1);
+    watcher->addPath(QFile::decodeName(path));
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
+                     [changed = std::move(changed)] { changed(); });
 }
 
 std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {

@@ -51,7 +51,10 @@ public:
     void seedRandom() override;
     float nextRandom() override;
     void endProgram() override;
-    QStringList listQuestionFiles() override;
+    void
+    listQuestionFiles(QObject* context,
+                      std::function<void(const QStringList& names, bool complete)> listed) override;
+    void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder.path(); }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
     void runOffThread(QObject* context, std::function<void()> work,

@@ -1,5 +1,7 @@
 #include "text/TextHelpers.h"
 
+#include <QTextBoundaryFinder>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -55,6 +57,16 @@ bool isBlank(QChar c) {
     return c == u' ' || c == QChar(0x3000);
 }
 
+bool isHalfWidthSoundMark(QChar c) {
+    return c == QChar(kVoicedMark) || c == QChar(kSemiVoicedMark);
+}
+
+// The CJK compatibility ideographs, which NFC replaces by their unified
+// forms: U+F900 to U+FAFF and, beyond the basic plane, U+2F800 to U+2FA1F.
+bool isCompatibilityIdeograph(char32_t c) {
+    return (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F);
+}
+
 } // namespace
 
 qsizetype AppendWideChar(QString& out, QStringView text, qsizetype i) {
@@ -87,6 +99,75 @@ QString WideForm(QStringView text) {
 bool IsHalfWidth(QChar c) {
     const char16_t u = c.unicode();
     return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+QList<QStringView> Clusters(QStringView text) {
+    QList<QStringView> clusters;
+    if (text.isEmpty())
+        return clusters;
+    clusters.reserve(text.size());
+    // A combining mark belongs to the character before it also where the
+    // boundary finder parts them: after a control character, and after a
+    // U+FFFD at the start of a text ("\uFFFD\u0DDC" is two clusters there and
+    // one after any other character). Nor does it part a surrogate pair,
+    // which it does for a character that its tables do not know (U+2EDE0).
+    const auto add = [&](qsizetype start, qsizetype end) {
+        const char32_t first = text[start].isHighSurrogate() && end - start > 1
+                                   ? QChar::surrogateToUcs4(text[start], text[start + 1])
+                                   : text[start].unicode();
+        const bool mark = QChar::isMark(first) && !isHalfWidthSoundMark(text[start]);
+        const bool pair =
+            start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate();
+        if (!clusters.isEmpty() && (mark || pair)) {
+            const QStringView before = clusters.takeLast();
+            clusters.append(QStringView(before.data(), text.data() + end));
+            return;
+        }
+        clusters.append(text.sliced(start, end - start));
+    };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        // Split off each half-width sound mark that the cluster holds.
+        for (qsizetype i = start + 1; i < end; ++i) {
+            if (isHalfWidthSoundMark(text[i])) {
+                add(start, i);
+                start = i;
+            }
+        }
+        add(start, end);
+        start = end;
+    }
+    return clusters;
+}
+
+QString ComposedText(QStringView text) {
+    // A compatibility ideograph is a starter that composes with nothing
+    // around it, so NFC of the whole text is NFC of the pieces between them
+    // with each of them replaced: the pieces are normalised, the ideographs
+    // kept.
+    QString composed;
+    composed.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const qsizetype length = pair ? 2 : 1;
+        if (isCompatibilityIdeograph(c)) {
+            composed +=
+                text.sliced(start, i - start).toString().normalized(QString::NormalizationForm_C);
+            composed += text.sliced(i, length);
+            start = i + length;
+        }
+        i += length;
+    }
+    composed += text.sliced(start).toString().normalized(QString::NormalizationForm_C);
+    return composed;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 QString NumberText(double value) {

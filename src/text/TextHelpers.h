@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +29,28 @@ qsizetype AppendWideChar(QString& out, QStringView text, qsizetype i);
 /// True for the characters that count half a full-width column: ASCII and
 /// half-width katakana.
 bool IsHalfWidth(QChar c);
+
+/// The characters of `text` as a reader sees them: its grapheme clusters, so
+/// that a letter with its accents, a kana with a combining sound mark, an
+/// emoji with its skin tone or joined to others, and a flag are one each.
+/// A half-width sound mark (U+FF9E, U+FF9F) stands on its own, although
+/// Unicode joins it to the character before: every Japanese font gives it a
+/// half-width cell of its own, so "ｶﾞ" is two. A combining mark always goes
+/// with the character before it. The views point into `text` and together
+/// cover it, in order.
+QList<QStringView> Clusters(QStringView text);
+
+/// The text in Unicode's composed form (NFC), so that a kana followed by a
+/// combining sound mark, as files made on a Mac hold it ("か" U+3099), is
+/// the one character "が". The CJK compatibility ideographs are kept as they
+/// are, though NFC would replace them: they are the variants that Shift-JIS
+/// files of Windows hold for names ("塚" U+FA10, "神" U+FA19), and a teacher
+/// who chose one means it.
+QString ComposedText(QStringView text);
+
+/// Whether `c` is a control character (U+0000 to U+001F, U+007F to U+009F),
+/// which no font draws.
+bool IsControl(char32_t c);
 
 /// A number as a run shows it: a blank before a number that is not negative
 /// (a minus sign for a negative one), then its decimal digits without

@@ -9,12 +9,14 @@
 #include "window/BoardWindow.h"
 #include "window/Classroom.h"
 #include "window/Fonts.h"
+#include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
 #include "window/Styling.h"
 #include "window/TeacherView.h"
+#include "window/TypingGuard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,6 +60,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
 
 MainWindow::~MainWindow() {
     platform.cancel(slowLoadNotice);
+    platform.cancel(slowListingNotice);
     // Its windows show twins of the controls, which go first.
     delete std::exchange(classroom, nullptr);
 }
@@ -175,12 +178,62 @@ void MainWindow::createControls() {
     for (std::size_t i = 1; i < byTab.size(); ++i)
         setTabOrder(stage->control(byTab[i - 1]->role), stage->control(byTab[i]->role));
 
-    // The folder is listed once, now; a file added later does not appear.
-    fileList->addItems(platform.listQuestionFiles());
-    if (fileList->count() == 0) {
-        const QString folder = QDir::toNativeSeparators(platform.questionFolder());
-        showNotice(NoQuestionFilesText(folder));
+    // The list follows its folder, which is read off the window's thread:
+    // the window opens at once, also on a share that is slow to answer.
+    platform.watchQuestionFolder(this, [this] { listFolder(); });
+    listFolder();
+}
+
+void MainWindow::listFolder() {
+    // Changes that come while a listing runs make one listing after it.
+    if (folderListing) {
+        listAgain = true;
+        return;
     }
+    folderListing = true;
+    slowListingNotice = platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this] {
+        slowListingNotice = 0;
+        showFolderNotice(ListingText(shortName(shownFolder())));
+    });
+    platform.listQuestionFiles(
+        this, [this](const QStringList& names, bool complete) { showListing(names, complete); });
+}
+
+void MainWindow::showListing(const QStringList& names, bool complete) {
+    QStringList shown;
+    for (int i = 0; i < fileList->count(); ++i)
+        shown << fileList->item(i)->text();
+    if (names != shown) {
+        // The file chosen stays chosen while it is there.
+        const QList<QListWidgetItem*> selected = fileList->selectedItems();
+        const QString chosen = selected.isEmpty() ? QString() : selected.first()->text();
+        fileList->clear();
+        fileList->addItems(names);
+        if (const QList<QListWidgetItem*> again = fileList->findItems(chosen, Qt::MatchExactly);
+            !chosen.isEmpty() && !again.isEmpty()) {
+            again.first()->setSelected(true);
+            fileList->setCurrentItem(again.first());
+        }
+    }
+    if (!complete)
+        return;
+    folderListing = false;
+    platform.cancel(std::exchange(slowListingNotice, 0));
+    if (names.isEmpty())
+        showFolderNotice(NoQuestionFilesText(shortName(shownFolder())));
+    else if (folderNoticeShown)
+        showNotice(QString());
+    if (std::exchange(listAgain, false))
+        listFolder();
+}
+
+QString MainWindow::shownFolder() const {
+    return QDir::toNativeSeparators(platform.questionFolder());
+}
+
+void MainWindow::showFolderNotice(const QString& text) {
+    showNotice(text);
+    folderNoticeShown = true;
 }
 
 void MainWindow::connectCommands() {
@@ -191,33 +244,60 @@ void MainWindow::connectCommands() {
     connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
     connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
+    // A double-click on a file, or Enter in the list, loads it, as the load
+    // button would: only while it is open.
+    connect(fileList, &QListWidget::itemActivated, this, [this] {
+        if (loadButton->isEnabled())
+            loadQuestionFile();
+    });
 }
 
 void MainWindow::connectKeys() {
-    // A key acts as its button only while the button is enabled and shown.
-    // Keys typed into a box stay text: a line edit takes its printable keys
-    // before any shortcut, so "." in the speed box is a decimal point.
-    const auto key = [this](const QKeySequence& sequence, auto action) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    const auto asButton = [this](const QKeySequence& sequence, QPushButton* button) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, button, [this, button] {
-            // Shown in the window, which itself hides while the board alone
-            // shows.
+    // Every key of the window, once. A key that stands for a button acts
+    // only while the button is enabled and shown, in the window, which
+    // itself hides while the board alone shows. The keys of a presenter's
+    // remote act as commands also in a box, unless it is being typed in,
+    // where they are text ("0.5" in the speed box); see TypingGuard.
+    const auto asButton = [this](QPushButton* button) {
+        return [this, button] {
             if (button->isEnabled() && button->isVisibleTo(this))
                 button->click();
-        });
+        };
     };
-    asButton(QKeySequence(Qt::Key_F5), startButton);
-    asButton(QKeySequence(Qt::SHIFT | Qt::Key_F5), randomButton);
-    asButton(QKeySequence(Qt::Key_B), pauseButton);
-    asButton(QKeySequence(Qt::Key_Period), pauseButton);
-    asButton(QKeySequence(Qt::Key_PageUp), stepButtons[0]);
-    asButton(QKeySequence(Qt::CTRL | Qt::Key_Q), exitButton);
-    key(QKeySequence(Qt::Key_PageDown), &MainWindow::onNextKey);
-    key(QKeySequence(Qt::Key_Escape), &MainWindow::onStopKey);
+    // A start from the keyboard takes the focus to スタート, as a click on it
+    // does, so that no box keeps it.
+    const auto startKey = [this](QPushButton* button) {
+        return [this, button] {
+            if (fileLoading || !button->isEnabled() || !button->isVisibleTo(this))
+                return;
+            startButton->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        };
+    };
+    struct Key {
+        QKeySequence sequence;
+        bool remote;
+        std::function<void()> action;
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::Key_F5), true, startKey(startButton)},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F5), true, startKey(randomButton)},
+        {QKeySequence(Qt::Key_B), true, asButton(pauseButton)},
+        {QKeySequence(Qt::Key_Period), true, asButton(pauseButton)},
+        {QKeySequence(Qt::Key_PageUp), true, asButton(stepButtons[0])},
+        {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
+        {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
+        {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
+    };
+    QList<QKeySequence> remoteKeys;
+    for (const Key& key : keys) {
+        auto* shortcut = new QShortcut(key.sequence, this);
+        connect(shortcut, &QShortcut::activated, this, key.action);
+        if (key.remote)
+            remoteKeys << key.sequence;
+    }
+    typingGuard = new TypingGuard({speedBox, countBox}, remoteKeys, this);
 }
 
 void MainWindow::resetScreen() {
@@ -268,7 +348,7 @@ void MainWindow::loadQuestionFile() {
     slowLoadNotice =
         platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this, name] {
             slowLoadNotice = 0;
-            showNotice(LoadingText(name));
+            showNotice(LoadingText(shortName(name)));
         });
     const auto result = std::make_shared<LoadResult>();
     platform.runOffThread(
@@ -295,20 +375,17 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
     // A load that fails leaves the window as it was, with the loaded
     // questions still there to be run, and says why.
     if (result.openProblem != OpenProblem::None) {
-        showNotice(FailedLoadText(name, OpenProblemText(result.openProblem)));
+        showNotice(FailedLoadText(shortName(name), OpenProblemText(result.openProblem)));
         return;
     }
     if (result.read.problem != LoadProblem::None) {
-        showNotice(FailedLoadText(name, LoadProblemText(result.read.problem)));
+        showNotice(FailedLoadText(shortName(name), LoadProblemText(result.read.problem)));
         return;
     }
     bank.store(result.read.lines);
     drill.forgetBank();
     showLoaded();
-    QStringList notes;
-    for (const LoadNote& note : LoadNotes(result.read))
-        notes << LoadNoteText(note);
-    showNotice(notes.join(u'\n'));
+    showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -334,10 +411,18 @@ void MainWindow::showLoaded() {
 }
 
 void MainWindow::showNotice(const QString& text) {
-    notice->setText(text);
+    folderNoticeShown = false;
+    // Its sentences, one a line, kept to the notice's lines.
+    notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
+                              notice->width(), kNoticeLines));
     notice->setVisible(!text.isEmpty());
     if (classroom)
         classroom->showNotice(text);
+}
+
+QString MainWindow::shortName(const QString& name) const {
+    // Half the notice for a name leaves the rest of its sentence in view.
+    return ElidedName(name, notice->font(), notice->width() / 2);
 }
 
 void MainWindow::showAnswerRows(const RowSet& rows) {
@@ -367,6 +452,7 @@ void MainWindow::endProgram() {
 void MainWindow::onStartClicked() {
     if (fileLoading)
         return;
+    typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::File);
     noticeManualAdvance();
@@ -375,6 +461,7 @@ void MainWindow::onStartClicked() {
 void MainWindow::onRandomClicked() {
     if (fileLoading)
         return;
+    typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::Random);
     noticeManualAdvance();
@@ -511,9 +598,20 @@ void MainWindow::showResumeFrom(double questionNo) {
 
 void MainWindow::refuseStart(StartProblem problem) {
     showNotice(StartProblemText(problem));
-    QComboBox* box = problem == StartProblem::SpeedIsNoNumber   ? speedBox
-                     : problem == StartProblem::CountIsNoNumber ? countBox
-                                                                : nullptr;
+    QComboBox* box = nullptr;
+    switch (problem) {
+    case StartProblem::SpeedIsNoNumber:
+    case StartProblem::SpeedIsNegative:
+        box = speedBox;
+        break;
+    case StartProblem::CountIsNoNumber:
+    case StartProblem::CountIsNotPositiveWhole:
+        box = countBox;
+        break;
+    case StartProblem::NoCompletePair:
+    case StartProblem::NoMarkedPair:
+        break;
+    }
     if (!box)
         return;
     box->setFocus();
@@ -548,8 +646,6 @@ bool MainWindow::soundOff() const {
 
 void MainWindow::setUpFullScreen() {
     stage = new Stage(this);
-    auto* key = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(key, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
 }
 
 void MainWindow::enterFullScreen() {
@@ -604,6 +700,9 @@ void MainWindow::shareKeys(QWidget* other) {
         copy->setKeys(own->keys());
         connect(copy, &QShortcut::activated, own, &QShortcut::activated);
     }
+    // Its boxes are typed in as the window's are.
+    for (QComboBox* box : other->findChildren<QComboBox*>())
+        typingGuard->watch(box);
 }
 
 void MainWindow::toggleBoardAlone() {

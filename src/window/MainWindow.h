@@ -27,12 +27,13 @@ class QPushButton;
 class RowLabel;
 class Stage;
 class TeacherView;
+class TypingGuard;
 
-/// The program's one window. It builds its controls from the design table, holds the program's
-/// state (the question bank, the current line and the drill with its run state) and wires each
-/// button to its command. The work itself is done by the bank, the layout and the drill; the window
-/// copies row captions in and out, shows and hides controls and opens and
-/// closes them to the user. It reads its boxes for the drill, as numbers.
+/// The program's main window. It builds its controls from the design table, holds the program's
+/// state (the question bank, the drill with its run state, and the row sets that its rows show)
+/// and wires each button and key to its command. The work itself is done by the bank, the layout
+/// and the drill; the window shows the row sets that the layout makes, shows and hides controls,
+/// opens and closes them to the user, and reads its boxes for the drill, as numbers.
 ///
 /// A load reads its file on a worker (Platform::runOffThread) while the
 /// window goes on handling its events; until the result is back, Start,
@@ -43,15 +44,12 @@ class TeacherView;
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
 ///
-/// The keys of the keyboard and of a presenter's remote act as the buttons
-/// do, wherever the focus is, but for what is typed into a box: F5 starts,
-/// Shift+F5 starts in random order, B and "." pause and resume, PageUp and
-/// PageDown step while paused, PageDown during a run brings the answer or the
-/// next question now, Esc ends the drill in progress (with none, it leaves
-/// full screen or the board alone), F11 switches full screen, Ctrl+Q quits.
-/// For the classroom: M marks the question on the board to be asked again,
-/// Shift+M runs the marked questions, Shift+F11 shows the board alone for
-/// the class, Ctrl+T the teacher's view. The keys act in those windows too.
+/// The keys of the keyboard and of a presenter's remote (connectKeys lists
+/// them) act as the buttons do, wherever the focus is, but for what is being
+/// typed into a box. For the classroom, M marks the question on the board to
+/// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
+/// board alone for the class and Ctrl+T the teacher's view; every key acts in
+/// those windows too.
 ///
 /// The board alone and the teacher's view (see Classroom) are views of the
 /// one drill: the window fans out to them what its own board shows and what
@@ -111,6 +109,11 @@ private:
     std::optional<QString> fileLoading;
     /// The notice that a load is slow, to come.
     Platform::TimerId slowLoadNotice = 0;
+    /// A listing of the folder is running; another is due when it is done.
+    bool folderListing = false;
+    bool listAgain = false;
+    Platform::TimerId slowListingNotice = 0;
+    bool folderNoticeShown = false;
 
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;
@@ -132,6 +135,7 @@ private:
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
     Stage* stage = nullptr;
+    TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;
 
     void createControls();
@@ -148,10 +152,17 @@ private:
 
     void resetScreen();
     void loadQuestionFile();
+    void listFolder();
+    void showListing(const QStringList& names, bool complete);
+    QString shownFolder() const;
+    /// A notice about the folder, which the next listing that finds files
+    /// takes away again.
+    void showFolderNotice(const QString& text);
     struct LoadResult;
     void showLoadResult(const QString& name, const LoadResult& result);
     void showLoaded();
     void showNotice(const QString& text);
+    QString shortName(const QString& name) const;
     void showAnswerRows(const RowSet& rows);
     void setAnswerColour(const QColor& colour);
     void endProgram();

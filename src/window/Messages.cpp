@@ -1,43 +1,59 @@
 #include "window/Messages.h"
 
-QString OpenProblemText(OpenProblem problem) {
+namespace {
+
+// The sentence of `language` of the two.
+QString either(Language language, const QString& japanese, const QString& english) {
+    return language == Language::Japanese ? japanese : english;
+}
+
+} // namespace
+
+QString OpenProblemText(OpenProblem problem, Language language) {
+    const auto say = [language](const char16_t* japanese, const char* english) {
+        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
+    };
     switch (problem) {
     case OpenProblem::None:
         break;
     case OpenProblem::NoName:
-        return QStringLiteral("ファイルが選ばれていません");
+        return say(u"ファイルが選ばれていません", "no file is chosen");
     case OpenProblem::BadName:
-        return QStringLiteral("ファイル名が正しくありません");
+        return say(u"ファイル名が正しくありません", "the file name is not right");
     case OpenProblem::NotFound:
-        return QStringLiteral("ファイルが見つかりません");
+        return say(u"ファイルが見つかりません", "the file is not there");
     case OpenProblem::DanglingLink:
-        return QStringLiteral("リンク先のファイルがありません");
+        return say(u"リンク先のファイルがありません", "the link leads to no file");
     case OpenProblem::NoPermission:
-        return QStringLiteral("読み取りの権限がありません");
+        return say(u"読み取りの権限がありません", "no permission to read it");
     case OpenProblem::Folder:
-        return QStringLiteral("フォルダーなので読み込めません");
+        return say(u"フォルダーなので読み込めません", "it is a folder");
     case OpenProblem::NotRegularFile:
-        return QStringLiteral("普通のファイルではないので読み込めません");
+        return say(u"普通のファイルではないので読み込めません", "it is no ordinary file");
     case OpenProblem::CannotOpen:
-        return QStringLiteral("ファイルを開けません");
+        return say(u"ファイルを開けません", "it cannot be opened");
     }
     return {};
 }
 
-QString LoadProblemText(LoadProblem problem) {
+QString LoadProblemText(LoadProblem problem, Language language) {
+    const auto say = [language](const char16_t* japanese, const char* english) {
+        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
+    };
     switch (problem) {
     case LoadProblem::None:
         break;
     case LoadProblem::Unreadable:
-        return QStringLiteral("ファイルを読み取れません");
+        return say(u"ファイルを読み取れません", "it cannot be read");
     case LoadProblem::Blank:
-        return QStringLiteral("ファイルに何も書かれていません");
+        return say(u"ファイルに何も書かれていません", "nothing is written in it");
     case LoadProblem::NotText:
-        return QStringLiteral("テキストファイルではありません");
+        return say(u"テキストファイルではありません", "it is no text file");
     case LoadProblem::TitleOnly:
-        return QStringLiteral("題名の行だけで、問題がありません");
+        return say(u"題名の行だけで、問題がありません", "it has a title line and no question");
     case LoadProblem::TitleAndSubtitleOnly:
-        return QStringLiteral("題名と副題の行だけで、問題がありません");
+        return say(u"題名と副題の行だけで、問題がありません",
+                   "it has a title and a subtitle line and no question");
     }
     return {};
 }
@@ -46,26 +62,96 @@ QString FailedLoadText(const QString& name, const QString& reason) {
     return QStringLiteral("「%1」を読み込めません（%2）。").arg(name, reason);
 }
 
-QString LoadNoteText(const LoadNote& note) {
+QString LoadNoteText(const LoadNote& note, Language language) {
+    const bool japanese = language == Language::Japanese;
     switch (note.kind) {
     case LoadNote::LinesNotRead:
+        if (!japanese) {
+            return QStringLiteral("lines up to line %1 were read; the %2%3 lines after them were "
+                                  "not.")
+                .arg(note.linesRead)
+                .arg(note.count)
+                .arg(note.atLeast ? QStringLiteral(" or more") : QString());
+        }
         return QStringLiteral("%1行目までを読み込みました。残りの %2 行%3は読み込んでいません。")
             .arg(note.linesRead)
             .arg(note.count)
             .arg(note.atLeast ? QStringLiteral("以上") : QString());
     case LoadNote::BeyondByteBound:
-        return QStringLiteral("ファイルが大きすぎるので、始めの %1 MiB だけを読み込みました。")
+        return (japanese
+                    ? QStringLiteral(
+                          "ファイルが大きすぎるので、始めの %1 MiB だけを読み込みました。")
+                    : QStringLiteral("the file is too large; only its first %1 MiB were read."))
             .arg(note.count);
     case LoadNote::ReadStopped:
-        return QStringLiteral("%1行目までを読み込みました。その先は読み取れませんでした。")
+        return (japanese
+                    ? QStringLiteral("%1行目までを読み込みました。その先は読み取れませんでした。")
+                    : QStringLiteral("lines up to line %1 were read; the rest could not be."))
             .arg(note.linesRead);
     case LoadNote::UnpairedLastQuestion:
-        return QStringLiteral("最後の問題（第%1問）には答えの行がありません。").arg(note.count);
+        return (japanese ? QStringLiteral("最後の問題（第%1問）には答えの行がありません。")
+                         : QStringLiteral("the last question (question %1) has no answer line, "
+                                          "and is not asked."))
+            .arg(note.count);
     case LoadNote::UndecodedBytes:
-        return QStringLiteral("文字として読めないバイトが %1 個あり、「\uFFFD」と表示します。")
+        return (japanese ? QStringLiteral(
+                               "文字として読めないバイトが %1 個あり、「\uFFFD」と表示します。")
+                         : QStringLiteral("%1 bytes could not be read as characters, and show as "
+                                          "\"\uFFFD\"."))
             .arg(note.count);
     }
     return {};
+}
+
+QString LineNoticeText(LineNotice notice, Language language) {
+    const auto say = [language](const char16_t* japanese, const char* english) {
+        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
+    };
+    switch (notice) {
+    case LineNotice::EmptyLine:
+        return say(u"空の行です。空の行も問題か答えの一行に数えます。",
+                   "an empty line; it still counts as a question or an answer line.");
+    case LineNotice::CutOff:
+        return say(u"長すぎて、黒板からはみ出したところが表示されません。",
+                   "too long for the board; what runs past its edge is not shown.");
+    case LineNotice::MissingGlyph:
+        return say(u"フォントにない文字があり、その文字は表示できません。",
+                   "holds a character that no font has, which cannot be shown.");
+    case LineNotice::FullWidthMarkup:
+        return say(u"全角の ［ ］ ／ ＾ ｒ は分数・累乗・平方根になりません。"
+                   u"半角で [1/2] のように書いてください。",
+                   "full-width ［ ］ ／ ＾ ｒ make no fraction, power or root; write them "
+                   "half-width, as in [1/2].");
+    case LineNotice::UnclosedBracket:
+        return say(u"「[」を閉じる「]」がないので、分数になりません。",
+                   "a \"[\" without its \"]\" makes no fraction.");
+    case LineNotice::ControlCharacters:
+        return say(u"タブなどの見えない制御文字は、表示せずに取りのぞきました。",
+                   "invisible control characters, such as tabs, were left out.");
+    case LineNotice::LongLine:
+        return say(u"長すぎるので、始めの 4096 文字だけを読み込みました。",
+                   "too long; only its first 4,096 characters were read.");
+    }
+    return {};
+}
+
+QString UndecodedLineText(Language language) {
+    return either(language,
+                  QStringLiteral("文字として読めないバイトがあり、「\uFFFD」と表示します。"),
+                  QStringLiteral("holds bytes that could not be read as characters, shown as "
+                                 "\"\uFFFD\"."));
+}
+
+QString FileNoticeText(const FileNotice& notice) {
+    const qsizetype others = notice.lines.size() - 1;
+    QString lines = QStringLiteral("%1行目").arg(notice.lines.value(0));
+    if (others > 0)
+        lines += QStringLiteral("ほか %1 行").arg(others);
+    return lines + QStringLiteral("：") + LineNoticeText(notice.kind);
+}
+
+QString MoreNoticesText(qsizetype count) {
+    return QStringLiteral("ほかにも注意が %1 件あります。").arg(count);
 }
 
 QString LoadingText(const QString& name) {
@@ -76,9 +162,13 @@ QString ChooseFileText() {
     return QStringLiteral("問題ファイルを一覧から選んで、「問題読込」を押してください。");
 }
 
+QString ListingText(const QString& folder) {
+    return QStringLiteral("フォルダー「%1」を読んでいます…").arg(folder);
+}
+
 QString NoQuestionFilesText(const QString& folder) {
     return QStringLiteral("フォルダー「%1」には問題ファイル（.txt）がありません。"
-                          "問題ファイルを入れてから、カリナムを起動し直してください。")
+                          "問題ファイルを入れると、一覧に出ます。")
         .arg(folder);
 }
 
@@ -86,8 +176,12 @@ QString StartProblemText(DrillView::StartProblem problem) {
     switch (problem) {
     case DrillView::StartProblem::SpeedIsNoNumber:
         return QStringLiteral("「Speed」には数字を入れてください（1 で4秒、0.5 で2秒）。");
+    case DrillView::StartProblem::SpeedIsNegative:
+        return QStringLiteral("「Speed」には0以上の数を入れてください。");
     case DrillView::StartProblem::CountIsNoNumber:
         return QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
+    case DrillView::StartProblem::CountIsNotPositiveWhole:
+        return QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
     case DrillView::StartProblem::NoMarkedPair:

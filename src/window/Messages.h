@@ -1,28 +1,48 @@
 #pragma once
 
 #include "bank/QuestionFile.h"
+#include "check/FileCheck.h"
 #include "drill/DrillView.h"
 #include "platform/Platform.h"
 
 #include <QString>
 
-/// Every sentence that the window shows the user, in Japanese. The logic
+/// Every sentence that the window shows the user, in Japanese, and those
+/// that the check of a file prints, in Japanese and in English. The logic
 /// layers say what happened in codes with figures (a LoadProblem, a
-/// LoadNote of 12 lines); this is where they become words. Needs no widgets,
-/// so that messages outside the window can use it too.
+/// LoadNote of 12 lines, a LineNotice of lines 3 and 5); this is where they
+/// become words. Needs no widgets, so that messages outside the window can
+/// use it too.
+
+/// The language of a sentence: the window speaks Japanese; the check prints
+/// each sentence in Japanese and then in English, as the program's other
+/// messages on a terminal do.
+enum class Language { Japanese, English };
 
 /// Why a file could not be opened: 「ファイルが見つかりません」.
-QString OpenProblemText(OpenProblem problem);
+QString OpenProblemText(OpenProblem problem, Language language = Language::Japanese);
 /// Why a file could not be read or is no question file.
-QString LoadProblemText(LoadProblem problem);
+QString LoadProblemText(LoadProblem problem, Language language = Language::Japanese);
 /// The sentence of a load that failed: 「NAME」を読み込めません（REASON）。
 QString FailedLoadText(const QString& name, const QString& reason);
 /// One sentence on what a load left out.
-QString LoadNoteText(const LoadNote& note);
+QString LoadNoteText(const LoadNote& note, Language language = Language::Japanese);
+/// What is to be said about a line, without its number: 「空の行です。…」.
+QString LineNoticeText(LineNotice notice, Language language = Language::Japanese);
+/// What the check says of a line with bytes that do not decode.
+QString UndecodedLineText(Language language = Language::Japanese);
+/// A notice of a load as the window shows it, with the first line it
+/// applies to and how many others: 「3行目ほか 2 行：空の行です。…」.
+QString FileNoticeText(const FileNotice& notice);
+/// The end of a notice that has more to say than the window shows:
+/// 「ほかにも注意が 3 件あります。」
+QString MoreNoticesText(qsizetype count);
 /// What a slow load shows while it reads.
 QString LoadingText(const QString& name);
 /// What the load button says with no file selected.
 QString ChooseFileText();
+/// What a slow listing of the folder shows while it reads.
+QString ListingText(const QString& folder);
 /// What the window says when its folder has no question file.
 QString NoQuestionFilesText(const QString& folder);
 /// Why a start was not made, and what to correct.

@@ -2,6 +2,7 @@
 
 #include "layout/RowSet.h"
 #include "text/TextHelpers.h"
+#include "window/Fonts.h"
 
 #include <QEvent>
 #include <QGlyphRun>
@@ -14,12 +15,6 @@
 #include <optional>
 
 namespace {
-
-// A surrogate pair is one character on the screen but two code units in the
-// caption; the width rule counts code units, so the pair takes two cells.
-bool startsPair(const QString& text, int i) {
-    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-}
 
 // Where a font's bar glyph puts its ink when it is drawn centred in a cell
 // one em wide, as paintEvent draws every character. The ends are given from
@@ -127,8 +122,13 @@ qreal RowLabel::cellWidth() const {
 
 qreal RowLabel::cellX(int index) const {
     const QString caption = text();
-    const int end = qBound(0, index, int(caption.size()));
-    return Quarters(QStringView(caption).left(end), false) * cellWidth() / 4.0;
+    int quarters = 0;
+    for (const QStringView cluster : Clusters(caption)) {
+        if (cluster.end() - caption.data() > index)
+            break;
+        quarters += ClusterQuarters(cluster);
+    }
+    return quarters * cellWidth() / 4.0;
 }
 
 QSize RowLabel::sizeHint() const {
@@ -177,9 +177,8 @@ void RowLabel::paintEvent(QPaintEvent* event) {
         painter.restore();
         runStart = -1;
     };
-    for (int i = 0; i < caption.size(); ++i) {
-        const bool pair = startsPair(caption, i);
-        const qreal cell = pair ? 2 * full : (IsHalfWidth(caption[i]) ? full / 2 : full);
+    for (const QStringView cluster : Clusters(caption)) {
+        const qreal cell = ClusterQuarters(cluster) * full / 4;
         // A fixed row continues on its next line; a row that fits its text
         // is as wide as its caption and never wraps.
         if (!fitsText && x > 0 && x + cell > width() + 0.5) {
@@ -189,18 +188,32 @@ void RowLabel::paintEvent(QPaintEvent* event) {
             if (y >= height())
                 return;
         }
-        if (bar && caption[i] == kBar) {
+        if (bar && cluster == QStringView(&kBar, 1)) {
             if (runStart < 0)
                 runStart = x;
             x += cell;
             continue;
         }
         endRun();
-        const QString glyph = pair ? caption.mid(i, 2) : QString(caption[i]);
-        painter.drawText(QRectF(x, y, cell, lineHeight), Qt::AlignHCenter | Qt::AlignTop, glyph);
+        drawCharacter(painter, QRectF(x, y, cell, lineHeight), cluster);
         x += cell;
-        if (pair)
-            ++i;
     }
     endRun();
+}
+
+void RowLabel::drawCharacter(QPainter& painter, const QRectF& cell, QStringView cluster) const {
+    const QString glyph = cluster.toString();
+    const QFont face = RowFaceFor(font(), cluster);
+    if (face == font()) {
+        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, glyph);
+        return;
+    }
+    // A character that the row face draws without ink comes from another
+    // face, centred in its cell on the row face's baseline.
+    const QFontMetricsF metrics(face, this);
+    const QPointF origin(cell.x() + (cell.width() - metrics.horizontalAdvance(glyph)) / 2,
+                         cell.y() + QFontMetricsF(font(), this).ascent());
+    painter.setFont(face);
+    painter.drawText(origin, glyph);
+    painter.setFont(font());
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringView>
+
+class QPainter;
 
 /// A label that draws its caption on the grid of the width rule: every
 /// full-width character centred in a cell one em wide (64 px at 48 pt), every
 /// half-width character in a cell half as wide. So the columns of the four
 /// rows of a set stay in line whatever face draws them, even one that is not
-/// monospaced or that draws "√" or "×" narrow.
+/// monospaced or that draws "√" or "×" narrow. A character is a cluster (see
+/// Clusters): a letter with its marks, "𠮷" and an emoji sequence each take
+/// one cell. A character for which the row face has no glyph with ink comes
+/// from a substitute face (see RowFaceFor), so that "²" does not vanish.
 ///
 /// A row that fits its text takes the size of its caption on that grid; a
 /// fixed row wraps on the grid and cuts off what does not fit. Vertically the
@@ -46,4 +52,5 @@ protected:
 private:
     bool fitsText;
     void fit();
+    void drawCharacter(QPainter& painter, const QRectF& cell, QStringView cluster) const;
 };

@@ -9,9 +9,10 @@
 #include <QList>
 #include <QStringView>
 
-/// One fraction: its "[", its "/" and its "]", as positions in the line, and
-/// the widths of its parts in columns, measured widened as the layout
-/// measures them ("ｶﾞ" is one column).
+/// One fraction: its "[", its "/" and its "]", as positions in the line's
+/// characters (its clusters, see Clusters), and the widths of its parts in
+/// columns, measured widened as the layout measures them ("ｶﾞ" is one
+/// column, "𠮷" one).
 struct FractionSpan {
     qsizetype open = 0;
     qsizetype slash = 0;
@@ -36,20 +37,35 @@ struct FractionScan {
 
 /// Scans `line` as the markup does: a "[" that the scan reaches opens a
 /// fraction up to the first "/" and the first "]" after that "[", and the
-/// scan goes on after the "]"; any other "[" is an ordinary character.
+/// scan goes on after the "]"; any other "[" is an ordinary character. A
+/// character is a cluster, and only a cluster of the one character "[", "/"
+/// or "]" counts as that character.
 inline FractionScan ScanFractions(QStringView line) {
+    const QList<QStringView> clusters = Clusters(line);
+    const auto find = [&](QChar c, qsizetype from) {
+        for (qsizetype k = from; k < clusters.size(); ++k) {
+            if (clusters[k] == QStringView(&c, 1))
+                return k;
+        }
+        return qsizetype(-1);
+    };
+    const auto widened = [&](qsizetype first, qsizetype last) {
+        QString part;
+        for (qsizetype k = first; k < last; ++k)
+            part += clusters[k];
+        return Clusters(WideForm(part)).size();
+    };
     FractionScan scan;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != u'[')
+    for (qsizetype i = 0; i < clusters.size(); ++i) {
+        if (clusters[i] != u"[")
             continue;
-        const qsizetype slash = line.indexOf(u'/', i);
-        const qsizetype close = line.indexOf(u']', i);
+        const qsizetype slash = find(u'/', i);
+        const qsizetype close = find(u']', i);
         if (slash < 0 || close < slash) {
             scan.malformed = true;
             continue;
         }
-        scan.fractions.append({i, slash, close, WideForm(line.sliced(i + 1, slash - i - 1)).size(),
-                               WideForm(line.sliced(slash + 1, close - slash - 1)).size()});
+        scan.fractions.append({i, slash, close, widened(i + 1, slash), widened(slash + 1, close)});
         i = close;
     }
     return scan;

@@ -22,8 +22,9 @@
 /// a wait that lasts until the teacher moves on; or "wait none"), "coming
 /// answer L3, 2 L4 L5" (the question's own answer, then the next question's
 /// number, question and answer; either may be missing) and "coming none",
-/// "refused speed", "refused count", "refused pairs", "refused marks"; reads
-/// of the settings are logged as "read speed", "read count",
+/// "refused speed", "refused negative speed", "refused count", "refused
+/// count below 1 or not whole", "refused pairs", "refused marks"; reads of
+/// the settings are logged as "read speed", "read count",
 /// "read answers", "read sound". attach() adds "beep" from a FakePlatform,
 /// and stamps every entry with its fake time.
 class RecordingView : public DrillView {
@@ -150,10 +151,26 @@ public:
     }
     void refuseStart(StartProblem problem) override {
         refusals << problem;
-        record(problem == StartProblem::SpeedIsNoNumber   ? QStringLiteral("refused speed")
-               : problem == StartProblem::CountIsNoNumber ? QStringLiteral("refused count")
-               : problem == StartProblem::NoCompletePair  ? QStringLiteral("refused pairs")
-                                                          : QStringLiteral("refused marks"));
+        switch (problem) {
+        case StartProblem::SpeedIsNoNumber:
+            record(QStringLiteral("refused speed"));
+            break;
+        case StartProblem::SpeedIsNegative:
+            record(QStringLiteral("refused negative speed"));
+            break;
+        case StartProblem::CountIsNoNumber:
+            record(QStringLiteral("refused count"));
+            break;
+        case StartProblem::CountIsNotPositiveWhole:
+            record(QStringLiteral("refused count below 1 or not whole"));
+            break;
+        case StartProblem::NoCompletePair:
+            record(QStringLiteral("refused pairs"));
+            break;
+        case StartProblem::NoMarkedPair:
+            record(QStringLiteral("refused marks"));
+            break;
+        }
     }
     std::optional<double> speed() const override {
         record(QStringLiteral("read speed"));

@@ -90,6 +90,9 @@ struct WindowDriver {
             window->move(screen->availableGeometry().topLeft());
         }
         window->show();
+        // The folder is listed off the window's thread: its list comes in
+        // from the platform's queue.
+        platform->runDue();
     }
     void closeWindow() {
         window.reset();

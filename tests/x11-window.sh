@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Full screen on a real X server, Xvfb at 1920 x 1080: once under openbox and
+# The window on a real X server, Xvfb at 1920 x 1080: once under openbox and
 # once with no window manager at all, where nobody acts on the window's
 # request and the window takes the screen's place itself. In each, F11 fills
 # the screen, F11 again brings the window back to its place and size, and
 # Esc outside a drill leaves full screen too; Shift+F11 fills the screen with
 # the board alone, its own window, and Shift+F11 again brings the window
-# back.
+# back. Then, during a drill, another client destroys the window: the program
+# ends, as by its close box.
 #
-# Usage: x11-fullscreen.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
+# Usage: x11-window.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
 # Xvfb, openbox or xdotool is missing.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SAMPLES_FOLDER" >&2; exit 2; }
@@ -64,7 +65,7 @@ mapped() {
 
 # session NAME WITH-WINDOW-MANAGER
 session() {
-    local display window normal board
+    local display window normal app board
     start_x
     if [ "$2" = yes ]; then
         DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
@@ -73,7 +74,8 @@ session() {
     fi
     (cd "$samples" && DISPLAY="$display" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
         timeout 60 "$program" >"$work/$1.log" 2>&1) &
-    pids+=($!)
+    app=$!
+    pids+=($app)
     window=""
     for _ in $(seq 100); do
         window="$(DISPLAY="$display" xdotool search --name 'カリナム' 2>/dev/null | head -1)" || true
@@ -115,7 +117,28 @@ session() {
         DISPLAY="$display" xdotool key shift+F11
         expect "$display" "$window" "$1: Shift+F11 again gives the window back" "$normal"
     fi
-    DISPLAY="$display" xdotool key ctrl+q
+
+    # A drill, and the window destroyed under it.
+    DISPLAY="$display" xdotool key Tab Tab Tab Tab Down Return
+    sleep 0.5
+    DISPLAY="$display" xdotool key F5
+    sleep 0.5
+    DISPLAY="$display" xdotool windowclose "$window"
+    local ended=no
+    for _ in $(seq 50); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            ended=yes
+            break
+        fi
+        sleep 0.1
+    done
+    if [ "$ended" = yes ]; then
+        echo "ok: $1: the window destroyed from outside ends the program"
+    else
+        echo "FAIL: $1: the program runs on without its window"
+        failures=$((failures + 1))
+        DISPLAY="$display" xdotool key ctrl+q 2>/dev/null || true
+    fi
 }
 
 session openbox yes

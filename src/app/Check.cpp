@@ -1,0 +1,166 @@
+#include "app/Check.h"
+
+#include "check/FileCheck.h"
+#include "bank/QuestionFile.h"
+#include "bank/TextEncoding.h"
+#include "platform/LocalFile.h"
+#include "window/Fonts.h"
+#include "window/LoadNotices.h"
+#include "window/Messages.h"
+
+#include <QGuiApplication>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// One thing to say about a file: at line `line` (0 for the whole file), in
+// both languages. `order` keeps the notices of one line in their order.
+struct Finding {
+    int line = 0;
+    int order = 0;
+    QString japanese;
+    QString english;
+};
+
+// The report of one file: each finding as two lines, led by the name and
+// the line number.
+QString reportOf(const QString& name, const QList<Finding>& findings) {
+    QString report;
+    for (const Finding& finding : findings) {
+        const QString lead = finding.line > 0
+                                 ? QStringLiteral("%1:%2: ").arg(name).arg(finding.line)
+                                 : name + QStringLiteral(": ");
+        report += lead + finding.japanese + QLatin1Char('\n') + lead + finding.english +
+                  QLatin1Char('\n');
+    }
+    return report;
+}
+
+// "read as Shift-JIS", in the words of `language`.
+QString readAsText(const QuestionFileText& read, Language language) {
+    const QString name = QString::fromLatin1(EncodingName(read.encoding));
+    if (language == Language::Japanese) {
+        return name + (read.byteOrderMark ? QStringLiteral("（BOM つき）") : QStringLiteral(" ")) +
+               QStringLiteral("で読みました。");
+    }
+    return QStringLiteral("read as ") + name +
+           (read.byteOrderMark ? QStringLiteral(" with a byte-order mark") : QString());
+}
+
+// The line at which a note of what the load left out applies, or 0 for the
+// whole file.
+int lineOf(const LoadNote& note) {
+    switch (note.kind) {
+    case LoadNote::LinesNotRead:
+    case LoadNote::ReadStopped:
+        return int(note.linesRead + 1);
+    case LoadNote::UnpairedLastQuestion:
+        return int(note.linesRead);
+    case LoadNote::BeyondByteBound:
+    case LoadNote::UndecodedBytes:
+        break;
+    }
+    return 0;
+}
+
+// The findings of a file that loads, and whether there is anything to note.
+QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
+    QList<Finding> findings;
+    int order = 0;
+    for (const LoadNote& note : LoadNotes(read)) {
+        // Bytes that do not decode are told line by line below.
+        if (note.kind == LoadNote::UndecodedBytes)
+            continue;
+        findings.append({lineOf(note), ++order, LoadNoteText(note, Language::Japanese),
+                         LoadNoteText(note, Language::English)});
+    }
+    for (const int line : read.undecodedLines) {
+        findings.append({line, ++order, UndecodedLineText(Language::Japanese),
+                         UndecodedLineText(Language::English)});
+    }
+    for (const FileNotice& notice : FindFileNotices(read, DesignBoardRoom(), RowFacesDraw)) {
+        ++order;
+        for (const int line : notice.lines) {
+            findings.append({line, order, LineNoticeText(notice.kind, Language::Japanese),
+                             LineNoticeText(notice.kind, Language::English)});
+        }
+    }
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.order < b.order;
+    });
+    noted = !findings.isEmpty();
+
+    const qsizetype questions = std::max<qsizetype>(0, read.lines.size() / 2 - 1);
+    Finding summary{0, 0,
+                    readAsText(read, Language::Japanese) +
+                        QStringLiteral("問題は %1 問です。").arg(questions),
+                    readAsText(read, Language::English) +
+                        (questions == 1 ? QStringLiteral("; 1 question.")
+                                        : QStringLiteral("; %1 questions.").arg(questions))};
+    if (!noted) {
+        summary.japanese += QStringLiteral("注意することはありません。");
+        summary.english.chop(1);
+        summary.english += QStringLiteral("; nothing to note.");
+    }
+    findings.prepend(summary);
+    return findings;
+}
+
+// Drops Qt's own chatter (a missing runtime folder, font warnings), which
+// says nothing about the files; critical and fatal messages go on.
+QtMessageHandler previousHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        previousHandler(type, context, text);
+}
+
+} // namespace
+
+CheckResult CheckQuestionFiles(const QList<QByteArray>& paths) {
+    CheckResult result;
+    for (const QByteArray& path : paths) {
+        const QString name = ShownPath(path);
+        const OpenedFile file = OpenFilePath(path);
+        QString failure;
+        QString failureInEnglish;
+        QuestionFileText read;
+        if (file.device) {
+            read = ReadQuestionFileForLoad(*file.device);
+            if (read.problem != LoadProblem::None) {
+                failure = LoadProblemText(read.problem, Language::Japanese);
+                failureInEnglish = LoadProblemText(read.problem, Language::English);
+            }
+        } else {
+            failure = OpenProblemText(file.problem, Language::Japanese);
+            failureInEnglish = OpenProblemText(file.problem, Language::English);
+        }
+        if (!failure.isEmpty()) {
+            result.output +=
+                reportOf(name, {{0, 0, QStringLiteral("読み込めません（%1）。").arg(failure),
+                                 QStringLiteral("cannot be loaded (%1).").arg(failureInEnglish)}});
+            result.exitStatus = 2;
+            continue;
+        }
+        bool noted = false;
+        result.output += reportOf(name, findingsOf(read, noted));
+        if (noted)
+            result.exitStatus = std::max(result.exitStatus, 1);
+    }
+    return result;
+}
+
+int RunCheck(int argc, char* argv[], const QList<QByteArray>& paths) {
+    // The fonts are all the check needs of a display, and the offscreen
+    // platform has them.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(quietHandler);
+    const QGuiApplication app(argc, argv);
+    const CheckResult result = CheckQuestionFiles(paths);
+    std::fputs(result.output.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return result.exitStatus;
+}

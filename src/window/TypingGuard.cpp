@@ -1,0 +1,118 @@
+#include "window/TypingGuard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TypingGuard::TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
+                         QObject* parent)
+    : QObject(parent), watched(boxes), commands(commandKeys) {
+    // The box holds the focus and gets the keys (it hands them on to its
+    // line edit itself); clicks go to the line edit.
+    for (QComboBox* box : boxes)
+        box->installEventFilter(this);
+    // A click anywhere but into the box being typed in ends the typing, also
+    // one on a label, which takes no focus from the box.
+    qApp->installEventFilter(this);
+}
+
+void TypingGuard::watch(QComboBox* box) {
+    watched << box;
+    box->installEventFilter(this);
+    connect(box, &QObject::destroyed, this, [this, box] {
+        watched.removeAll(box);
+        if (typedIn == box)
+            typedIn = nullptr;
+    });
+}
+
+QComboBox* TypingGuard::boxOf(QObject* object) const {
+    for (QComboBox* box : watched) {
+        if (object == box || object == box->lineEdit())
+            return box;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether a key press types or edits text: a character, or a key that
+// moves through or deletes it. Shift alone, held for Shift+F5, is none, nor
+// is F11.
+bool editsText(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return !key.text().isEmpty();
+    }
+}
+
+} // namespace
+
+bool TypingGuard::isCommand(const QKeyEvent& key) const {
+    return commands.contains(QKeySequence(key.keyCombination()));
+}
+
+bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        // A press into the text begins typing; one on the box's arrow opens
+        // its list, and a pick from it is no typing.
+        if (!object->isWidgetType())
+            return false;
+        QComboBox* box = boxOf(object);
+        if (box && object == box->lineEdit())
+            typedIn = box;
+        else if (box != typedIn)
+            typedIn = nullptr;
+        return false;
+    }
+    QComboBox* box = qobject_cast<QComboBox*>(object);
+    if (!box || !watched.contains(box))
+        return false;
+    switch (type) {
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Esc is the window's shortcut, and never reaches the box as a key.
+        if (key->key() == Qt::Key_Escape)
+            typedIn = nullptr;
+        if (!isCommand(*key))
+            return false;
+        // Typing, the box takes the key as text; else the shortcut does.
+        if (typedIn == box)
+            key->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Escape ||
+            code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+            typedIn = nullptr;
+            return false;
+        }
+        if (!isCommand(*key)) {
+            if (editsText(*key))
+                typedIn = box;
+            return false;
+        }
+        // A command key while typing: B and "." are text; PageUp, PageDown
+        // and F5 do nothing, rather than put an item of the list in place of
+        // what is being typed, as a box does with PageDown.
+        return typedIn == box && key->text().isEmpty();
+    }
+    case QEvent::FocusOut:
+        if (typedIn == box)
+            typedIn = nullptr;
+        return false;
+    default:
+        return false;
+    }
+}

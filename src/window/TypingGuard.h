@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+
+/// Tells whether the user is typing into one of the window's boxes, and
+/// keeps the keys of a presenter's remote commands while nobody is.
+///
+/// A remote sends B, ".", PageUp, PageDown, F5 and Shift+F5. In a box that
+/// holds the focus without being typed in (after a pick from its list, after
+/// Tab) these keys reach their shortcuts, as anywhere else in the window;
+/// only while the user types in the box are B and "." its text ("0.5" in the
+/// speed box), and the others do nothing. A box is typed in from a key press or a click into its
+/// text until Enter, Tab, Esc, a click elsewhere or stopTyping(). A pick
+/// from the list is no typing.
+///
+/// Knows nothing of what the keys do: the window's shortcuts do that.
+class TypingGuard : public QObject {
+    Q_OBJECT
+public:
+    /// Watches `boxes`, whose command keys are `commandKeys`.
+    TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
+                QObject* parent);
+
+    /// Watches `box` too, until it is destroyed: a box of another window
+    /// that holds what one of the window's holds (the teacher's view).
+    void watch(QComboBox* box);
+
+    /// Whether a box is being typed in now.
+    bool typing() const { return typedIn != nullptr; }
+    /// Ends the typing, as a start of a drill does.
+    void stopTyping() { typedIn = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QComboBox*> watched;
+    QList<QKeySequence> commands;
+    QComboBox* typedIn = nullptr;
+
+    QComboBox* boxOf(QObject* object) const;
+
+    bool isCommand(const QKeyEvent& key) const;
+};
