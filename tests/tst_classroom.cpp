@@ -605,6 +605,16 @@ private slots:
         finishRun();
         QVERIFY(teacherTwin(Role::LoadButton)->isEnabled());
 
+        // In a box of the view that holds the focus but is not typed in, the
+        // remote's B pauses, as in the window's boxes.
+        QTest::mouseClick(teacherTwin(Role::StartButton), Qt::LeftButton);
+        speedTwin->setFocus();
+        press(Qt::Key_B);
+        QVERIFY(window->runState().isPaused());
+        QCOMPARE(speedTwin->currentText(), QString("0.25"));
+        press(Qt::Key_Escape);
+        QVERIFY(!window->runState().isRunning());
+
         // A notice of the window shows in the teacher's view too.
         count("abc");
         QTest::mouseClick(teacherTwin(Role::StartButton), Qt::LeftButton);
