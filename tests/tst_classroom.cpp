@@ -823,18 +823,39 @@ private slots:
         QVERIFY(!teacher()->isVisible());
     }
 
-    // The projector unplugged while the board alone shows on it: the one
-    // window comes back, wholly on the laptop.
-    void classScreenUnplugged() {
+    // A screen unplugged while the board alone shows, the board's or the
+    // teacher's: the one window comes back, wholly on the screen that is
+    // left.
+    void screenUnpluggedWhileBoardAlone_data() {
+        QTest::addColumn<QString>("unplugged");
+        QTest::newRow("the projector, with the board") << "1 projector";
+        QTest::newRow("the laptop, with the teacher's view") << "2 laptop";
+    }
+    void screenUnpluggedWhileBoardAlone() {
+        QFETCH(QString, unplugged);
         open("2 laptop");
         load("tashizan.txt");
         boardAlone();
         QCOMPARE(boardWindow()->screen(), screenNamed("1 projector"));
-        setOffscreenConfiguration(without(screens, "1 projector"));
+        setOffscreenConfiguration(without(screens, unplugged));
         QTRY_VERIFY(window->isVisible());
         QVERIFY(!boardWindow()->isVisible());
         QVERIFY(!teacher()->isVisible());
         QTRY_VERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+        QVERIFY(window->screen()->name() != unplugged);
+    }
+
+    // The teacher's view beside the window, and its screen unplugged: it
+    // lands wholly on the screen that is left.
+    void teacherScreenUnplugged() {
+        open("2 laptop");
+        press(Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(teacher()->screen(), screenNamed("2 laptop"));
+        setOffscreenConfiguration(without(screens, "2 laptop"));
+        QScreen* left = screenNamed("1 projector");
+        QTRY_VERIFY2(left->availableGeometry().contains(teacher()->frameGeometry()),
+                     qPrintable(geometryText(teacher()->frameGeometry())));
+        QVERIFY(teacher()->isVisible());
     }
 
     // Speed 0: each question and each answer waits until the teacher moves

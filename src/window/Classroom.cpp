@@ -4,6 +4,7 @@
 #include "window/Scale.h"
 #include "window/Stage.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,6 +15,10 @@ namespace {
 // The frame a window is assumed to get before it is shown, when the window
 // manager has not told it yet: as the stage assumes for the window.
 const QMargins kAssumedFrame(4, 40, 4, 4);
+
+// How long after a screen has gone a move or a resize of the teacher's view
+// is checked to leave it on a screen, as the stage checks the window.
+constexpr qint64 kSettlingMs = 1000;
 
 QMargins frameOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
@@ -98,6 +103,7 @@ BoardWindow& Classroom::boardWindowMade() {
 TeacherView& Classroom::teacherViewMade() {
     if (!teacher) {
         teacher = std::make_unique<TeacherView>(platform, stage);
+        teacher->installEventFilter(this);
         teacher->showNotice(notice);
         connect(teacher.get(), &TeacherView::nextClicked, this, &Classroom::nextAsked);
         connect(teacher.get(), &TeacherView::markClicked, this, &Classroom::markAsked);
@@ -263,11 +269,27 @@ void Classroom::hideAll() {
         teacher->hide();
 }
 
+bool Classroom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == teacher.get() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && settling.isValid() &&
+        !settling.hasExpired(kSettlingMs)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (teacher)
+                    keepOnAScreen(*teacher);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
 void Classroom::onScreenRemoved(QScreen* screen) {
     // Qt moves the windows of a screen that goes onto another; once it has,
     // the class's board and the teacher's view would share a screen.
     const bool classLost = boardAlone && board && board->targetScreen() == screen;
     const bool teacherLost = isTeacherOpen() && teacher->screen() == screen;
+    settling.start();
     QMetaObject::invokeMethod(
         this,
         [this, classLost, teacherLost] {

@@ -4,6 +4,7 @@
 #include "window/BoardView.h"
 #include "window/TeacherView.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -67,6 +68,9 @@ public:
     /// The program ends: every window of the classroom goes at once.
     void hideAll();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     /// A window was made: the window shares its keys with it.
     void windowMade(QWidget* window);
@@ -87,6 +91,9 @@ private:
     bool teacherCameWithBoard = false;
     QRect teacherPlaceBefore;
     QString notice;
+    /// Since a screen went: the window system moves and resizes the teacher's
+    /// view onto another in steps, each of which is checked for a while.
+    QElapsedTimer settling;
 
     BoardWindow& boardWindowMade();
     TeacherView& teacherViewMade();

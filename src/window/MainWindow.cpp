@@ -513,6 +513,7 @@ void MainWindow::onMarkKey() {
 void MainWindow::onMarkedRunKey() {
     if (fileLoading || drill.isRunning())
         return;
+    typingGuard->stopTyping();
     showNotice(QString());
     drill.startMarked(bank);
     noticeManualAdvance();
