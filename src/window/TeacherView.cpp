@@ -5,6 +5,7 @@
 #include "layout/Layout.h"
 #include "text/TextHelpers.h"
 #include "window/Fonts.h"
+#include "window/Messages.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
 #include "window/Styling.h"
@@ -64,24 +65,19 @@ template <typename T> T* sourceOf(const Stage& stage, Role role) {
     return found;
 }
 
-QString resumeText(double questionNo) {
-    return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
-}
-
 } // namespace
 
 TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
     TeacherPicture picture;
     const std::optional<int> pair = drill.pairOnBoard();
     if (drill.isRunning()) {
-        picture.phase =
-            drill.isPaused() ? TeacherPicture::Phase::Paused : TeacherPicture::Phase::Asking;
+        picture.phase = drill.isPaused() ? TeacherPhase::Paused : TeacherPhase::Asking;
         picture.next = drill.comingLines().next;
         picture.wait = drill.currentWait();
     } else {
-        picture.phase = pair ? TeacherPicture::Phase::Over : TeacherPicture::Phase::Ready;
+        picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
     }
-    if (picture.phase == TeacherPicture::Phase::Paused)
+    if (picture.phase == TeacherPhase::Paused)
         picture.resumeFrom = drill.questionNumber() + 1;
     if (pair)
         picture.answer = bank.answer(*pair);
@@ -135,12 +131,11 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     nextButton = own(QStringLiteral("次へ"), "Teacher.NextButton", kYellow);
     nextButton->setFont(gothic(14, true));
     nextButton->setMinimumWidth(90);
-    nextButton->setToolTip(QStringLiteral("PageDown と同じです"));
+    nextButton->setToolTip(TeacherButtonTip(TeacherButton::Next));
     top->addWidget(nextButton);
     swapButton = own(QStringLiteral("画面を入れかえる"), "Teacher.SwapButton",
                      DesignOf(Role::LoadButton).back);
-    swapButton->setToolTip(QStringLiteral("クラスの画面と先生の画面を入れかえます（画面が二つ"
-                                          "あって、黒板だけを表示しているとき）"));
+    swapButton->setToolTip(TeacherButtonTip(TeacherButton::Swap));
     top->addWidget(swapButton);
     top->addWidget(twin(Role::ExitButton, 12));
     root->addLayout(top);
@@ -171,12 +166,11 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     markButton =
         own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
     markButton->setCheckable(true);
-    markButton->setToolTip(QStringLiteral("M と同じです。黒板の問題に「もう一度」の印をつけます"
-                                          "（もう一度押すと外します）"));
+    markButton->setToolTip(TeacherButtonTip(TeacherButton::Mark));
     run->addWidget(markButton);
     markedRunButton = own(QStringLiteral("「もう一度」の問題だけ"), "Teacher.MarkedRunButton",
                           DesignOf(Role::RandomButton).back);
-    markedRunButton->setToolTip(QStringLiteral("Shift+M と同じです"));
+    markedRunButton->setToolTip(TeacherButtonTip(TeacherButton::MarkedRun));
     run->addWidget(markedRunButton);
     root->addLayout(run);
 
@@ -255,9 +249,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
         copy.answerInk = kUnseenInk;
     }
     classBoard->showPicture(copy);
-    boardCaption->setText(unseen
-                              ? QStringLiteral("黒板（灰色の答えは、まだクラスに見えていません）")
-                              : QStringLiteral("黒板（クラスに見えているもの）"));
+    boardCaption->setText(ClassBoardCaption(unseen));
 
     BoardPicture card;
     card.bannersShown = false;
@@ -273,26 +265,12 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
         card.answerInk = kAnswerBlue;
     }
     nextBoard->showPicture(card);
-    nextCaption->setText(teacher.next ? QStringLiteral("次の問題と答え")
-                                      : QStringLiteral("次の問題はありません"));
+    nextCaption->setText(NextQuestionCaption(teacher.next.has_value()));
 
-    switch (teacher.phase) {
-    case TeacherPicture::Phase::Ready:
-        state->setText(QStringLiteral("出題前"));
-        break;
-    case TeacherPicture::Phase::Asking:
-        state->setText(QStringLiteral("出題中"));
-        break;
-    case TeacherPicture::Phase::Paused:
-        state->setText(QStringLiteral("停止中　") + resumeText(teacher.resumeFrom));
-        break;
-    case TeacherPicture::Phase::Over:
-        state->setText(QStringLiteral("終わり"));
-        break;
-    }
+    state->setText(TeacherPhaseText(teacher.phase, teacher.resumeFrom));
     bar->showWait(teacher.wait);
-    const bool running = teacher.phase == TeacherPicture::Phase::Asking ||
-                         teacher.phase == TeacherPicture::Phase::Paused;
+    const bool running =
+        teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
     nextButton->setEnabled(running);
     markButton->setEnabled(running);
     markButton->setChecked(teacher.markedNow);
@@ -306,9 +284,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 void TeacherView::showMarks(const TeacherPicture& teacher) {
     markList->clear();
     for (const auto& [pair, question] : teacher.marks) {
-        auto* item = new QListWidgetItem(QStringLiteral("第") + NumberText(pair) +
-                                             QStringLiteral("問　") + question.text,
-                                         markList);
+        auto* item = new QListWidgetItem(MarkEntryText(pair, question.text), markList);
         // The question on the board, in bold.
         if (teacher.pairOnBoard == pair) {
             QFont bold = markList->font();
@@ -316,10 +292,7 @@ void TeacherView::showMarks(const TeacherPicture& teacher) {
             item->setFont(bold);
         }
     }
-    marksCaption->setText(
-        teacher.marks.empty()
-            ? QStringLiteral("「もう一度」の問題（M で印をつけます）")
-            : QStringLiteral("「もう一度」の問題（%1問）").arg(teacher.marks.size()));
+    marksCaption->setText(MarksCaption(qsizetype(teacher.marks.size())));
 }
 
 void TeacherView::showNotice(const QString& text) {

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "text/Line.h"
 #include "window/BoardView.h"
+#include "window/Messages.h"
 
 #include <QWidget>
 
@@ -24,17 +25,7 @@ class TimeBar;
 /// the question that comes next with its answer, the wait in progress and
 /// the marked questions.
 struct TeacherPicture {
-    enum class Phase {
-        /// No run since the load, or since Esc ended the last one.
-        Ready,
-        /// A run goes on: 出題中.
-        Asking,
-        /// A run is paused: 停止中, with the question it goes on from.
-        Paused,
-        /// The last run has ended and its last question is on the board.
-        Over,
-    };
-    Phase phase = Phase::Ready;
+    TeacherPhase phase = TeacherPhase::Ready;
     /// While paused, the question the run goes on from.
     double resumeFrom = 0;
     /// The answer of the question on the board, shown or not.

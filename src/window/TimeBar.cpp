@@ -1,5 +1,7 @@
 #include "window/TimeBar.h"
 
+#include "window/Messages.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -41,23 +43,16 @@ void TimeBar::step() {
     }
     if (wait->isManual()) {
         setValue(kFull);
-        setFormat(wait->held ? QStringLiteral("停止中") : QStringLiteral("PageDown で次へ"));
+        setFormat(TimeLeftText(*wait, 0));
         return;
     }
     const qint64 now = platform.monotonicNs();
     const qint64 length = *wait->deadlineNs - wait->startNs;
     const qint64 left = std::max<qint64>(*wait->deadlineNs - now, 0);
     setValue(length > 0 ? int(left * kFull / length) : 0);
-    if (left == 0) {
-        // Held past its deadline, the run goes on at the resume; a wait
-        // that is over otherwise is about to be followed by the next.
-        setFormat(wait->held ? QStringLiteral("停止中：再開すると次へ進みます") : QString());
-        return;
-    }
-    const QString seconds = QString::number(double(left) / 1e9, 'f', 1);
-    setFormat(wait->held ? QStringLiteral("停止中　あと %1 秒").arg(seconds)
-                         : QStringLiteral("あと %1 秒").arg(seconds));
-    if (!isVisible())
+    setFormat(TimeLeftText(*wait, left));
+    // Nothing moves once the deadline has passed, nor in a bar not shown.
+    if (left == 0 || !isVisible())
         return;
     // The next step, or the deadline itself when it comes sooner.
     const qint64 at = std::min(now + kStepMs * 1'000'000, *wait->deadlineNs);
