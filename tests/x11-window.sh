@@ -98,7 +98,7 @@ session() {
 
     DISPLAY="$display" xdotool key shift+F11
     board=""
-    for _ in $(seq 30); do
+    for _ in $(seq 50); do
         board="$(DISPLAY="$display" xdotool search --onlyvisible --name 'クラスの画面' 2>/dev/null |
             head -1)" || true
         [ -n "$board" ] && break
