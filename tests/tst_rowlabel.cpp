@@ -5,6 +5,7 @@
 // shown by a copy of pixels, ahead of time when prepared, repainted only
 // where a new caption differs, and never larger than what the board shows.
 
+#include "support/WindowDriver.h"
 #include "window/RowLabel.h"
 #include "window/RowPainter.h"
 
@@ -203,6 +204,18 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The top of the ink in columns x0 to x1 of `image` between rows top and
+// bottom; -1 where there is none.
+int inkTop(const QImage& image, int x0, int x1, int top, int bottom) {
+    for (int y = qMax(0, top); y <= qMin(bottom, image.height() - 1); ++y) {
+        for (int x = qMax(0, x0); x <= qMin(x1, image.width() - 1); ++x) {
+            if (isInk(image.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -492,6 +505,67 @@ private slots:
             image.copy(board.width() - row->height(), row->y(), row->height(), row->height())));
         row->prepare(caption + QStringLiteral("２"));
         QVERIFY(row->cacheBytes() <= 2 * 4 * shownPixels);
+    }
+
+    // The bar over a root's argument, in the upper row, meets the top of the
+    // "√" in the main row below, in the window as laid out at each scale:
+    // the tops of the two within a pixel, and ink all the way from the
+    // sign's top to the bar.
+    void rootAndItsBarJoin_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("the window's size") << 1.0;
+        QTest::newRow("1.01") << 1.01;
+        QTest::newRow("1.37") << 1.37;
+        QTest::newRow("1920 x 1080 full screen") << 1080 / 700.0;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("3840 x 2160 full screen") << 2160 / 700.0;
+    }
+    void rootAndItsBarJoin() {
+        QFETCH(qreal, scale);
+        WindowDriver driver;
+        driver.openWindow([](FakePlatform& platform) {
+            platform.files[QStringLiteral("root.txt")] = "r12*r3\r\n\r\n1\r\n1\r\n";
+        });
+        driver.load(QStringLiteral("root.txt"));
+        driver.window->resize(qRound(1008 * scale), qRound(700 * scale));
+        QCoreApplication::processEvents();
+        QVERIFY(std::abs(driver.window->designScale() - scale) < 0.002);
+        const auto* main = driver.control<RowLabel>(Role::QuestionMain);
+        const auto* upper = driver.control<RowLabel>(Role::QuestionUpper);
+        QCOMPARE(main->text(), QStringLiteral("√１２×√３"));
+        QCOMPARE(upper->text(), W + kBarText.repeated(2) + W + W + kBarText);
+        const QImage board = driver.control<Board>(Role::Board)->grab().toImage();
+
+        // Both roots: the sign in cells 0 and 4 of the main row, its bar from
+        // cells 1 and 5 of the upper row.
+        for (const int sign : {0, 4}) {
+            const int barStart = upper->x() + qFloor(upper->cellX(sign + 1));
+            const int barMiddle =
+                upper->x() + qRound(upper->cellX(sign + 1) + upper->cellWidth() / 2);
+            const int top = upper->y();
+            const int bottom = main->y() + main->height() - 1;
+            const int rootTop =
+                inkTop(board, main->x() + qRound(main->cellX(sign)), barStart - 1, top, bottom);
+            const int barTop = inkTop(board, barMiddle, barMiddle, top, bottom);
+            QVERIFY2(rootTop >= 0 && barTop >= 0, "no root or no bar drawn");
+            QVERIFY2(std::abs(rootTop - barTop) <= 1,
+                     qPrintable(QStringLiteral("the sign's top at %1, the bar's at %2")
+                                    .arg(rootTop)
+                                    .arg(barTop)));
+            // From the column of the sign's top to the bar, every column has
+            // ink at that height: no step and no gap between them.
+            int rootTopX = -1;
+            for (int x = main->x() + qRound(main->cellX(sign)); x < barStart && rootTopX < 0; ++x) {
+                if (inkTop(board, x, x, top, bottom) == rootTop)
+                    rootTopX = x;
+            }
+            const int band = qMax(2, qRound(2 * scale));
+            for (int x = rootTopX; x <= barMiddle; ++x)
+                QVERIFY2(
+                    inkTop(board, x, x, qMin(rootTop, barTop) - 1, qMax(rootTop, barTop) + band) >=
+                        0,
+                    qPrintable(QStringLiteral("no ink at the join's height in column %1").arg(x)));
+        }
     }
 };
 

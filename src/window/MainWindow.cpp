@@ -74,6 +74,10 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this) {
     RegisterFontSubstitutes();
     createControls();
+    // The bar over a root's argument, in the upper row, joins the "√" of
+    // the main row below it.
+    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
+    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
     connectCommands();
     connectKeys();
     // The start-up: seed the generator, then the reset state.
