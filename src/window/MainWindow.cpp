@@ -418,11 +418,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::showHeader(double questionNo, double total) {
-    board->clear();
-    board->drawLine(kNumberLine.points, kNumberLine.x, kNumberLine.y,
-                    QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' '));
-    board->drawLine(kTotalLine.points, kTotalLine.x, kTotalLine.y,
-                    QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問"));
+    // The board repaints the number, and the total only where it changes.
+    board->setLines({{kNumberLine.points, kNumberLine.x, kNumberLine.y,
+                      QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
+                     {kTotalLine.points, kTotalLine.x, kTotalLine.y,
+                      QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}});
 }
 
 void MainWindow::showQuestion(const Line& line) {
