@@ -144,14 +144,17 @@ std::optional<qreal> measureRootTop(const QFont& font, QPaintDevice* device, qre
     return outline.boundingRect().top();
 }
 
-// One character laid out as QPainter::drawText lays it out on one line, by
-// whichever fonts draw it (the row face, or a fallback where the face lacks
-// it): its glyphs for a line whose top left is at (0, 0), the line's natural
-// size, and the bounds of the glyphs, which cover every pixel they draw.
+// One character laid out as QPainter::drawText lays it out on one line:
+// the line's natural size, and the bounds of its glyph for a line whose top
+// left is at (0, 0), which cover every pixel it draws. `simple` is false
+// for a character that is not one glyph of the row's own face written left
+// to right (one that a fallback face draws, a combining mark on its own, a
+// letter of a right-to-left script): drawText places those in their cell
+// by rules of its own, a fallback glyph centred by another width.
 struct GlyphBox {
-    QList<QGlyphRun> runs;
     QSizeF size;
     QRectF bounds;
+    bool simple = false;
 };
 
 // What is measured once of a font at a resolution: its bar and its root for
@@ -202,29 +205,38 @@ const GlyphBox& glyphBox(FontFacts& facts, QStringView character, const QFont& f
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : character[0].unicode();
+    const QChar::Direction direction = QChar::direction(code);
+    box.simple = line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == 1 &&
+                 runs[0].rawFont().familyName() == QRawFont::fromFont(font).familyName() &&
+                 !QChar::isMark(code) && direction != QChar::DirR && direction != QChar::DirAL;
     if (line.isValid()) {
-        box.runs = layout.glyphRuns();
         box.size = QSizeF(line.naturalTextWidth(), line.height());
-        for (const QGlyphRun& run : std::as_const(box.runs))
-            box.bounds |= run.boundingRect();
+        // The glyph's own bounds: a run's bounding rectangle is the line's.
+        if (box.simple)
+            box.bounds = runs[0]
+                             .rawFont()
+                             .boundingRect(runs[0].glyphIndexes()[0])
+                             .translated(runs[0].positions()[0]);
     }
     return *facts.glyphs.insert(text, box);
 }
 
-// Where drawText puts the line of `box` when it centres it in `cell`, as
-// the row draws every character.
-QPointF glyphOrigin(const GlyphBox& box, const QRectF& cell) {
-    return QPointF(cell.left() + (cell.width() - box.size.width()) / 2, cell.top());
-}
-
-// Where the glyphs of `box` put ink in `cell`: their bounds and a pixel
-// around them for the antialiasing. At 3840 x 2160 a digit's ink is a
-// quarter of its cell. A character whose line does not fit its cell (a
-// half-width cell of a glyph one em wide) is cut off at the cell, as
-// QPainter::drawText cuts off a text that does not fit its rectangle.
+// Where the glyphs of `box` put ink when drawText centres their line in
+// `cell`, as the row draws every character: their bounds, and two pixels
+// around them for the antialiasing and for drawText's own rounding of the
+// place (0.8 px for a glyph as wide as the box-drawing "┏"). At 3840 x 2160
+// a digit's ink is a quarter of its cell. A character whose line does not
+// fit its cell (a half-width cell of a glyph one em wide) is cut off at the
+// cell, as drawText cuts off a text that does not fit its rectangle.
 QRectF glyphInk(const GlyphBox& box, const QRectF& cell) {
-    const QPointF origin = glyphOrigin(box, cell);
-    QRectF ink = box.bounds.translated(origin).adjusted(-1, -1, 1, 1);
+    const QPointF origin(cell.left() + (cell.width() - box.size.width()) / 2, cell.top());
+    // Any other character is given its cell and an em around it.
+    const qreal em = cell.height();
+    QRectF ink = box.simple ? box.bounds.translated(origin).adjusted(-2, -2, 2, 2)
+                            : cell.adjusted(-em, -em, em, em);
     if (!cell.contains(QRectF(origin, box.size)))
         ink &= cell;
     return ink;
@@ -233,12 +245,10 @@ QRectF glyphInk(const GlyphBox& box, const QRectF& cell) {
 // Draws the glyphs of one character centred in its cell, kept to the
 // piece's ink. This is where a character that no font draws would get a
 // drawing of its own.
-void drawGlyph(QPainter& painter, const RowPiece& piece, const GlyphBox& box) {
+void drawGlyph(QPainter& painter, const RowPiece& piece) {
     painter.save();
     painter.setClipRect(piece.ink, Qt::IntersectClip);
-    const QPointF origin = glyphOrigin(box, piece.rect);
-    for (const QGlyphRun& run : box.runs)
-        painter.drawGlyphRun(origin, run);
+    painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop, piece.text);
     painter.restore();
 }
 
@@ -294,14 +304,12 @@ QRectF InkRect(const QList<RowPiece>& pieces) {
 }
 
 void PaintRowPieces(QPainter& painter, const QList<RowPiece>& pieces, const RowStyle& style) {
-    const QMutexLocker locked(&factsLock);
-    FontFacts& fontFacts = facts(style.font, painter.device());
     painter.save();
     painter.setPen(style.ink);
+    painter.setFont(style.font);
     for (const RowPiece& piece : pieces) {
         if (!piece.text.isEmpty()) {
-            drawGlyph(painter, piece,
-                      glyphBox(fontFacts, piece.text, style.font, painter.device()));
+            drawGlyph(painter, piece);
             continue;
         }
         painter.setRenderHint(QPainter::Antialiasing);
@@ -362,10 +370,13 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         const RowSet& set = row->question ? question : answer;
         RowStyle rowStyle;
         rowStyle.font = QFont(kRowFace);
-        // Pixels of the design (points at 96 dpi), whatever the device.
-        rowStyle.font.setPixelSize(qRound(design.points * 96 / 72));
+        // The design's points at 96 dpi, whatever the device's resolution:
+        // the row face as the board has it at the factor 1, here enlarged
+        // by the painter's scale alone.
+        const qreal dpi = painter.device()->logicalDpiY();
+        rowStyle.font.setPointSizeF(design.points * 96 / dpi);
         rowStyle.ink = row->question ? style.questionInk : style.answerInk;
-        rowStyle.cellWidth = rowStyle.font.pixelSize();
+        rowStyle.cellWidth = design.points * 96 / 72;
         rowStyle.lineHeight = QFontMetrics(rowStyle.font, painter.device()).height();
         rowStyle.wraps = design.sizing != Sizing::FitsText;
         const QString& caption = set[row->index];
