@@ -167,8 +167,17 @@ struct FontFacts {
         std::optional<qreal> rootTop;
     };
     QHash<qreal, Measures> measures;
-    QHash<QString, GlyphBox> glyphs;
+    QHash<char32_t, GlyphBox> glyphs;
 };
+
+struct FactsKey {
+    QFont font;
+    int dpi = 0;
+    bool operator==(const FactsKey&) const = default;
+};
+size_t qHash(const FactsKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.dpi);
+}
 
 // The facts of `font` on `device`. Rows may be drawn on other threads too
 // (into images): the caller holds `factsLock` while it uses them.
@@ -177,9 +186,8 @@ FontFacts& facts(const QFont& font, QPaintDevice* device) {
     // A window resized by hand passes through many sizes: the facts of
     // those it left are dropped, with the glyphs that hold their fonts.
     constexpr qsizetype kFonts = 16;
-    static QHash<QString, FontFacts> cache;
-    const QString key =
-        font.key() + QLatin1Char('@') + QString::number(device ? device->logicalDpiY() : 0);
+    static QHash<FactsKey, FontFacts> cache;
+    const FactsKey key{font, device ? device->logicalDpiY() : 0};
     if (!cache.contains(key) && cache.size() >= kFonts)
         cache.clear();
     return cache[key];
@@ -196,18 +204,17 @@ const FontFacts::Measures& measuresOf(FontFacts& facts, const QFont& font, QPain
 
 const GlyphBox& glyphBox(FontFacts& facts, QStringView character, const QFont& font,
                          QPaintDevice* device) {
-    const QString text = character.toString();
-    auto found = facts.glyphs.find(text);
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : character[0].unicode();
+    auto found = facts.glyphs.find(code);
     if (found != facts.glyphs.end())
         return *found;
     GlyphBox box;
-    QTextLayout layout(text, font, device);
+    QTextLayout layout(character.toString(), font, device);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
-                                                : character[0].unicode();
     const QChar::Direction direction = QChar::direction(code);
     box.simple = line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == 1 &&
                  runs[0].rawFont().familyName() == QRawFont::fromFont(font).familyName() &&
@@ -221,7 +228,7 @@ const GlyphBox& glyphBox(FontFacts& facts, QStringView character, const QFont& f
                              .boundingRect(runs[0].glyphIndexes()[0])
                              .translated(runs[0].positions()[0]);
     }
-    return *facts.glyphs.insert(text, box);
+    return *facts.glyphs.insert(code, box);
 }
 
 // Where the glyphs of `box` put ink when drawText centres their line in
