@@ -6,29 +6,29 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSet>
 
 #include <cmath>
 
-// For a set of pieces; found by the argument's namespace, the global one.
-static size_t qHash(const RowPiece& piece, size_t seed = 0) {
-    const QRectF& r = piece.rect;
-    return qHashMulti(seed, piece.text, r.x(), r.y(), r.width(), r.height());
-}
-
 namespace {
 
-// The rectangles of the pieces of `from` that `other` does not draw, in
-// whole pixels.
-QRegion piecesNotIn(const QList<RowPiece>& from, const QList<RowPiece>& other) {
-    QSet<RowPiece> kept;
-    for (const RowPiece& piece : other)
-        kept.insert(piece);
+// Where `before` and `after` differ, in whole pixels: the ink of every
+// piece that is not drawn alike at its place in both. The pieces of a row
+// lie in caption order, so one that is drawn alike keeps its index (a
+// piece moved by a wider character before it differs there, and is
+// repainted, as it must be).
+QRegion changedInk(const QList<RowPiece>& before, const QList<RowPiece>& after) {
     QRegion region;
-    for (const RowPiece& piece : from) {
-        if (!kept.contains(piece))
-            region += piece.ink.toAlignedRect();
+    const qsizetype both = qMin(before.size(), after.size());
+    for (qsizetype i = 0; i < both; ++i) {
+        if (before[i] == after[i])
+            continue;
+        region += before[i].ink.toAlignedRect();
+        region += after[i].ink.toAlignedRect();
     }
+    for (qsizetype i = both; i < before.size(); ++i)
+        region += before[i].ink.toAlignedRect();
+    for (qsizetype i = both; i < after.size(); ++i)
+        region += after[i].ink.toAlignedRect();
     return region;
 }
 
@@ -227,9 +227,7 @@ void RowLabel::repaintChanges(const Rendering& before, const Rendering& after) {
         update();
         return;
     }
-    const QRegion changed =
-        piecesNotIn(before.pieces, after.pieces) + piecesNotIn(after.pieces, before.pieces);
-    update(changed & rect());
+    update(changedInk(before.pieces, after.pieces) & rect());
 }
 
 bool RowLabel::event(QEvent* event) {
@@ -246,14 +244,19 @@ void RowLabel::paintEvent(QPaintEvent* event) {
         shown = layOut(text(), key);
     if (!shown.drawn)
         draw(shown);
+    // Rectangle by rectangle of what is to be painted: through a clip of
+    // several rectangles Qt blends span by span, and hands more than 96
+    // spans to its thread pool, which costs more than the copy.
     QPainter painter(this);
-    if (shown.key.back.isValid()) {
-        const QRegion around = event->region() - shown.extent;
-        for (const QRect& part : around)
-            painter.fillRect(part, shown.key.back);
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        if (shown.key.back.isValid()) {
+            for (const QRect& around : QRegion(part) - shown.extent)
+                painter.fillRect(around, shown.key.back);
+        }
+        if (!shown.pixels.isNull() && part.intersects(shown.extent))
+            painter.drawImage(shown.extent.topLeft(), shown.pixels);
     }
-    if (!shown.pixels.isNull())
-        painter.drawImage(shown.extent.topLeft(), shown.pixels);
 }
 
 void RowLabel::changeEvent(QEvent* event) {
