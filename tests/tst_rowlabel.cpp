@@ -507,6 +507,49 @@ private slots:
         QVERIFY(row->cacheBytes() <= 2 * 4 * shownPixels);
     }
 
+    // Captions are prepared only while the renderings of all rows stay
+    // within the budget: at 3840 x 2160 a main row as wide as the board is
+    // 2.4 MB, and a run of long expressions prepared ahead in every row
+    // would keep twice the window's rows.
+    void preparedRenderingsStayWithinTheBudget() {
+        const qreal scale = 3.086;
+        QWidget board;
+        board.resize(qRound(977 * scale), qRound(505 * scale));
+        const QString wide = QStringLiteral("１").repeated(20);
+        std::vector<std::unique_ptr<RowLabel>> rows;
+        for (int i = 0; i < 6; ++i) {
+            rows.push_back(scaledRow(wide, 48 * scale, true, true, &board));
+            rows.back()->move(0, qRound(64 * scale) * i);
+        }
+        const auto kept = [&] {
+            qsizetype bytes = 0;
+            for (const auto& row : rows)
+                bytes += row->cacheBytes();
+            return bytes;
+        };
+        QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+        board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const qsizetype shown = kept();
+        QVERIFY(shown > RowLabel::kAheadBudget / 2);
+
+        const QString next = QStringLiteral("２").repeated(20);
+        int prepared = 0;
+        for (const auto& row : rows) {
+            const int before = row->renderCount();
+            row->prepare(next);
+            prepared += row->renderCount() - before;
+            QVERIFY2(kept() <= RowLabel::kAheadBudget, qPrintable(QString::number(kept())));
+        }
+        QVERIFY(prepared > 0 && prepared < int(rows.size()));
+        // A caption not prepared is rendered when it is shown: what the
+        // board shows of it, to the board's edge.
+        const QRect onBoard(0, 0, board.width(), rows[0]->height());
+        for (const auto& row : rows) {
+            row->setCaption(next);
+            QCOMPARE(render(*row).copy(onBoard), uncached(*row).copy(onBoard));
+        }
+    }
+
     // The bar over a root's argument, in the upper row, meets the top of the
     // "√" in the main row below, in the window as laid out at each scale:
     // the tops of the two within a pixel, and ink all the way from the

@@ -45,7 +45,19 @@ QImage imageLike(const QPaintDevice& device, QSize pixels, QImage::Format format
 
 } // namespace
 
+namespace {
+
+// Every row, for the budget of prepared renderings. Rows live on the GUI
+// thread.
+QList<const RowLabel*>& allRows() {
+    static QList<const RowLabel*> rows;
+    return rows;
+}
+
+} // namespace
+
 RowLabel::RowLabel(bool fitsText, QWidget* parent) : QLabel(parent), fitsText(fitsText) {
+    allRows().append(this);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawing is anchored at the top left: a row that grows needs only
     // its new part drawn, and the row itself repaints what its caption
@@ -89,11 +101,24 @@ void RowLabel::setCaption(const QString& caption) {
     repaintChanges(before, shown);
 }
 
+RowLabel::~RowLabel() {
+    allRows().removeOne(this);
+}
+
 void RowLabel::prepare(const QString& caption) {
     const Key key = keyFor(caption);
     if (caption == text() || (ahead.caption == caption && ahead.key == key))
         return;
-    ahead = layOut(caption, key);
+    Rendering next = layOut(caption, key);
+    qsizetype kept = -ahead.pixels.sizeInBytes();
+    for (const RowLabel* row : allRows())
+        kept += row->cacheBytes();
+    const QSize pixels = next.extent.size() * key.ratio;
+    if (kept + 4 * qsizetype(pixels.width()) * pixels.height() > kAheadBudget) {
+        ahead = Rendering();
+        return;
+    }
+    ahead = std::move(next);
     draw(ahead);
 }
 

@@ -27,17 +27,26 @@
 /// The rendering is of the part of the row that its parent shows: the main
 /// row of a long expression is cut off at the board's edge and has no pixels
 /// beyond it. So a row keeps at most the board's width of pixels by its
-/// height, twice while a caption is prepared.
+/// height, the eight rows at 3840 x 2160 no more than 18 MB; and a caption
+/// is prepared only while all rows together keep less than kAheadBudget, so
+/// the next question never makes it more.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:
     RowLabel(bool fitsText, QWidget* parent);
+    ~RowLabel() override;
+
+    /// The bytes up to which all rows together keep prepared renderings:
+    /// a caption that would take them past it is not prepared, and its
+    /// setCaption renders it.
+    static constexpr qsizetype kAheadBudget = 16 * 1024 * 1024;
 
     /// Sets the caption and, for a row that fits its text, its size.
     void setCaption(const QString& caption);
     /// Renders `caption` ahead for the row's present font, ink and scale,
     /// without showing it: a setCaption with the same caption then shows it
-    /// by a copy of pixels.
+    /// by a copy of pixels. Nothing when that would take the renderings of
+    /// all rows past kAheadBudget.
     void prepare(const QString& caption);
 
     /// Makes the row's bars those of roots whose "√" stands in `mainRow`, a
