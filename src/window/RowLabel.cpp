@@ -6,8 +6,9 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,10 +44,6 @@ QImage imageLike(const QPaintDevice& device, QSize pixels, QImage::Format format
     return image;
 }
 
-} // namespace
-
-namespace {
-
 // Every row, for the budget of prepared renderings. Rows live on the GUI
 // thread.
 QList<const RowLabel*>& allRows() {
@@ -63,6 +60,10 @@ RowLabel::RowLabel(bool fitsText, QWidget* parent) : QLabel(parent), fitsText(fi
     // its new part drawn, and the row itself repaints what its caption
     // changes.
     setAttribute(Qt::WA_StaticContents);
+}
+
+RowLabel::~RowLabel() {
+    allRows().removeOne(this);
 }
 
 void RowLabel::setCaption(const QString& caption) {
@@ -99,10 +100,6 @@ void RowLabel::setCaption(const QString& caption) {
         return;
     }
     repaintChanges(before, shown);
-}
-
-RowLabel::~RowLabel() {
-    allRows().removeOne(this);
 }
 
 void RowLabel::prepare(const QString& caption) {
