@@ -1,12 +1,18 @@
 // How a row draws its caption: runs of bar characters "―" as one straight
-// stroke at the place of the font's own bar glyph, everything else as glyphs,
-// at the window's size and at twice that size.
+// stroke at the place of the font's own bar glyph, a root's bar joined to its
+// "√", everything else as glyphs, at the window's size and scaled; and how
+// it keeps its rendering: drawn once for its caption, font, ink and size,
+// shown by a copy of pixels, ahead of time when prepared, repainted only
+// where a new caption differs, and never larger than what the board shows.
 
+#include "support/WindowDriver.h"
 #include "window/RowLabel.h"
+#include "window/RowPainter.h"
 
 #include "window/Fonts.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -14,7 +20,7 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("\u2015");
+const QString kBarText = QStringLiteral("\u2015");
 const QString W = QStringLiteral("\u3000"); // one full-width blank
 const QColor kBlue(0, 0, 255);
 
@@ -72,7 +78,7 @@ std::pair<int, int> glyphInkRows(const QFont& font) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
-    painter.drawText(QRectF(em / 2.0, 0, em, height), Qt::AlignHCenter | Qt::AlignTop, kBar);
+    painter.drawText(QRectF(em / 2.0, 0, em, height), Qt::AlignHCenter | Qt::AlignTop, kBarText);
     painter.end();
     int first = -1;
     int last = -1;
@@ -150,6 +156,67 @@ QImage cellImage(const QImage& image, int em, int cell) {
     return image.copy(cell * em + inset, 0, em - 2 * inset, image.height());
 }
 
+const QColor kBoardYellow(255, 255, 128);
+
+// A row as the stage makes it: the row face at `points` (48 pt or the
+// exponent row's 24 pt, times the design's scale), blue, opaque in the
+// board's colour like a main row or transparent like the others.
+std::unique_ptr<RowLabel> scaledRow(const QString& caption, qreal points, bool fitsText,
+                                    bool opaque, QWidget* parent = nullptr) {
+    RegisterFontSubstitutes();
+    auto row = std::make_unique<RowLabel>(fitsText, parent);
+    QFont font(kRowFace);
+    font.setPointSizeF(points);
+    row->setFont(font);
+    QPalette palette = row->palette();
+    palette.setColor(row->foregroundRole(), kBlue);
+    if (opaque) {
+        palette.setColor(row->backgroundRole(), kBoardYellow);
+        row->setAutoFillBackground(true);
+    }
+    row->setPalette(palette);
+    row->setCaption(caption);
+    return row;
+}
+
+// The row drawn straight onto white by the row painter, with no rendering
+// kept: what its kept rendering must show.
+QImage uncached(const RowLabel& row) {
+    QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (row.autoFillBackground())
+        painter.fillRect(image.rect(), row.palette().color(row.backgroundRole()));
+    PaintRow(painter, row.text(), row.rowStyle());
+    return image;
+}
+
+// The paint events a widget gets, by the region they paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The top of the ink in columns x0 to x1 of `image` between rows top and
+// bottom; -1 where there is none.
+int inkTop(const QImage& image, int x0, int x1, int top, int bottom) {
+    for (int y = qMax(0, top); y <= qMin(bottom, image.height() - 1); ++y) {
+        for (int x = qMax(0, x0); x <= qMin(x1, image.width() - 1); ++x) {
+            if (isInk(image.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestRowLabel : public QObject {
@@ -161,12 +228,13 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("count");
         // 64 px is the main rows' 48 pt at 96 dpi, 32 px the exponent row's.
-        QTest::newRow("fraction bar, 64 px") << kBar.repeated(3) << 64 << 0 << 3;
-        QTest::newRow("fraction bar, twice the size") << kBar.repeated(3) << 128 << 0 << 3;
-        QTest::newRow("root bar after blanks, 64 px") << W + W + kBar.repeated(5) << 64 << 2 << 5;
+        QTest::newRow("fraction bar, 64 px") << kBarText.repeated(3) << 64 << 0 << 3;
+        QTest::newRow("fraction bar, twice the size") << kBarText.repeated(3) << 128 << 0 << 3;
+        QTest::newRow("root bar after blanks, 64 px")
+            << W + W + kBarText.repeated(5) << 64 << 2 << 5;
         QTest::newRow("root bar after blanks, twice the size")
-            << W + W + kBar.repeated(5) << 128 << 2 << 5;
-        QTest::newRow("half size") << kBar.repeated(4) << 32 << 0 << 4;
+            << W + W + kBarText.repeated(5) << 128 << 2 << 5;
+        QTest::newRow("half size") << kBarText.repeated(4) << 32 << 0 << 4;
     }
     void barRunIsOneStroke() {
         QFETCH(QString, caption);
@@ -188,8 +256,8 @@ private slots:
     }
     void otherCharactersStayGlyphs() {
         QFETCH(int, pixels);
-        const QString caption =
-            QStringLiteral("１") + kBar + kBar + W + kBar + kBar + QStringLiteral("２");
+        const QString caption = QStringLiteral("１") + kBarText + kBarText + W + kBarText +
+                                kBarText + QStringLiteral("２");
         const auto row = makeRow(caption, pixels);
         const QImage image = render(*row);
         QCOMPARE(row->text(), caption);
@@ -256,7 +324,7 @@ private slots:
     // end and starts a new one on the next line.
     void wrappedRunIsTwoStrokes() {
         const int em = 64;
-        const auto row = makeRow(kBar.repeated(5), em, false);
+        const auto row = makeRow(kBarText.repeated(5), em, false);
         const int lineHeight = row->fontMetrics().height();
         row->resize(3 * em, 2 * lineHeight);
         const QImage image = render(*row);
@@ -265,6 +333,326 @@ private slots:
         for (int x = 2 * em + em / 8; x < 3 * em; ++x)
             QVERIFY2(!columnHasInk(image, x, lineHeight, image.height() - 1),
                      "the second line's stroke runs past its last bar");
+    }
+
+    // A row keeps its rendering: drawn once, shown by a copy of pixels, and
+    // what it shows is exactly what the row painter draws, for main rows
+    // (opaque) and the others (transparent), at the window's size, just past
+    // it (where the brush glyphs outgrow Qt's glyph cache) and full screen on
+    // a 1920 x 1080 and a 3840 x 2160 screen.
+    void keptRenderingIsTheDrawing_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("opaque");
+        const struct {
+            const char* name;
+            QString caption;
+            qreal points;
+            bool opaque;
+        } rows[] = {
+            {"expression", QStringLiteral("１２＋３４×５"), 48, true},
+            {"fraction bars", kBarText.repeated(2) + QStringLiteral("＋") + kBarText, 48, true},
+            {"root bars", W + kBarText.repeated(2) + W + kBarText, 48, false},
+            {"text", QStringLiteral("漢字　かんじ"), 48, false},
+            {"half-width", QStringLiteral("(１.５)"), 48, true},
+            {"exponent row", W.repeated(3) + QStringLiteral("２"), 24, false},
+            {"surrogate pair", QStringLiteral("𠮷野家"), 48, false},
+        };
+        for (const qreal scale : {1.0, 1.01, 1.543, 3.086}) {
+            for (const auto& row : rows)
+                QTest::newRow(qPrintable(QStringLiteral("%1, scale %2").arg(row.name).arg(scale)))
+                    << row.caption << row.points * scale << row.opaque;
+        }
+    }
+    void keptRenderingIsTheDrawing() {
+        QFETCH(QString, caption);
+        QFETCH(qreal, points);
+        QFETCH(bool, opaque);
+        const auto row = scaledRow(caption, points, true, opaque);
+        const QImage first = render(*row);
+        const QImage again = render(*row);
+        QVERIFY(hasInk(first));
+        QCOMPARE(first, uncached(*row));
+        QCOMPARE(again, first);
+        QCOMPARE(row->renderCount(), 1);
+    }
+
+    // Whatever changes the look of a row draws it anew, and what it then
+    // shows is the new look; nothing else does.
+    void drawnAnewOnlyForANewLook_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("renders");
+        QTest::newRow("repainted unchanged") << "none" << 0;
+        QTest::newRow("the same caption again") << "same caption" << 0;
+        QTest::newRow("a new caption") << "caption" << 1;
+        QTest::newRow("a larger font") << "font" << 1;
+        QTest::newRow("another ink") << "ink" << 1;
+        QTest::newRow("a wrapping row made wider") << "size" << 1;
+    }
+    void drawnAnewOnlyForANewLook() {
+        QFETCH(QString, change);
+        QFETCH(int, renders);
+        // A fixed row three cells wide, whose caption wraps after three.
+        const QString caption = QStringLiteral("１２３４５");
+        const auto row = scaledRow(caption, 48 * 1.543, false, false);
+        row->resize(qCeil(3 * row->cellWidth()), 2 * row->fontMetrics().height());
+        const QImage before = render(*row);
+        const int rendered = row->renderCount();
+
+        if (change == "same caption") {
+            row->setCaption(caption);
+        } else if (change == "caption") {
+            row->setCaption(QStringLiteral("６７８"));
+        } else if (change == "font") {
+            QFont font = row->font();
+            font.setPointSizeF(48 * 2);
+            row->setFont(font);
+        } else if (change == "ink") {
+            QPalette palette = row->palette();
+            palette.setColor(row->foregroundRole(), Qt::black);
+            row->setPalette(palette);
+        } else if (change == "size") {
+            row->resize(qCeil(5 * row->cellWidth()), row->height());
+        }
+        const QImage after = render(*row);
+        QCOMPARE(row->renderCount() - rendered, renders);
+        QCOMPARE(after, uncached(*row));
+        if (renders == 0)
+            QCOMPARE(after, before);
+        else
+            QVERIFY(after != before);
+    }
+
+    // A caption prepared ahead is rendered at once and shown by the
+    // setCaption that asks for it, without being drawn again; one prepared
+    // for a font the row no longer has is never shown.
+    void preparedCaptionIsShownByACopy_data() {
+        QTest::addColumn<bool>("fontChanged");
+        QTest::newRow("same font") << false;
+        QTest::newRow("font changed after preparing") << true;
+    }
+    void preparedCaptionIsShownByACopy() {
+        QFETCH(bool, fontChanged);
+        const auto row = scaledRow(QStringLiteral("１＋２"), 48 * 3.086, true, true);
+        const QImage shown = render(*row);
+        const QString next = QStringLiteral("[") + kBarText.repeated(2) + QStringLiteral("√３");
+        row->prepare(next);
+        QCOMPARE(row->renderCount(), 2);
+        QCOMPARE(row->text(), QStringLiteral("１＋２"));
+        QCOMPARE(render(*row), shown);
+        QCOMPARE(row->renderCount(), 2);
+        if (fontChanged) {
+            QFont font = row->font();
+            font.setPointSizeF(48);
+            row->setFont(font);
+        }
+        row->setCaption(next);
+        const QImage image = render(*row);
+        QCOMPARE(row->renderCount(), fontChanged ? 3 : 2);
+        QCOMPARE(image, uncached(*row));
+    }
+
+    // A new caption repaints only the cells that differ, on the row and on
+    // the board under it, not the whole row: at 3840 x 2160 an upper row is
+    // 2966 x 275 pixels.
+    void newCaptionRepaintsOnlyWhatDiffers_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("fitsText");
+        QTest::addColumn<bool>("opaque");
+        QTest::addColumn<int>("firstChanged");
+        QTest::addColumn<int>("lastChanged");
+        QTest::newRow("main row, one digit")
+            << QStringLiteral("１＋２") << QStringLiteral("１＋３") << true << true << 2 << 2;
+        QTest::newRow("main row grows")
+            << QStringLiteral("１＋２") << QStringLiteral("１＋２＋３") << true << true << 3 << 4;
+        QTest::newRow("upper row, a bar longer")
+            << W + kBarText << W + kBarText.repeated(2) << false << false << 1 << 2;
+        QTest::newRow("upper row, a numerator")
+            << W + QStringLiteral("１") << W + QStringLiteral("７") << false << false << 1 << 1;
+    }
+    void newCaptionRepaintsOnlyWhatDiffers() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, fitsText);
+        QFETCH(bool, opaque);
+        QFETCH(int, firstChanged);
+        QFETCH(int, lastChanged);
+        QWidget board;
+        board.resize(977, 505);
+        QPalette palette = board.palette();
+        palette.setColor(QPalette::Window, kBoardYellow);
+        board.setPalette(palette);
+        board.setAutoFillBackground(true);
+        const auto row = scaledRow(before, 48, fitsText, opaque, &board);
+        row->setGeometry(20, 144, fitsText ? row->width() : 961, fitsText ? row->height() : 89);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        PaintRecorder onRow(row.get());
+        PaintRecorder onBoard(&board);
+
+        row->setCaption(after);
+        QTRY_VERIFY(!onRow.painted.isEmpty());
+        const qreal em = row->cellWidth();
+        // The changed cells, and the pixels that a bar's ink and its
+        // antialiasing reach into the next cell.
+        const QRect cells(qFloor(firstChanged * em) - 2, -2,
+                          qCeil((lastChanged + 1 - firstChanged) * em) + 4, row->height() + 4);
+        const QRect rowPainted = onRow.painted.boundingRect();
+        QVERIFY2((onRow.painted - cells).isEmpty(),
+                 qPrintable(QStringLiteral("the row painted %1,%2 %3x%4 of %5x%6")
+                                .arg(rowPainted.x())
+                                .arg(rowPainted.y())
+                                .arg(rowPainted.width())
+                                .arg(rowPainted.height())
+                                .arg(row->width())
+                                .arg(row->height())));
+        const QRect boardPainted = onBoard.painted.boundingRect();
+        QVERIFY2((onBoard.painted - cells.translated(row->pos())).isEmpty(),
+                 qPrintable(QStringLiteral("the board painted %1,%2 %3x%4")
+                                .arg(boardPainted.x())
+                                .arg(boardPainted.y())
+                                .arg(boardPainted.width())
+                                .arg(boardPainted.height())));
+        QCOMPARE(row->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), [&] {
+            QImage image = uncached(*row);
+            if (!opaque) {
+                // On the board's colour rather than white.
+                QImage onYellow(image.size(), image.format());
+                onYellow.fill(kBoardYellow);
+                QPainter painter(&onYellow);
+                PaintRow(painter, row->text(), row->rowStyle());
+                return onYellow;
+            }
+            return image;
+        }());
+    }
+
+    // The rendering of a row is of what the board shows of it: a main row
+    // of two thousand characters at 3840 x 2160 keeps the board's width of
+    // pixels, not 400 000 of them, and draws what is shown.
+    void renderingIsOfWhatTheBoardShows() {
+        const qreal scale = 3.086;
+        QWidget board;
+        board.resize(qRound(977 * scale), qRound(505 * scale));
+        const QString caption = QStringLiteral("１").repeated(2000);
+        const auto row = scaledRow(caption, 48 * scale, true, true, &board);
+        row->move(qRound(20 * scale), qRound(144 * scale));
+        QCOMPARE(row->width(), qCeil(2000 * row->cellWidth()));
+        QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const qsizetype shownPixels = qsizetype(board.width() - row->x()) * row->height();
+        QVERIFY2(row->cacheBytes() <= 4 * shownPixels,
+                 qPrintable(QString::number(row->cacheBytes())));
+        QVERIFY(hasInk(
+            image.copy(board.width() - row->height(), row->y(), row->height(), row->height())));
+        row->prepare(caption + QStringLiteral("２"));
+        QVERIFY(row->cacheBytes() <= 2 * 4 * shownPixels);
+    }
+
+    // Captions are prepared only while the renderings of all rows stay
+    // within the budget: at 3840 x 2160 a main row as wide as the board is
+    // 2.4 MB, and a run of long expressions prepared ahead in every row
+    // would keep twice the window's rows.
+    void preparedRenderingsStayWithinTheBudget() {
+        const qreal scale = 3.086;
+        QWidget board;
+        board.resize(qRound(977 * scale), qRound(505 * scale));
+        const QString wide = QStringLiteral("１").repeated(20);
+        std::vector<std::unique_ptr<RowLabel>> rows;
+        for (int i = 0; i < 6; ++i) {
+            rows.push_back(scaledRow(wide, 48 * scale, true, true, &board));
+            rows.back()->move(0, qRound(64 * scale) * i);
+        }
+        const auto kept = [&] {
+            qsizetype bytes = 0;
+            for (const auto& row : rows)
+                bytes += row->cacheBytes();
+            return bytes;
+        };
+        QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+        board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const qsizetype shown = kept();
+        QVERIFY(shown > RowLabel::kAheadBudget / 2);
+
+        const QString next = QStringLiteral("２").repeated(20);
+        int prepared = 0;
+        for (const auto& row : rows) {
+            const int before = row->renderCount();
+            row->prepare(next);
+            prepared += row->renderCount() - before;
+            QVERIFY2(kept() <= RowLabel::kAheadBudget, qPrintable(QString::number(kept())));
+        }
+        QVERIFY(prepared > 0 && prepared < int(rows.size()));
+        // A caption not prepared is rendered when it is shown: what the
+        // board shows of it, to the board's edge.
+        const QRect onBoard(0, 0, board.width(), rows[0]->height());
+        for (const auto& row : rows) {
+            row->setCaption(next);
+            QCOMPARE(render(*row).copy(onBoard), uncached(*row).copy(onBoard));
+        }
+    }
+
+    // The bar over a root's argument, in the upper row, meets the top of the
+    // "√" in the main row below, in the window as laid out at each scale:
+    // the tops of the two within a pixel, and ink all the way from the
+    // sign's top to the bar.
+    void rootAndItsBarJoin_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("the window's size") << 1.0;
+        QTest::newRow("1.01") << 1.01;
+        QTest::newRow("1.37") << 1.37;
+        QTest::newRow("1920 x 1080 full screen") << 1080 / 700.0;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("3840 x 2160 full screen") << 2160 / 700.0;
+    }
+    void rootAndItsBarJoin() {
+        QFETCH(qreal, scale);
+        WindowDriver driver;
+        driver.openWindow([](FakePlatform& platform) {
+            platform.files[QStringLiteral("root.txt")] = "r12*r3\r\n\r\n1\r\n1\r\n";
+        });
+        driver.load(QStringLiteral("root.txt"));
+        driver.window->resize(qRound(1008 * scale), qRound(700 * scale));
+        QCoreApplication::processEvents();
+        QVERIFY(std::abs(driver.window->designScale() - scale) < 0.002);
+        const auto* main = driver.control<RowLabel>(Role::QuestionMain);
+        const auto* upper = driver.control<RowLabel>(Role::QuestionUpper);
+        QCOMPARE(main->text(), QStringLiteral("√１２×√３"));
+        QCOMPARE(upper->text(), W + kBarText.repeated(2) + W + W + kBarText);
+        const QImage board = driver.control<Board>(Role::Board)->grab().toImage();
+
+        // Both roots: the sign in cells 0 and 4 of the main row, its bar from
+        // cells 1 and 5 of the upper row.
+        for (const int sign : {0, 4}) {
+            const int barStart = upper->x() + qFloor(upper->cellX(sign + 1));
+            const int barMiddle =
+                upper->x() + qRound(upper->cellX(sign + 1) + upper->cellWidth() / 2);
+            const int top = upper->y();
+            const int bottom = main->y() + main->height() - 1;
+            const int rootTop =
+                inkTop(board, main->x() + qRound(main->cellX(sign)), barStart - 1, top, bottom);
+            const int barTop = inkTop(board, barMiddle, barMiddle, top, bottom);
+            QVERIFY2(rootTop >= 0 && barTop >= 0, "no root or no bar drawn");
+            QVERIFY2(std::abs(rootTop - barTop) <= 1,
+                     qPrintable(QStringLiteral("the sign's top at %1, the bar's at %2")
+                                    .arg(rootTop)
+                                    .arg(barTop)));
+            // From the column of the sign's top to the bar, every column has
+            // ink at that height: no step and no gap between them.
+            int rootTopX = -1;
+            for (int x = main->x() + qRound(main->cellX(sign)); x < barStart && rootTopX < 0; ++x) {
+                if (inkTop(board, x, x, top, bottom) == rootTop)
+                    rootTopX = x;
+            }
+            const int band = qMax(2, qRound(2 * scale));
+            for (int x = rootTopX; x <= barMiddle; ++x)
+                QVERIFY2(
+                    inkTop(board, x, x, qMin(rootTop, barTop) - 1, qMax(rootTop, barTop) + band) >=
+                        0,
+                    qPrintable(QStringLiteral("no ink at the join's height in column %1").arg(x)));
+        }
     }
 };
 

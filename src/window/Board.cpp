@@ -1,17 +1,32 @@
 #include "window/Board.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 Board::Board(QWidget* parent) : QWidget(parent) {}
 
 void Board::clear() {
-    drawn.clear();
-    update();
+    setLines({});
+}
+
+void Board::setLines(const QVector<Line>& lines) {
+    // Only where lines go or come: the rows below the header, and a line
+    // drawn again as it was, are not touched.
+    for (const Line& line : std::as_const(drawn)) {
+        if (!lines.contains(line))
+            update(lineRect(line));
+    }
+    for (const Line& line : lines) {
+        if (!drawn.contains(line))
+            update(lineRect(line));
+    }
+    drawn = lines;
 }
 
 void Board::drawLine(int pointSize, int x, int y, const QString& text) {
     drawn.append({pointSize, x, y, text});
-    update();
+    update(lineRect(drawn.last()));
 }
 
 void Board::setScale(qreal newScale) {
@@ -21,15 +36,96 @@ void Board::setScale(qreal newScale) {
     update();
 }
 
-void Board::paintEvent(QPaintEvent* event) {
-    (void)event;
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    for (const Line& line : drawn) {
-        QFont face = font();
-        face.setPointSizeF(line.pointSize * scale);
-        painter.setFont(face);
-        painter.drawText(QPointF(line.x * scale, line.y * scale + QFontMetricsF(face).ascent()),
-                         line.text);
+void Board::prepare(const QVector<Line>& lines) {
+    QVector<Rendering> next;
+    for (const Line& line : lines) {
+        if (!drawn.contains(line))
+            next.append(takeOrRender(line));
     }
+    ahead = std::move(next);
+}
+
+qsizetype Board::cacheBytes() const {
+    qsizetype bytes = 0;
+    for (const QVector<Rendering>* list : {&renderings, &ahead}) {
+        for (const Rendering& rendering : *list)
+            bytes += rendering.pixels.sizeInBytes();
+    }
+    return bytes;
+}
+
+Board::Rendering Board::takeOrRender(const Line& line) {
+    for (QVector<Rendering>* list : {&renderings, &ahead}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->line == line && it->scale == scale &&
+                it->pixels.devicePixelRatio() == devicePixelRatioF()) {
+                Rendering found = std::move(*it);
+                list->erase(it);
+                return found;
+            }
+        }
+    }
+    return render(line);
+}
+
+QFont Board::lineFont(const Line& line) const {
+    QFont face = font();
+    face.setPointSizeF(line.pointSize * scale);
+    return face;
+}
+
+QRect Board::lineRect(const Line& line) const {
+    // Where the line puts ink: its glyphs' bounds, which cover every pixel
+    // they draw, and a pixel around them for the antialiasing.
+    const QFontMetricsF metrics(lineFont(line), this);
+    const QPointF origin(line.x * scale, line.y * scale);
+    const QRectF glyphs =
+        metrics.boundingRect(line.text).translated(origin + QPointF(0, metrics.ascent()));
+    return glyphs.adjusted(-1, -1, 1, 1).toAlignedRect() & rect();
+}
+
+Board::Rendering Board::render(const Line& line) const {
+    Rendering rendering{line, scale, lineRect(line), QImage()};
+    if (rendering.place.isEmpty())
+        return rendering;
+    const qreal ratio = devicePixelRatioF();
+    // Transparent: the lines may overlap, as their glyphs then do.
+    QImage& pixels = rendering.pixels;
+    pixels = QImage(rendering.place.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    // Fonts in points at the screen's resolution, not the image's.
+    pixels.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    pixels.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    pixels.setDevicePixelRatio(ratio);
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    painter.translate(-rendering.place.topLeft());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFont face = lineFont(line);
+    painter.setFont(face);
+    painter.drawText(QPointF(line.x * scale, line.y * scale + QFontMetricsF(face).ascent()),
+                     line.text);
+    return rendering;
+}
+
+void Board::paintEvent(QPaintEvent* event) {
+    // Each line keeps its rendering while it is drawn again at the same
+    // place and scale: "全 10 問" at every question of a run.
+    QVector<Rendering> kept;
+    for (const Line& line : std::as_const(drawn))
+        kept.append(takeOrRender(line));
+    renderings = std::move(kept);
+    QPainter painter(this);
+    for (const Rendering& rendering : std::as_const(renderings)) {
+        if (!rendering.pixels.isNull() && event->region().intersects(rendering.place))
+            painter.drawImage(rendering.place.topLeft(), rendering.pixels);
+    }
+}
+
+void Board::changeEvent(QEvent* event) {
+    // Another font or other colours: every line is drawn anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        renderings.clear();
+        ahead.clear();
+    }
+    QWidget::changeEvent(event);
 }

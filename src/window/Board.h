@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -12,6 +13,12 @@
 /// Lines are given in the design's points and pixels and drawn at the
 /// board's scale, so the header grows with the rest of the design in full
 /// screen and keeps its place in the band above the rows.
+///
+/// The board keeps the rendering of each line (an image at the device's
+/// pixel ratio of where its glyphs are), so that a repaint is a copy of
+/// pixels also where the header's glyphs are too large for Qt's glyph
+/// cache; a change of the lines repaints only where a line goes or comes,
+/// in the header's band, and none of the rows.
 class Board : public QWidget {
     Q_OBJECT
 public:
@@ -30,15 +37,45 @@ public:
     /// Draws one line of text with its top left at (x, y) pixels of the
     /// design, in `pointSize` points at the design's size.
     void drawLine(int pointSize, int x, int y, const QString& text);
+    /// Replaces the lines drawn since the last clear by `lines`, as a clear
+    /// and a drawLine for each would, but repaints only the lines that
+    /// change: "全 10 問" stays as it is at every question of a run.
+    void setLines(const QVector<Line>& lines);
     /// Draws every line at `scale` times its size and place from now on.
     void setScale(qreal scale);
     /// The lines drawn since the last clear, in order.
     const QVector<Line>& lines() const { return drawn; }
 
+    /// Renders a line ahead at the present scale, without drawing it: a
+    /// drawLine of the same line then shows it by a copy of pixels. Only
+    /// the lines of the last call are kept ahead.
+    void prepare(const QVector<Line>& lines);
+
+    /// The bytes that the renderings of the lines take.
+    qsizetype cacheBytes() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// A line as last drawn: its pixels over `place`, for `line` at `scale`.
+    struct Rendering {
+        Line line;
+        qreal scale = 0;
+        QRect place;
+        QImage pixels;
+    };
+
     QVector<Line> drawn;
     qreal scale = 1;
+    QVector<Rendering> renderings;
+    QVector<Rendering> ahead;
+
+    QFont lineFont(const Line& line) const;
+    QRect lineRect(const Line& line) const;
+    Rendering render(const Line& line) const;
+    /// The rendering of `line` at the present scale, drawn or ahead, taken
+    /// out of its list, or else a new one.
+    Rendering takeOrRender(const Line& line);
 };

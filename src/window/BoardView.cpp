@@ -66,6 +66,10 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
         SetColours(control, design.back, design.text);
         placed.emplace_back(control, design);
     }
+    // The bar over a root's argument, in the upper row, joins the "√" of the
+    // main row below it, as on the window's board.
+    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
+    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
     const ControlDesign sign = pausedSignDesign();
     pausedSign = new QLabel(sign.caption, board);
     pausedSign->setObjectName(QStringLiteral("PausedSign"));
@@ -118,11 +122,7 @@ void BoardView::layOut() {
 }
 
 void BoardView::showPicture(const BoardPicture& picture) {
-    if (picture.header != shown.header) {
-        board->clear();
-        for (const Board::Line& line : picture.header)
-            board->drawLine(line.pointSize, line.x, line.y, line.text);
-    }
+    board->setLines(picture.header);
     welcomeBanner->setVisible(picture.bannersShown);
     startBanner->setVisible(picture.bannersShown);
     for (std::size_t i = 0; i < 4; ++i) {

@@ -50,6 +50,10 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this) {
     RegisterFontSubstitutes();
     createControls();
+    // The bar over a root's argument, in the upper row, joins the "√" of
+    // the main row below it.
+    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
+    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
     connectCommands();
     connectKeys();
     setUpClassroom();
@@ -246,9 +250,13 @@ void MainWindow::connectCommands() {
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
-    connect(fileList, &QListWidget::itemActivated, this, [this] {
-        if (loadButton->isEnabled())
-            loadQuestionFile();
+    connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (!loadButton->isEnabled())
+            return;
+        // Enter loads the file that the keyboard stands on, chosen or not.
+        fileList->setCurrentItem(item);
+        item->setSelected(true);
+        loadQuestionFile();
     });
 }
 
@@ -534,12 +542,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::showHeader(double questionNo, double total) {
+    // The board repaints the number, and the total only where it changes.
     const HeaderDesign& header = BoardHeaderDesign();
-    board->clear();
-    board->drawLine(header.number.points, header.number.at.x(), header.number.at.y(),
-                    QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' '));
-    board->drawLine(header.total.points, header.total.at.x(), header.total.at.y(),
-                    QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問"));
+    board->setLines({{header.number.points, header.number.at.x(), header.number.at.y(),
+                      QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
+                     {header.total.points, header.total.at.x(), header.total.at.y(),
+                      QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}});
     updateViews();
 }
 

@@ -2,110 +2,130 @@
 
 #include "layout/RowSet.h"
 #include "text/TextHelpers.h"
-#include "window/Fonts.h"
 
 #include <QEvent>
-#include <QGlyphRun>
-#include <QHash>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
+#include <QtMath>
 
-#include <optional>
+#include <utility>
 
 namespace {
 
-// Where a font's bar glyph puts its ink when it is drawn centred in a cell
-// one em wide, as paintEvent draws every character. The ends are given from
-// the cell's edges, since a run of bars spans several cells: `left` is the
-// ink's left end from the cell's left edge, `right` its right end from the
-// cell's right edge (positive where the ink reaches into the next cell).
-// `top` and `thickness` describe a straight stroke of the same ink: the
-// glyph's area spread evenly over its length, centred on the glyph's centre
-// of ink. For the slanted brush stroke of the row face at 48 pt that is a
-// stroke about 3 px thick, where the glyph's bounding box is 5 px high.
-struct BarStroke {
-    qreal left = 0;
-    qreal right = 0;
-    qreal top = 0;
-    qreal thickness = 0;
-};
-
-// Signed area and first moment in y of a closed polygon (shoelace formula).
-// Holes run the other way round and subtract themselves.
-void addPolygon(const QPolygonF& polygon, qreal& area, qreal& momentY) {
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF& a = polygon[i];
-        const QPointF& b = polygon[(i + 1) % polygon.size()];
-        const qreal cross = a.x() * b.y() - b.x() * a.y();
-        area += cross / 2;
-        momentY += (a.y() + b.y()) * cross / 6;
+// Where `before` and `after` differ, in whole pixels: the ink of every
+// piece that is not drawn alike at its place in both. The pieces of a row
+// lie in caption order, so one that is drawn alike keeps its index (a
+// piece moved by a wider character before it differs there, and is
+// repainted, as it must be).
+QRegion changedInk(const QList<RowPiece>& before, const QList<RowPiece>& after) {
+    QRegion region;
+    const qsizetype both = qMin(before.size(), after.size());
+    for (qsizetype i = 0; i < both; ++i) {
+        if (before[i] == after[i])
+            continue;
+        region += before[i].ink.toAlignedRect();
+        region += after[i].ink.toAlignedRect();
     }
+    for (qsizetype i = both; i < before.size(); ++i)
+        region += before[i].ink.toAlignedRect();
+    for (qsizetype i = both; i < after.size(); ++i)
+        region += after[i].ink.toAlignedRect();
+    return region;
 }
 
-// Lays the bar out exactly as QPainter::drawText does for one cell and
-// measures the outline of the glyph that draws it, whichever font that is
-// (the row face, or a fallback when the face lacks the bar). No stroke when
-// the glyph does not look like a bar: no ink, ink narrower than half the
-// cell, or thicker than a quarter of it (a missing-glyph box, say); the row
-// then draws the glyphs as they are.
-std::optional<BarStroke> measureBar(const QFont& font, QPaintDevice* device, qreal cell) {
-    QTextLayout layout(QString(kBar), font, device);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return std::nullopt;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1)
-        return std::nullopt;
-    const QGlyphRun& run = runs[0];
-    QPainterPath outline = run.rawFont().pathForGlyph(run.glyphIndexes()[0]);
-    // drawText centres the line's advance in the cell and puts the line's
-    // top at the cell's top; the glyph position is its baseline origin.
-    outline.translate(run.positions()[0] + QPointF((cell - line.naturalTextWidth()) / 2, 0));
-
-    qreal area = 0;
-    qreal momentY = 0;
-    for (const QPolygonF& polygon : outline.toSubpathPolygons())
-        addPolygon(polygon, area, momentY);
-    const QRectF ink = outline.boundingRect();
-    if (area == 0 || ink.width() < cell / 2)
-        return std::nullopt;
-    const qreal thickness = qAbs(area) / ink.width();
-    if (thickness > cell / 4)
-        return std::nullopt;
-    const qreal centreY = momentY / area;
-    return BarStroke{ink.left(), ink.right() - cell, centreY - thickness / 2, thickness};
+// An image whose fonts are resolved as on `device`: a font given in points
+// is as large in the rendering as on the screen, whatever resolution Qt
+// gives images.
+QImage imageLike(const QPaintDevice& device, QSize pixels, QImage::Format format, qreal ratio) {
+    QImage image(pixels, format);
+    image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
-// The bar stroke of the row's font, measured on the first call for each font
-// and resolution. Rows share fonts, so a handful of entries serve the whole
-// window; a font scaled to another size is a new entry.
-std::optional<BarStroke> barStroke(const QFont& font, QPaintDevice* device, qreal cell) {
-    static QHash<QString, std::optional<BarStroke>> cache;
-    const QString key = font.key() + QLatin1Char('@') + QString::number(device->logicalDpiY()) +
-                        QLatin1Char('/') + QString::number(cell);
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    const std::optional<BarStroke> stroke = measureBar(font, device, cell);
-    cache.insert(key, stroke);
-    return stroke;
+// Every row, for the budget of prepared renderings. Rows live on the GUI
+// thread.
+QList<const RowLabel*>& allRows() {
+    static QList<const RowLabel*> rows;
+    return rows;
 }
 
 } // namespace
 
 RowLabel::RowLabel(bool fitsText, QWidget* parent) : QLabel(parent), fitsText(fitsText) {
+    allRows().append(this);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing is anchored at the top left: a row that grows needs only
+    // its new part drawn, and the row itself repaints what its caption
+    // changes.
+    setAttribute(Qt::WA_StaticContents);
+}
+
+RowLabel::~RowLabel() {
+    allRows().removeOne(this);
 }
 
 void RowLabel::setCaption(const QString& caption) {
     if (caption == text())
         return;
-    setText(caption);
+    // What the row shows now, unless its text was set past setCaption; a
+    // rendering for another look is repainted whole (repaintChanges).
+    const bool onScreen = shown.caption == text();
+    Rendering before = std::move(shown);
+    {
+        // QLabel repaints the whole label at every setText; held back here,
+        // since the row repaints the cells that change itself. At 3840 x
+        // 2160 a whole upper row is 2966 x 275 pixels, the board and the
+        // other rows under it included, where a question's bar is a few
+        // hundred pixels long.
+        const bool held = testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        setText(caption);
+        setAttribute(Qt::WA_UpdatesDisabled, held);
+    }
     fit();
+    const Key key = keyFor(caption);
+    if (ahead.caption == caption && ahead.key == key) {
+        shown = std::move(ahead);
+        ahead = Rendering();
+    } else {
+        shown = layOut(caption, key);
+        // A caption prepared for another look will never be shown.
+        if (!sameLook(ahead.key, key))
+            ahead = Rendering();
+    }
+    if (!onScreen) {
+        update();
+        return;
+    }
+    repaintChanges(before, shown);
+}
+
+void RowLabel::prepare(const QString& caption) {
+    const Key key = keyFor(caption);
+    if (caption == text() || (ahead.caption == caption && ahead.key == key))
+        return;
+    Rendering next = layOut(caption, key);
+    qsizetype kept = -ahead.pixels.sizeInBytes();
+    for (const RowLabel* row : allRows())
+        kept += row->cacheBytes();
+    const QSize pixels = next.extent.size() * key.ratio;
+    if (kept + 4 * qsizetype(pixels.width()) * pixels.height() > kAheadBudget) {
+        ahead = Rendering();
+        return;
+    }
+    ahead = std::move(next);
+    draw(ahead);
+}
+
+void RowLabel::setRootRow(QWidget* mainRow) {
+    if (rootRow)
+        rootRow->removeEventFilter(this);
+    rootRow = mainRow;
+    if (rootRow)
+        rootRow->installEventFilter(this);
     update();
 }
 
@@ -131,14 +151,140 @@ qreal RowLabel::cellX(int index) const {
     return quarters * cellWidth() / 4.0;
 }
 
-QSize RowLabel::sizeHint() const {
-    const qreal width = Quarters(text(), false) * cellWidth() / 4.0;
+RowStyle RowLabel::rowStyle() const {
+    return keyFor(text()).style;
+}
+
+qsizetype RowLabel::cacheBytes() const {
+    return shown.pixels.sizeInBytes() + ahead.pixels.sizeInBytes();
+}
+
+QSize RowLabel::captionSize(const QString& caption) const {
+    const qreal width = Quarters(caption, false) * cellWidth() / 4.0;
     return QSize(qCeil(width), fontMetrics().height());
+}
+
+QSize RowLabel::sizeFor(const QString& caption) const {
+    return fitsText ? captionSize(caption) : size();
+}
+
+QSize RowLabel::sizeHint() const {
+    return captionSize(text());
+}
+
+bool RowLabel::sameLook(const Key& a, const Key& b) const {
+    // All but the box of a row that fits its text, which is its caption's.
+    return a.style.font == b.style.font && a.style.ink == b.style.ink &&
+           a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
+           a.style.rootRowBelow == b.style.rootRowBelow &&
+           (fitsText || a.style.box == b.style.box) && a.ratio == b.ratio && a.back == b.back;
 }
 
 void RowLabel::fit() {
     if (fitsText)
         resize(sizeHint());
+}
+
+RowLabel::Key RowLabel::keyFor(const QString& caption) const {
+    Key key;
+    const QSize size = sizeFor(caption);
+    RowStyle& style = key.style;
+    style.font = font();
+    style.ink = palette().color(foregroundRole());
+    style.cellWidth = cellWidth();
+    style.lineHeight = fontMetrics().height();
+    style.box = size;
+    style.wraps = !fitsText;
+    if (rootRow) {
+        const QPoint here = mapToGlobal(QPoint());
+        const QPoint there = rootRow->mapToGlobal(QPoint());
+        style.rootRowBelow = there.y() - here.y();
+    }
+    // Only what the parent shows of the row is drawn: a long expression's
+    // main row runs past the board's edge.
+    key.visible = QRect(QPoint(), size);
+    if (const QWidget* parent = parentWidget())
+        key.visible &= QRect(-pos(), parent->size());
+    key.ratio = devicePixelRatioF();
+    if (autoFillBackground())
+        key.back = palette().color(backgroundRole());
+    return key;
+}
+
+RowLabel::Rendering RowLabel::layOut(const QString& caption, const Key& key) const {
+    Rendering rendering;
+    rendering.caption = caption;
+    rendering.key = key;
+    rendering.pieces = RowPieces(caption, rendering.key.style, const_cast<RowLabel*>(this));
+    rendering.extent = InkRect(rendering.pieces).toAlignedRect() & rendering.key.visible;
+    return rendering;
+}
+
+void RowLabel::draw(Rendering& rendering) {
+    ++renders;
+    rendering.drawn = true;
+    rendering.pixels = QImage();
+    const QRect& extent = rendering.extent;
+    if (extent.isEmpty())
+        return;
+    const Key& key = rendering.key;
+    const QSize pixels(qCeil(extent.width() * key.ratio), qCeil(extent.height() * key.ratio));
+    // An opaque row is rendered with its background, so that it is shown
+    // by a plain copy; a transparent one keeps its transparency.
+    const bool opaque = key.back.isValid();
+    rendering.pixels =
+        imageLike(*this, pixels,
+                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied, key.ratio);
+    rendering.pixels.fill(opaque ? key.back : QColor(Qt::transparent));
+    // Only the pieces inside the extent: a row of a thousand characters
+    // shows the board's width of them.
+    QList<RowPiece> inside;
+    for (const RowPiece& piece : rendering.pieces) {
+        if (piece.ink.intersects(extent))
+            inside.append(piece);
+    }
+    QPainter painter(&rendering.pixels);
+    painter.translate(-extent.topLeft());
+    PaintRowPieces(painter, inside, key.style);
+}
+
+void RowLabel::repaintChanges(const Rendering& before, const Rendering& after) {
+    // In the same look only the pieces that differ need repainting. A row
+    // that grows has its new part painted by Qt (its contents are static).
+    if (!sameLook(before.key, after.key)) {
+        update();
+        return;
+    }
+    update(changedInk(before.pieces, after.pieces) & rect());
+}
+
+bool RowLabel::event(QEvent* event) {
+    // A main row fills its whole box with its background: Qt need not paint
+    // the board under it first.
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent, autoFillBackground());
+    return QLabel::event(event);
+}
+
+void RowLabel::paintEvent(QPaintEvent* event) {
+    const Key key = keyFor(text());
+    if (shown.caption != text() || shown.key != key)
+        shown = layOut(text(), key);
+    if (!shown.drawn)
+        draw(shown);
+    // Rectangle by rectangle of what is to be painted: through a clip of
+    // several rectangles Qt blends span by span, and hands more than 96
+    // spans to its thread pool, which costs more than the copy.
+    QPainter painter(this);
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        if (shown.key.back.isValid()) {
+            for (const QRect& around : QRegion(part) - shown.extent)
+                painter.fillRect(around, shown.key.back);
+        }
+        if (!shown.pixels.isNull() && part.intersects(shown.extent))
+            painter.drawImage(shown.extent.topLeft(), shown.pixels);
+    }
 }
 
 void RowLabel::changeEvent(QEvent* event) {
@@ -147,73 +293,9 @@ void RowLabel::changeEvent(QEvent* event) {
         fit();
 }
 
-void RowLabel::paintEvent(QPaintEvent* event) {
-    (void)event;
-    QPainter painter(this);
-    if (autoFillBackground())
-        painter.fillRect(rect(), palette().color(backgroundRole()));
-    const QColor ink = palette().color(foregroundRole());
-    painter.setPen(ink);
-    painter.setFont(font());
-
-    const QString caption = text();
-    const qreal full = cellWidth();
-    const qreal lineHeight = fontMetrics().height();
-    const std::optional<BarStroke> bar =
-        caption.contains(kBar) ? barStroke(font(), this, full) : std::nullopt;
-    qreal x = 0;
-    qreal y = 0;
-    // The cells of the run of bars in progress on the current line, from
-    // runStart to x; no run while runStart is negative.
-    qreal runStart = -1;
-    const auto endRun = [&] {
-        if (runStart < 0)
-            return;
-        const qreal left = runStart + bar->left;
-        const QRectF stroke(left, y + bar->top, x + bar->right - left, bar->thickness);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(stroke, ink);
-        painter.restore();
-        runStart = -1;
-    };
-    for (const QStringView cluster : Clusters(caption)) {
-        const qreal cell = ClusterQuarters(cluster) * full / 4;
-        // A fixed row continues on its next line; a row that fits its text
-        // is as wide as its caption and never wraps.
-        if (!fitsText && x > 0 && x + cell > width() + 0.5) {
-            endRun();
-            x = 0;
-            y += lineHeight;
-            if (y >= height())
-                return;
-        }
-        if (bar && cluster == QStringView(&kBar, 1)) {
-            if (runStart < 0)
-                runStart = x;
-            x += cell;
-            continue;
-        }
-        endRun();
-        drawCharacter(painter, QRectF(x, y, cell, lineHeight), cluster);
-        x += cell;
-    }
-    endRun();
-}
-
-void RowLabel::drawCharacter(QPainter& painter, const QRectF& cell, QStringView cluster) const {
-    const QString glyph = cluster.toString();
-    const QFont face = RowFaceFor(font(), cluster);
-    if (face == font()) {
-        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, glyph);
-        return;
-    }
-    // A character that the row face draws without ink comes from another
-    // face, centred in its cell on the row face's baseline.
-    const QFontMetricsF metrics(face, this);
-    const QPointF origin(cell.x() + (cell.width() - metrics.horizontalAdvance(glyph)) / 2,
-                         cell.y() + QFontMetricsF(font(), this).ascent());
-    painter.setFont(face);
-    painter.drawText(origin, glyph);
-    painter.setFont(font());
+bool RowLabel::eventFilter(QObject* watched, QEvent* event) {
+    // The bars follow the main row's "√": drawn anew where it moves.
+    if (watched == rootRow && event->type() == QEvent::Move)
+        update();
+    return QLabel::eventFilter(watched, event);
 }

@@ -328,7 +328,15 @@ void Stage::fitWindow(QScreen* screen, bool centre) {
         // The window manager keeps the top left: a window that grows back to
         // the design's size on a screen that holds it may now reach past it.
         top->resize(fittedSize);
-        QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
+        // Unless the window has been resized meanwhile, by its user or a
+        // program: that size is theirs.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window()->size() == fittedSize)
+                    keepOnAScreen();
+            },
+            Qt::QueuedConnection);
         return;
     }
     QRect outer(QPoint(), fittedSize.grownBy(margins));

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "layout/RowSet.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QPaintDevice;
+class QPainter;
+
+/// The drawing of rows on the grid of the width rule, on any painter: the
+/// rows of the board, a card preview, a printed page. Every full-width
+/// character is centred in a cell one em wide (64 px at 48 pt), every
+/// half-width character in a cell half as wide, so the columns of the four
+/// rows of a set stay in line whatever face draws them, even one that is not
+/// monospaced or that draws "√" or "×" narrow. Vertically a character stands
+/// where a top-aligned label would put it.
+///
+/// Each run of bar characters "―" (U+2015, the fraction bar and a root's
+/// bar) on one line of a row is drawn as one straight stroke instead of a
+/// chain of glyphs, so that a bar does not fall apart into dashes at a large
+/// size. The stroke has the place and the thickness of the font's own bar
+/// glyph, measured once per font, and runs from the left end of the first
+/// glyph's ink to the right end of the last one's. In an upper row the bars
+/// are a root's: there the stroke's top is the top of the "√" in the main row
+/// below, so that the sign and its bar join without a step at every size.
+///
+/// Everything is drawn as glyphs and filled shapes in the painter's
+/// coordinates, so a painter with a scaling transform, a printer or a PDF
+/// gets them crisp at its own resolution. Nothing here lays a line out into
+/// rows (the layout does), chooses fonts or colours (the caller does) or
+/// keeps a rendering (RowLabel does).
+
+/// How one row is drawn.
+struct RowStyle {
+    QFont font;
+    QColor ink;
+    /// One full-width cell: the em of the font, which need not be a whole
+    /// number of pixels at a scaled size.
+    qreal cellWidth = 0;
+    /// The height of one line of the row.
+    qreal lineHeight = 0;
+    /// The row's box, from its top left. A row that wraps continues on its
+    /// next line where a cell would pass the box's right edge and draws no
+    /// line that begins below its bottom; a row that does not wrap is one
+    /// line, as long as its caption.
+    QSizeF box;
+    bool wraps = false;
+    /// For an upper row, how far below its top the top of the main row lies
+    /// whose "√" its bars continue; none for every other row, whose bars lie
+    /// where the font's bar glyph lies.
+    std::optional<qreal> rootRowBelow;
+
+    bool operator==(const RowStyle&) const = default;
+};
+
+/// One thing that a row draws: a character's glyphs centred in its cell, or
+/// a run of bars as one stroke.
+struct RowPiece {
+    /// The character drawn (two code units for a surrogate pair); empty for
+    /// a stroke.
+    QString text;
+    /// The character's cell, or the stroke itself.
+    QRectF rect;
+    /// Where the piece puts ink, antialiased edges included: the glyphs'
+    /// bounds or the stroke's pixels. Nothing is drawn outside it, so whoever
+    /// keeps a rendering of a row knows what a change of a piece touches.
+    QRectF ink;
+
+    bool operator==(const RowPiece&) const = default;
+};
+
+/// The pieces of `caption` drawn in `style`: the cells of its characters, a
+/// run of bars on one line merged into its stroke, blanks left out. Metrics
+/// are those of `device`, on which the row is to be drawn.
+QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintDevice* device);
+
+/// The union of the ink of `pieces`.
+QRectF InkRect(const QList<RowPiece>& pieces);
+
+/// Draws `pieces` with the painter's origin at the row's top left.
+void PaintRowPieces(QPainter& painter, const QList<RowPiece>& pieces, const RowStyle& style);
+/// Draws `caption`: its pieces for the painter's device.
+void PaintRow(QPainter& painter, const QString& caption, const RowStyle& style);
+
+/// The colours of a card: the ink of the question rows and of the answer
+/// rows, and the paper behind them, which also fills the main rows' boxes as
+/// on the board; no paper for a card drawn over what lies under it.
+struct CardStyle {
+    QColor questionInk = Qt::black;
+    QColor answerInk = Qt::black;
+    QColor paper;
+};
+
+/// The size of a card at the design's size: the board's.
+QSizeF CardSize();
+
+/// Draws a question's rows and an answer's rows as the board places them,
+/// the card scaled to the largest size that fits `target` and centred in
+/// it. The rows are clipped to the card as the board clips them.
+void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
+               const RowSet& answer, const CardStyle& style);

@@ -1,0 +1,138 @@
+// The board's header: drawn from the renderings the board keeps of its
+// lines, exactly as the lines drawn straight onto the board, at the window's
+// size and scaled; and a new header repaints only where a line changes, not
+// the rows below it.
+
+#include "window/Board.h"
+#include "window/Fonts.h"
+#include "window/RowLabel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const QColor kBoardYellow(255, 255, 128);
+
+// The header of question `number` of ten, as the window draws it.
+QVector<Board::Line> header(int number) {
+    return {{55, 50, 5, QStringLiteral("No. %1 ").arg(number)}, {25, 800, 35, "全 10 問"}};
+}
+
+// A board of the design's size at `scale`, yellow, in the gothic face.
+void setUp(Board& board, qreal scale) {
+    RegisterFontSubstitutes();
+    board.resize(qRound(977 * scale), qRound(505 * scale));
+    QPalette palette = board.palette();
+    palette.setColor(QPalette::Window, kBoardYellow);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    board.setPalette(palette);
+    board.setAutoFillBackground(true);
+    board.setFont(QFont(kGothicFace));
+    board.setScale(scale);
+}
+
+// The lines drawn straight onto the board's colour, as the board drew them
+// before it kept their renderings.
+QImage drawnStraight(const Board& board, qreal scale) {
+    QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBoardYellow);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    for (const Board::Line& line : board.lines()) {
+        QFont face = board.font();
+        face.setPointSizeF(line.pointSize * scale);
+        painter.setFont(face);
+        painter.drawText(QPointF(line.x * scale, line.y * scale + QFontMetricsF(face).ascent()),
+                         line.text);
+    }
+    return image;
+}
+
+QImage grabbed(Board& board) {
+    return board.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class TestBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void keptHeaderIsTheHeaderDrawn_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("prepared");
+        for (const qreal scale : {1.0, 1.543, 3.086}) {
+            QTest::newRow(qPrintable(QStringLiteral("scale %1").arg(scale))) << scale << false;
+            QTest::newRow(qPrintable(QStringLiteral("scale %1, prepared").arg(scale)))
+                << scale << true;
+        }
+    }
+    void keptHeaderIsTheHeaderDrawn() {
+        QFETCH(qreal, scale);
+        QFETCH(bool, prepared);
+        Board board(nullptr);
+        setUp(board, scale);
+        board.setLines(header(1));
+        // Qt draws a size of a face a shade differently the first time (the
+        // antialiasing of a few hundred pixels of "No. 1"): once drawn, the
+        // same every time.
+        drawnStraight(board, scale);
+        QCOMPARE(grabbed(board), drawnStraight(board, scale));
+        if (prepared)
+            board.prepare(header(2));
+        board.setLines(header(2));
+        QCOMPARE(grabbed(board), drawnStraight(board, scale));
+        QCOMPARE(grabbed(board), drawnStraight(board, scale));
+        board.clear();
+        QCOMPARE(grabbed(board), drawnStraight(board, scale));
+    }
+
+    // From one question to the next only the number's line is repainted,
+    // in the band above the rows; the total and the rows are not.
+    void newHeaderRepaintsOnlyTheNumber() {
+        QWidget window;
+        Board board(&window);
+        setUp(board, 1);
+        window.resize(board.size());
+        RowLabel row(true, &board);
+        QFont face(kRowFace);
+        face.setPointSizeF(48);
+        row.setFont(face);
+        row.setCaption("１２＋３４");
+        row.move(20, 144);
+        board.setLines(header(1));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder onBoard(&board);
+        PaintRecorder onRow(&row);
+
+        board.setLines(header(2));
+        QTRY_VERIFY(!onBoard.painted.isEmpty());
+        const QRect painted = onBoard.painted.boundingRect();
+        QVERIFY2(painted.bottom() < 116 && painted.right() < 800,
+                 qPrintable(QStringLiteral("the board painted %1,%2 %3x%4")
+                                .arg(painted.x())
+                                .arg(painted.y())
+                                .arg(painted.width())
+                                .arg(painted.height())));
+        QVERIFY(onRow.painted.isEmpty());
+        QCOMPARE(board.lines(), header(2));
+    }
+};
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"
