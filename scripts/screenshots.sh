@@ -7,3 +7,4 @@ cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
+"$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"

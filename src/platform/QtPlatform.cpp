@@ -171,7 +171,7 @@ void QtPlatform::arm() {
 
 void QtPlatform::runDue() {
     // Only what was scheduled before this wake: a call that schedules
-    // another for a deadline that has come (a run at speed 0 now and then)
+    // another for a deadline that has come (a run of no time now and then)
     // lets the event loop handle what is pending first.
     const TimerId newest = lastId;
     for (;;) {

@@ -16,6 +16,9 @@
 #include <optional>
 
 class Board;
+class BoardWindow;
+class Classroom;
+struct BoardPicture;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,6 +26,7 @@ class QListWidget;
 class QPushButton;
 class RowLabel;
 class Stage;
+class TeacherView;
 class TypingGuard;
 
 /// The program's main window. It builds its controls from the design table, holds the program's
@@ -42,7 +46,14 @@ class TypingGuard;
 ///
 /// The keys of the keyboard and of a presenter's remote (connectKeys lists
 /// them) act as the buttons do, wherever the focus is, but for what is being
-/// typed into a box.
+/// typed into a box. For the classroom, M marks the question on the board to
+/// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
+/// board alone for the class and Ctrl+T the teacher's view; every key acts in
+/// those windows too.
+///
+/// The board alone and the teacher's view (see Classroom) are views of the
+/// one drill: the window fans out to them what its own board shows and what
+/// the teacher sees besides, and their buttons come back to its commands.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -70,8 +81,16 @@ public:
     /// Returns from full screen to the window's normal size; nothing when the
     /// window is not full screen. For Esc when no drill is running.
     void leaveFullScreen();
-    /// Enters or leaves full screen (F11).
+    /// Enters or leaves full screen (F11); from the board alone, enters it.
     void toggleFullScreen();
+    /// Shows the board alone, for the class, or leaves it (Shift+F11).
+    void toggleBoardAlone();
+    /// Opens or closes the teacher's view (Ctrl+T).
+    void toggleTeacherView();
+    /// The board alone and the teacher's view once made, for tests; null
+    /// before.
+    BoardWindow* boardAloneWindow() const;
+    TeacherView* teacherView() const;
     /// The factor at which the design is drawn now: 1 in a window of the
     /// design's size, more in full screen, less where the screen is too
     /// small for the design.
@@ -117,6 +136,7 @@ private:
     std::array<RowLabel*, 4> answerRows{};
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
+    Classroom* classroom = nullptr;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
@@ -124,6 +144,11 @@ private:
     void connectCommands();
     void connectKeys();
     void setUpFullScreen();
+    void setUpClassroom();
+    void shareKeys(QWidget* other);
+    void updateViews();
+    BoardPicture boardPicture() const;
+    void noticeManualAdvance();
 
     void resetScreen();
     void loadQuestionFile();
@@ -150,6 +175,8 @@ private:
     void onExitClicked();
     void onStopKey();
     void onNextKey();
+    void onMarkKey();
+    void onMarkedRunKey();
 
     // DrillView
     void showHeader(double questionNo, double total) override;
