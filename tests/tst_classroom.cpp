@@ -5,6 +5,7 @@
 // and the marks. Keys and clicks go to the window that is active, as a
 // presenter's remote sends them.
 
+#include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 #include "window/BoardView.h"
@@ -28,7 +29,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <cmath>
 
@@ -37,41 +37,6 @@ namespace {
 const QColor kBoard(255, 255, 128);
 const QColor kBlue(0, 0, 255);
 const QColor kUnseen(140, 140, 140);
-
-// The offscreen platform's screens, which a test changes as a cable pulled
-// out would.
-using ConfigurationSetter = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-using ConfigurationGetter = QJsonObject (*)(QPlatformNativeInterface*);
-
-QJsonObject offscreenConfiguration() {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return reinterpret_cast<ConfigurationGetter>(
-        native->nativeResourceForIntegration("configuration"))(native);
-}
-void setOffscreenConfiguration(const QJsonObject& configuration) {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    reinterpret_cast<ConfigurationSetter>(native->nativeResourceForIntegration("setConfiguration"))(
-        configuration, native);
-}
-// The configuration without the screen `name`.
-QJsonObject without(const QJsonObject& configuration, const QString& name) {
-    QJsonObject changed = configuration;
-    QJsonArray screens;
-    for (const QJsonValue& value : configuration["screens"].toArray()) {
-        if (value["name"].toString() != name)
-            screens.append(value);
-    }
-    changed["screens"] = screens;
-    return changed;
-}
-
-QScreen* screenNamed(const QString& name) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->name() == name)
-            return screen;
-    }
-    qFatal("no screen %s", qPrintable(name));
-}
 
 bool near(qreal actual, qreal expected, qreal tolerance = 1.5) {
     return std::abs(actual - expected) <= tolerance;
@@ -121,7 +86,7 @@ class TestClassroom : public QObject, WindowDriver {
     BoardView* teacherBoard(const char* name) const { return inTeacher<BoardView>(name); }
 
     void open(const QString& screenName) {
-        screen = screenNamed(screenName);
+        screen = ScreenNamed(screenName);
         openWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -167,12 +132,12 @@ private slots:
             text += QStringLiteral("%1+%2\r\n%3\r\n").arg(k).arg(k).arg(2 * k);
         QVERIFY(WriteFile(path("tashizan.txt"), ShiftJis(text)));
         QVERIFY(WriteFile(path("other.txt"), DrillFile("ほかの問題", 3)));
-        screens = offscreenConfiguration();
+        screens = OffscreenConfiguration();
     }
     void cleanup() {
         closeWindow();
         screen = nullptr;
-        setOffscreenConfiguration(screens);
+        SetOffscreenConfiguration(screens);
         QCoreApplication::processEvents();
     }
 
@@ -199,7 +164,7 @@ private slots:
 
         BoardWindow* board = boardWindow();
         QVERIFY(board && board->isVisible());
-        QScreen* target = screenNamed(to);
+        QScreen* target = ScreenNamed(to);
         QCOMPARE(board->screen(), target);
         QVERIFY(board->isFullScreen());
         QCOMPARE(board->geometry(), target->geometry());
@@ -224,7 +189,7 @@ private slots:
 
         QVERIFY(!window->isVisible());
         QVERIFY(teacher() && teacher()->isVisible());
-        QCOMPARE(teacher()->screen(), screenNamed(from));
+        QCOMPARE(teacher()->screen(), ScreenNamed(from));
         QCOMPARE(teacher()->pos(), frame);
         QVERIFY(teacher()->screen()->availableGeometry().contains(teacher()->frameGeometry()));
 
@@ -699,8 +664,8 @@ private slots:
         boardAlone();
         QPushButton* swap = teacherButton("Teacher.SwapButton");
         QVERIFY(swap->isEnabled());
-        QScreen* projector = screenNamed("1 projector");
-        QScreen* laptop = screenNamed("2 laptop");
+        QScreen* projector = ScreenNamed("1 projector");
+        QScreen* laptop = ScreenNamed("2 laptop");
         QTest::mouseClick(swap, Qt::LeftButton);
         QCOMPARE(boardWindow()->screen(), laptop);
         QCOMPARE(boardWindow()->geometry(), laptop->geometry());
@@ -761,8 +726,8 @@ private slots:
     }
     void oneScreen() {
         QFETCH(QString, left);
-        setOffscreenConfiguration(
-            without(screens, left == "1 projector" ? "2 laptop" : "1 projector"));
+        SetOffscreenConfiguration(
+            WithoutScreen(screens, left == "1 projector" ? "2 laptop" : "1 projector"));
         QCoreApplication::processEvents();
         open(left);
         load("tashizan.txt");
@@ -836,8 +801,8 @@ private slots:
         open("2 laptop");
         load("tashizan.txt");
         boardAlone();
-        QCOMPARE(boardWindow()->screen(), screenNamed("1 projector"));
-        setOffscreenConfiguration(without(screens, unplugged));
+        QCOMPARE(boardWindow()->screen(), ScreenNamed("1 projector"));
+        SetOffscreenConfiguration(WithoutScreen(screens, unplugged));
         QTRY_VERIFY(window->isVisible());
         QVERIFY(!boardWindow()->isVisible());
         QVERIFY(!teacher()->isVisible());
@@ -850,9 +815,9 @@ private slots:
     void teacherScreenUnplugged() {
         open("2 laptop");
         press(Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(teacher()->screen(), screenNamed("2 laptop"));
-        setOffscreenConfiguration(without(screens, "2 laptop"));
-        QScreen* left = screenNamed("1 projector");
+        QCOMPARE(teacher()->screen(), ScreenNamed("2 laptop"));
+        SetOffscreenConfiguration(WithoutScreen(screens, "2 laptop"));
+        QScreen* left = ScreenNamed("1 projector");
         QTRY_VERIFY2(left->availableGeometry().contains(teacher()->frameGeometry()),
                      qPrintable(geometryText(teacher()->frameGeometry())));
         QVERIFY(teacher()->isVisible());
