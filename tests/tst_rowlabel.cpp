@@ -411,32 +411,54 @@ private slots:
     }
 
     // A caption prepared ahead is rendered at once and shown by the
-    // setCaption that asks for it, without being drawn again; one prepared
-    // for a font the row no longer has is never shown.
+    // setCaption that asks for it, without being drawn again, also in the
+    // ink the row takes first (an answer turning blue); one prepared for a
+    // font or an ink the row does not have then is never shown.
     void preparedCaptionIsShownByACopy_data() {
-        QTest::addColumn<bool>("fontChanged");
-        QTest::newRow("same font") << false;
-        QTest::newRow("font changed after preparing") << true;
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("same font and ink") << "none" << true;
+        QTest::newRow("font changed after preparing") << "font" << false;
+        QTest::newRow("prepared in the ink the row then takes") << "ink" << true;
+        QTest::newRow("prepared in an ink the row never takes") << "other ink" << false;
+        QTest::newRow("the caption shown, prepared in the ink it then takes")
+            << "ink, same caption" << true;
     }
     void preparedCaptionIsShownByACopy() {
-        QFETCH(bool, fontChanged);
-        const auto row = scaledRow(QStringLiteral("１＋２"), 48 * 3.086, true, true);
+        QFETCH(QString, change);
+        QFETCH(bool, copied);
+        const QString first = QStringLiteral("１＋２");
+        const auto row = scaledRow(first, 48 * 3.086, true, true);
         const QImage shown = render(*row);
-        const QString next = QStringLiteral("[") + kBarText.repeated(2) + QStringLiteral("√３");
-        row->prepare(next);
+        const QString next =
+            change == "ink, same caption"
+                ? first
+                : QStringLiteral("[") + kBarText.repeated(2) + QStringLiteral("√３");
+        const QColor grey(140, 140, 140);
+        QColor inkAhead; // the row's own
+        if (change == "ink" || change == "ink, same caption")
+            inkAhead = grey;
+        else if (change == "other ink")
+            inkAhead = Qt::red;
+        row->prepare(next, inkAhead);
         QCOMPARE(row->renderCount(), 2);
-        QCOMPARE(row->text(), QStringLiteral("１＋２"));
+        QCOMPARE(row->text(), first);
         QCOMPARE(render(*row), shown);
         QCOMPARE(row->renderCount(), 2);
-        if (fontChanged) {
+        if (change == "font") {
             QFont font = row->font();
             font.setPointSizeF(48);
             row->setFont(font);
+        } else if (change != "none") {
+            QPalette palette = row->palette();
+            palette.setColor(row->foregroundRole(), grey);
+            row->setPalette(palette);
         }
         row->setCaption(next);
         const QImage image = render(*row);
-        QCOMPARE(row->renderCount(), fontChanged ? 3 : 2);
+        QCOMPARE(row->renderCount(), copied ? 2 : 3);
         QCOMPARE(image, uncached(*row));
+        QVERIFY(image != shown);
     }
 
     // A new caption repaints only the cells that differ, on the row and on

@@ -103,9 +103,9 @@ void RowLabel::setCaption(const QString& caption) {
     repaintChanges(before, shown);
 }
 
-void RowLabel::prepare(const QString& caption) {
-    const Key key = keyFor(caption);
-    if (caption == text() || (ahead.caption == caption && ahead.key == key))
+void RowLabel::prepare(const QString& caption, const QColor& ink) {
+    const Key key = keyFor(caption, ink);
+    if ((caption == text() && shown.key == key) || (ahead.caption == caption && ahead.key == key))
         return;
     Rendering next = layOut(caption, key);
     qsizetype kept = -ahead.pixels.sizeInBytes();
@@ -185,12 +185,12 @@ void RowLabel::fit() {
         resize(sizeHint());
 }
 
-RowLabel::Key RowLabel::keyFor(const QString& caption) const {
+RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const {
     Key key;
     const QSize size = sizeFor(caption);
     RowStyle& style = key.style;
     style.font = font();
-    style.ink = palette().color(foregroundRole());
+    style.ink = ink.isValid() ? ink : palette().color(foregroundRole());
     style.cellWidth = cellWidth();
     style.lineHeight = fontMetrics().height();
     style.box = size;
@@ -268,8 +268,16 @@ bool RowLabel::event(QEvent* event) {
 
 void RowLabel::paintEvent(QPaintEvent* event) {
     const Key key = keyFor(text());
-    if (shown.caption != text() || shown.key != key)
-        shown = layOut(text(), key);
+    if (shown.caption != text() || shown.key != key) {
+        // The same answer turned from the teacher's grey to the class's
+        // blue, say, prepared in blue.
+        if (ahead.caption == text() && ahead.key == key) {
+            shown = std::move(ahead);
+            ahead = Rendering();
+        } else {
+            shown = layOut(text(), key);
+        }
+    }
     if (!shown.drawn)
         draw(shown);
     // Rectangle by rectangle of what is to be painted: through a clip of

@@ -44,11 +44,13 @@ public:
 
     /// Sets the caption and, for a row that fits its text, its size.
     void setCaption(const QString& caption);
-    /// Renders `caption` ahead for the row's present font, ink and scale,
-    /// without showing it: a setCaption with the same caption then shows it
-    /// by a copy of pixels. Nothing when that would take the renderings of
-    /// all rows past kAheadBudget.
-    void prepare(const QString& caption);
+    /// Renders `caption` ahead for the row's present font and scale, in
+    /// `ink` (the row's present ink when invalid), without showing it: a
+    /// setCaption with the same caption, once the row has that ink, then
+    /// shows it by a copy of pixels; so does a change to that ink of a row
+    /// that shows `caption` already. Nothing when that would take the
+    /// renderings of all rows past kAheadBudget.
+    void prepare(const QString& caption, const QColor& ink = QColor());
 
     /// Makes the row's bars those of roots whose "√" stands in `mainRow`, a
     /// sibling below it: they are drawn at the height of the √'s top, where
@@ -112,7 +114,7 @@ private:
     QSize sizeFor(const QString& caption) const;
     /// Whether renderings for `a` and `b` look alike but for their captions.
     bool sameLook(const Key& a, const Key& b) const;
-    Key keyFor(const QString& caption) const;
+    Key keyFor(const QString& caption, const QColor& ink = QColor()) const;
     Rendering layOut(const QString& caption, const Key& key) const;
     void draw(Rendering& rendering);
     void repaintChanges(const Rendering& before, const Rendering& after);
