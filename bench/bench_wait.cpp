@@ -1,6 +1,7 @@
 // The drill's waits on the real Qt platform: processor time while waiting,
-// how close to its deadline a wait ends, and how soon a click during a wait
-// is handled. Prints its figures; sets no pass mark of its own.
+// how close to its deadline a wait ends, measured from the deadline and from
+// the moment its question or answer was shown, and how soon a click during a
+// wait is handled. Prints its figures; sets no pass mark of its own.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // takes about 25 seconds, and needs an otherwise idle machine for figures
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -43,33 +45,91 @@ double ProcessCpuSeconds() {
 #endif
 }
 
-/// The window as far as the drill needs it: it draws nothing, offers the
-/// speeds and the count of the measurement in hand, and notes how late
-/// after its deadline each wait that the pause did not hold was followed by
-/// the next step of the run.
+/// The real platform, noting when it calls each scheduled function: the
+/// moment a wait's deadline is met.
+class TimedPlatform : public QtPlatform {
+public:
+    TimedPlatform() : QtPlatform(QString(), nullptr) {}
+    qint64 lastCallNs = 0;
+
+    TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override {
+        return QtPlatform::schedule(deadlineNs, [this, callback = std::move(callback)] {
+            lastCallNs = MonotonicNs();
+            callback();
+        });
+    }
+};
+
+/// A wait as the probe saw it: when what it showed was presented, and the
+/// wait's start and deadline.
+struct SeenWait {
+    qint64 shownNs = 0;
+    DrillWait wait;
+};
+
+/// The window as far as the drill needs it: a label on the screen that shows
+/// the question or the answer and is painted when the drill presents it,
+/// the speeds and the count of the measurement in hand, and for each wait
+/// that the pause did not hold how late its deadline was met, from the
+/// deadline and from the moment of showing.
 class ProbeView : public DrillView {
 public:
     std::function<double()> nextSpeed = [] { return 0.25; };
     double questions = 1;
     QEventLoop* loop = nullptr;
+    TimedPlatform* platform = nullptr;
+    QLabel label;
+    /// The deadline's call after the deadline, and after the moment of
+    /// showing plus the wait's length; the moment of showing to the wait's
+    /// start.
     std::vector<double> lateMs;
+    std::vector<double> lateFromShownMs;
+    std::vector<double> shownToStartMs;
     int early = 0;
+    int earlyFromShown = 0;
+
+    ProbeView() {
+        label.resize(400, 80);
+        label.show();
+    }
+
+    void clear() {
+        lateMs.clear();
+        lateFromShownMs.clear();
+        shownToStartMs.clear();
+        early = 0;
+        earlyFromShown = 0;
+    }
 
     void showHeader(double, double) override {}
-    void showQuestion(const Line&) override {}
-    void showAnswer(const Line&) override {}
+    void showQuestion(const Line& line) override { label.setText(line.text); }
+    void showAnswer(const Line& line) override { label.setText(line.text); }
     void hideAnswer() override {}
+    void present() override {
+        QCoreApplication::sendPostedEvents(&label, QEvent::UpdateRequest);
+        shownNs = MonotonicNs();
+    }
     void showWait(const std::optional<DrillWait>& wait) override {
-        const qint64 now = MonotonicNs();
         // A held wait ends at the resume; one told again, held or let go,
         // has not ended.
-        if (last && !last->held && last->deadlineNs && (!wait || wait->startNs != last->startNs)) {
-            const double late = double(now - *last->deadlineNs) * 1e-6;
-            if (late < 0)
-                ++early;
+        if (last && !last->wait.held && last->wait.deadlineNs &&
+            (!wait || wait->startNs != last->wait.startNs)) {
+            const qint64 calledNs = platform->lastCallNs;
+            const qint64 lengthNs = *last->wait.deadlineNs - last->wait.startNs;
+            const double late = double(calledNs - *last->wait.deadlineNs) * 1e-6;
+            const double fromShown = double(calledNs - (last->shownNs + lengthNs)) * 1e-6;
+            early += late < 0;
+            earlyFromShown += fromShown < 0;
             lateMs.push_back(late);
+            lateFromShownMs.push_back(fromShown);
+            shownToStartMs.push_back(double(last->wait.startNs - last->shownNs) * 1e-6);
         }
-        last = wait;
+        if (wait && (!last || wait->startNs != last->wait.startNs))
+            last = SeenWait{shownNs, *wait};
+        else if (wait)
+            last->wait = *wait;
+        else
+            last.reset();
     }
     void showComing(const ComingLines&) override {}
     void setPauseAvailable(bool) override {}
@@ -86,18 +146,20 @@ public:
     bool soundOff() const override { return true; }
 
 private:
-    std::optional<DrillWait> last;
+    qint64 shownNs = 0;
+    std::optional<SeenWait> last;
 };
 
 /// Everything a measurement needs: the real platform without sound, the
 /// drill and a bank of 150 pairs.
 struct Rig {
-    QtPlatform platform{QString(), nullptr};
+    TimedPlatform platform;
     ProbeView view;
     Drill drill{platform, view};
     QuestionBank bank;
 
     Rig() {
+        view.platform = &platform;
         QStringList lines{"title", "subtitle"};
         for (int k = 1; k <= 150; ++k)
             lines << QStringLiteral("%1+%1").arg(k) << QString::number(2 * k);
@@ -183,16 +245,25 @@ void MeasureAccuracy(Rig& rig) {
     std::mt19937 lengths(20240501);
     std::uniform_int_distribution<int> length(1, 50);
     rig.view.nextSpeed = [&] { return length(lengths) / 4000.0; };
-    rig.view.lateMs.clear();
-    rig.view.early = 0;
+    rig.view.clear();
     rig.run(kQuestions);
     const Stats late = Summarize(rig.view.lateMs);
+    const Stats fromShown = Summarize(rig.view.lateFromShownMs);
+    const Stats shownToStart = Summarize(rig.view.shownToStartMs);
     std::printf("Accuracy: %zu waits of 1 to 50 ms, half the question's, half the answer's\n",
                 rig.view.lateMs.size());
-    std::printf("  after the deadline (the wait's start + its length, in nanoseconds):\n");
-    std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d"
-                "   (goal median <= 1, later <= 0.1; never early)\n\n",
+    std::printf("  the deadline's call after the deadline (the wait's start + its length, in "
+                "nanoseconds):\n");
+    std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d\n",
                 late.median, late.p99, late.max, late.min, rig.view.early);
+    std::printf("  the deadline's call after the moment of showing + the wait's length:\n");
+    std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d"
+                "   (goal: never early, median later <= 0.1)\n",
+                fromShown.median, fromShown.p99, fromShown.max, fromShown.min,
+                rig.view.earlyFromShown);
+    std::printf("  the moment of showing to the wait's start:\n");
+    std::printf("    median %.4f ms  max %.4f ms  min %.4f ms\n\n", shownToStart.median,
+                shownToStart.max, shownToStart.min);
 }
 
 void MeasureResponse(Rig& rig) {

@@ -257,8 +257,9 @@ private slots:
     }
 
     // One question step by step: header, beep, question, its wait, beep,
-    // answer rows, answer, its wait, each control read where its step runs
-    // and each wait told with what comes after it.
+    // answer rows, answer, its wait, each control read where its step runs,
+    // each wait begun once what it shows is presented and told with what
+    // comes after it.
     void orderOfOneQuestion() {
         Run run(22, QStringLiteral("1"));
         run.view.answers = true;
@@ -276,6 +277,7 @@ private slots:
             "question L2 0",
             "read answers",
             "read speed",
+            "present",
             "wait question 0-4000",
             "coming answer L3",
             "read answers",
@@ -283,6 +285,7 @@ private slots:
             "beep",
             "answer L3 0",
             "read speed",
+            "present",
             "wait answer 4000-8000",
             "coming none",
             "pause closed",

@@ -158,6 +158,12 @@ bool Drill::nextQuestion() {
 
 bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     phase = of == DrillWait::Of::Question ? State::Question : State::Answer;
+    // The wait counts from the moment its question or answer was handed to
+    // the window system: a paint that takes 3 ms at 3840 x 2160 does not
+    // shorten it. A wait of no time shows nothing for long, and a run of
+    // them is drawn when it next goes through the event loop.
+    if (!ms || *ms > 0)
+        view.present();
     const qint64 now = platform.monotonicNs();
     const bool held = of == DrillWait::Of::Answer && pauseFlag;
     if (!ms) {

@@ -21,7 +21,9 @@
 /// (skipWait). The
 /// drill shows what it does through a DrillView in its own terms (a header,
 /// a question, an answer, the wait in progress) and reads the settings
-/// there as numbers. It owns no bank and lays nothing out; a run works on
+/// there as numbers. A wait that takes time begins once the view has
+/// presented what it shows: it counts from that moment, never from before.
+/// It owns no bank and lays nothing out; a run works on
 /// the bank it is given, which must outlive the run.
 ///
 /// There is never more than one run: a start during a run begins again from

@@ -1,6 +1,7 @@
 #include "window/Classroom.h"
 
 #include "window/BoardWindow.h"
+#include "window/Frames.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
 
@@ -253,6 +254,13 @@ void Classroom::showPictures(const BoardPicture& boardPicture,
         board->boardView().showPicture(boardPicture);
     if (isTeacherOpen())
         teacher->showPicture(boardPicture, teacherPicture);
+}
+
+void Classroom::paintNow() {
+    if (board && boardAlone)
+        PaintNow(*board);
+    if (isTeacherOpen())
+        PaintNow(*teacher);
 }
 
 void Classroom::showNotice(const QString& text) {

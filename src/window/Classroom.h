@@ -63,6 +63,8 @@ public:
 
     /// Shows the pictures of the class's board and of the teacher's side.
     void showPictures(const BoardPicture& board, const TeacherPicture& teacher);
+    /// Paints at once what has changed in the windows shown.
+    void paintNow();
     /// Shows the window's notice in the teacher's view.
     void showNotice(const QString& text);
     /// The program ends: every window of the classroom goes at once.

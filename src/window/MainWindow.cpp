@@ -9,6 +9,7 @@
 #include "window/BoardWindow.h"
 #include "window/Classroom.h"
 #include "window/Fonts.h"
+#include "window/Frames.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/RowLabel.h"
@@ -570,6 +571,13 @@ void MainWindow::hideAnswer() {
     for (RowLabel* row : answerRows)
         row->hide();
     updateViews();
+}
+
+void MainWindow::present() {
+    // In every window that shows the board: the window, or the board alone
+    // and the teacher's view.
+    PaintNow(*this);
+    classroom->paintNow();
 }
 
 // The wait in progress and what comes after it show in the teacher's view,

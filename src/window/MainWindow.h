@@ -183,6 +183,7 @@ private:
     void showQuestion(const Line& line) override;
     void showAnswer(const Line& line) override;
     void hideAnswer() override;
+    void present() override;
     void showWait(const std::optional<DrillWait>& wait) override;
     void showComing(const ComingLines& coming) override;
     void setPauseAvailable(bool available) override;

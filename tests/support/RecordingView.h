@@ -17,7 +17,7 @@
 /// Log entries, one per call: "pause open", "pause closed", "load open",
 /// "load closed", "paused", "running", "resume 5" (the question to resume
 /// from), "hide answer", "header 1/10", "question L2 2" and "answer L3 0"
-/// (text and class), "wait question 0-4000" and "wait answer 4000-8000 held"
+/// (text and class), "present", "wait question 0-4000" and "wait answer 4000-8000 held"
 /// (start and deadline in ms of the fake clock; "wait question 0-teacher" for
 /// a wait that lasts until the teacher moves on; or "wait none"), "coming
 /// answer L3, 2 L4 L5" (the question's own answer, then the next question's
@@ -108,6 +108,7 @@ public:
         answerShown = false;
         record(QStringLiteral("hide answer"));
     }
+    void present() override { record(QStringLiteral("present")); }
     void showWait(const std::optional<DrillWait>& shown) override {
         wait = shown;
         if (!wait) {
