@@ -64,7 +64,8 @@ struct Run {
     /// Schedules the commands of `script`, items "ms command" separated by
     /// commas: p the pause, f and b the steps, s PageDown, S a start, R a
     /// start in random order, M the re-run of the marks, m the mark, x Esc,
-    /// z the speed 0 and q the speed 0.25; ms -1 is at once.
+    /// z the speed 0, q the speed 0.25, a and o answers switched on and
+    /// off; ms -1 is at once.
     void schedule(const QString& script) {
         for (const QString& item : script.split(u',', Qt::SkipEmptyParts)) {
             const QStringList parts = item.trimmed().split(u' ');
@@ -104,6 +105,11 @@ struct Run {
                     break;
                 case 'q':
                     view.chosenSpeed = 0.25;
+                    break;
+                case 'a':
+                case 'o':
+                    view.answers = command == 'a';
+                    drill.answersChanged();
                     break;
                 default:
                     QFAIL("no such command");
@@ -746,7 +752,8 @@ private slots:
     // its start and deadline and whether the pause holds it; during the
     // question's wait with answers on its own answer; during every wait the
     // next question with its number and answer, none after the last; anew at
-    // a step, a hold and a start over. The script is Run::schedule's.
+    // a step, a hold, a start over and answers switched during the
+    // question's wait. The script is Run::schedule's.
     void waitsAndComingLines_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("count");
@@ -822,6 +829,32 @@ private slots:
                            "wait answer 12000-16000",
                            "coming none",
                            "wait none"};
+        QTest::newRow("answers switched on during the question's wait")
+            << 22 << "2" << false << "1000 a"
+            << QStringList{"wait question 0-4000",
+                           "coming 2 L4 L5",
+                           "coming answer L3, 2 L4 L5",
+                           "wait answer 4000-8000",
+                           "coming 2 L4 L5",
+                           "wait question 8000-12000",
+                           "coming answer L5",
+                           "wait answer 12000-16000",
+                           "coming none",
+                           "wait none"};
+        QTest::newRow("answers switched off during the question's wait")
+            << 22 << "2" << true << "1000 o"
+            << QStringList{"wait question 0-4000",    "coming answer L3, 2 L4 L5",
+                           "coming 2 L4 L5",          "wait answer 4000-4000",
+                           "wait question 4000-8000", "coming none",
+                           "wait answer 8000-8000",   "wait none"};
+        // The answer is shown already; the next question's wait reads the
+        // box anew.
+        QTest::newRow("answers switched off during the answer's wait")
+            << 22 << "2" << true << "5000 o"
+            << QStringList{"wait question 0-4000",     "coming answer L3, 2 L4 L5",
+                           "wait answer 4000-8000",    "coming 2 L4 L5",
+                           "wait question 8000-12000", "coming none",
+                           "wait answer 12000-12000",  "wait none"};
         QTest::newRow("PageDown") << 22 << "2" << true << "1000 s"
                                   << QStringList{"wait question 0-4000",
                                                  "coming answer L3, 2 L4 L5",

@@ -128,8 +128,8 @@ bool Drill::askQuestion() {
     pair = pairAt(questionNo);
     onBoard = true;
     view.showQuestion(bank->question(pair));
-    // Read here only to tell what comes; the box as it stands when the
-    // question's time is over decides.
+    // Read here and at a change of the box only to tell what comes; the box
+    // as it stands when the question's time is over decides.
     answerComing = view.answersOn();
     return beginWait(DrillWait::Of::Question, speedMs());
 }
@@ -299,6 +299,13 @@ void Drill::skipWait() {
         return;
     cancelDeadline();
     goOn();
+}
+
+void Drill::answersChanged() {
+    if (phase != State::Question)
+        return;
+    answerComing = view.answersOn();
+    updateComing();
 }
 
 void Drill::toggleMark() {

@@ -85,6 +85,11 @@ public:
     /// answer or the next question comes now. This is also how a wait at
     /// speed 0 ends.
     void skipWait();
+    /// The answers have been switched on or off: during the question's wait
+    /// what comes after it is told anew, its answer or the next question.
+    /// Whether the answer is shown is decided when the question's time is
+    /// over, as ever.
+    void answersChanged();
     /// The mark command, during a run: marks the pair whose question is on
     /// the board to be asked again, or takes its mark off. A mark names the
     /// pair, whatever its place in the run: in random order the pair shown.
@@ -145,8 +150,8 @@ private:
     /// Whether the question of `pair` is on the board.
     bool onBoard = false;
     bool atLastQuestion = false;
-    /// Whether answers were on when the question's wait began, so that the
-    /// answer is what comes after it.
+    /// Whether answers were on when the question's wait began or were last
+    /// switched, so that the answer is what comes after it.
     bool answerComing = false;
     /// The wait of the last speed that was a number, none for speed 0: a
     /// speed box being retyped during a run ("" on the way from "1" to

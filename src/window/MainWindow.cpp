@@ -249,6 +249,7 @@ void MainWindow::connectCommands() {
     connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
     connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
+    connect(answersCheck, &QCheckBox::toggled, this, [this] { drill.answersChanged(); });
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
