@@ -23,8 +23,8 @@
 /// a question, an answer, the wait in progress) and reads the settings
 /// there as numbers. A wait that takes time begins once the view has
 /// presented what it shows: it counts from that moment, never from before.
-/// It owns no bank and lays nothing out; a run works on
-/// the bank it is given, which must outlive the run.
+/// It owns no bank and lays nothing out; a run works on the bank it is
+/// given, which must outlive the run.
 ///
 /// There is never more than one run: a start during a run begins again from
 /// question 1.

@@ -113,12 +113,21 @@ void BoardView::layOut() {
     const qreal s = FillScale(size(), boardSize());
     const QSize area = ScaledSize(boardSize(), s);
     const QRect centred(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
-    if (s != factor && s > 0) {
+    const bool rescaled = s != factor && s > 0;
+    if (rescaled) {
         factor = s;
         for (auto& [control, design] : placed)
             ApplyDesign(*control, design, s, font());
     }
     board->setGeometry(centred);
+    // What was rendered ahead at the old scale would never be shown.
+    if (rescaled)
+        PrepareBoard(*board, questionRows, answerRows, coming);
+}
+
+void BoardView::prepare(const BoardAhead& ahead) {
+    coming = ahead;
+    PrepareBoard(*board, questionRows, answerRows, coming);
 }
 
 void BoardView::showPicture(const BoardPicture& picture) {
@@ -128,10 +137,12 @@ void BoardView::showPicture(const BoardPicture& picture) {
     for (std::size_t i = 0; i < 4; ++i) {
         questionRows[i]->setCaption(picture.question.row[i]);
         questionRows[i]->setVisible(picture.questionShown);
-        answerRows[i]->setCaption(picture.answer.row[i]);
-        answerRows[i]->setVisible(picture.answerShown);
+        // The ink before the caption: an answer prepared in blue is shown
+        // only by a row that is blue.
         if (picture.answerInk != shown.answerInk)
             SetColours(answerRows[i], QColor(), picture.answerInk);
+        answerRows[i]->setCaption(picture.answer.row[i]);
+        answerRows[i]->setVisible(picture.answerShown);
     }
     pausedSign->setVisible(picture.paused);
     shown = picture;

@@ -3,6 +3,7 @@
 #include "layout/RowSet.h"
 #include "window/Board.h"
 #include "window/Design.h"
+#include "window/Frames.h"
 
 #include <QColor>
 #include <QVector>
@@ -39,9 +40,10 @@ struct BoardPicture {
 /// right corner, where no row reaches.
 ///
 /// It draws a BoardPicture and nothing else: no buttons, no notice, no
-/// focus, no clicks of its own (they go to the widget behind it). It knows
-/// nothing of the drill. Its board and rows have the object names of the
-/// window's ("Picture1", "mon(0)"), the paused sign "PausedSign".
+/// focus, no clicks of its own (they go to the widget behind it); what it is
+/// told comes next it renders ahead. It knows nothing of the drill. Its
+/// board and rows have the object names of the window's ("Picture1",
+/// "mon(0)"), the paused sign "PausedSign".
 class BoardView : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,10 @@ public:
     /// Shows `picture`, changing only what differs from the last one.
     void showPicture(const BoardPicture& picture);
     const BoardPicture& picture() const { return shown; }
+    /// Renders what comes next ahead, at the present scale and again at
+    /// every new scale, so that the showPicture that shows it paints by
+    /// copies of pixels.
+    void prepare(const BoardAhead& ahead);
 
     /// The factor at which the board is drawn now.
     qreal scale() const { return factor; }
@@ -70,6 +76,7 @@ private:
     qreal preferredScale;
     qreal factor = 0;
     BoardPicture shown;
+    BoardAhead coming;
     Board* board = nullptr;
     QLabel* welcomeBanner = nullptr;
     QLabel* startBanner = nullptr;

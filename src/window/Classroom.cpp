@@ -256,6 +256,13 @@ void Classroom::showPictures(const BoardPicture& boardPicture,
         teacher->showPicture(boardPicture, teacherPicture);
 }
 
+void Classroom::prepare(const BoardAhead& ahead, const ComingLines& coming) {
+    if (board && boardAlone)
+        board->boardView().prepare(ahead);
+    if (isTeacherOpen())
+        teacher->prepare(ahead, coming);
+}
+
 void Classroom::paintNow() {
     if (board && boardAlone)
         PaintNow(*board);

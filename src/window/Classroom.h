@@ -63,6 +63,9 @@ public:
 
     /// Shows the pictures of the class's board and of the teacher's side.
     void showPictures(const BoardPicture& board, const TeacherPicture& teacher);
+    /// Renders ahead in the windows shown what the class's board shows
+    /// next, `ahead`, when `coming` comes.
+    void prepare(const BoardAhead& ahead, const ComingLines& coming);
     /// Paints at once what has changed in the windows shown.
     void paintNow();
     /// Shows the window's notice in the teacher's view.

@@ -1,8 +1,49 @@
 #include "window/Frames.h"
 
+#include "layout/Layout.h"
+#include "text/TextHelpers.h"
+#include "window/Design.h"
+#include "window/RowLabel.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+
+QVector<Board::Line> HeaderLines(double questionNo, double total) {
+    const HeaderDesign& header = BoardHeaderDesign();
+    return {{header.number.points, header.number.at.x(), header.number.at.y(),
+             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
+            {header.total.points, header.total.at.x(), header.total.at.y(),
+             QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}};
+}
+
+BoardAhead ClassBoardAhead(const ComingLines& coming, double total) {
+    BoardAhead ahead;
+    if (coming.next) {
+        ahead.header = HeaderLines(coming.next->number, total);
+        ahead.question = LayoutQuestion(coming.next->question);
+        ahead.answer = BlankAnswer();
+    }
+    // The answer comes first: the next question's blank answer rows are
+    // rendered in the answer's own wait.
+    if (coming.answer) {
+        ahead.answer = LayoutAnswer(*coming.answer);
+        ahead.answerInk = kAnswerBlue;
+    }
+    return ahead;
+}
+
+void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
+                  const std::array<RowLabel*, 4>& answerRows, const BoardAhead& ahead) {
+    if (ahead.header)
+        board.prepare(*ahead.header);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (ahead.question)
+            questionRows[i]->prepare((*ahead.question)[int(i)]);
+        if (ahead.answer)
+            answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk);
+    }
+}
 
 void PaintNow(QWidget& window) {
     if (!window.isVisible())

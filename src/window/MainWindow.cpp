@@ -250,6 +250,9 @@ void MainWindow::connectCommands() {
     connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
     connect(answersCheck, &QCheckBox::toggled, this, [this] { drill.answersChanged(); });
+    // The rows are drawn at another size now: what was rendered ahead at the
+    // old one would never be shown.
+    connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -545,11 +548,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHeader(double questionNo, double total) {
     // The board repaints the number, and the total only where it changes.
-    const HeaderDesign& header = BoardHeaderDesign();
-    board->setLines({{header.number.points, header.number.at.x(), header.number.at.y(),
-                      QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
-                     {header.total.points, header.total.at.x(), header.total.at.y(),
-                      QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}});
+    board->setLines(HeaderLines(questionNo, total));
     updateViews();
 }
 
@@ -589,6 +588,24 @@ void MainWindow::showWait(const std::optional<DrillWait>&) {
 
 void MainWindow::showComing(const ComingLines&) {
     updateViews();
+    prepareComing();
+}
+
+void MainWindow::prepareComing() {
+    // During the wait, so that its deadline shows what comes by copies of
+    // pixels: in the boards that are shown, at their present scale.
+    if (!drawingAhead || !drill.isRunning())
+        return;
+    // A wait of no time leaves none: a run of them draws only what it shows
+    // last, when it ends.
+    const std::optional<DrillWait>& wait = drill.currentWait();
+    if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
+        return;
+    const ComingLines& coming = drill.comingLines();
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
+    if (isVisible())
+        PrepareBoard(*board, questionRows, answerRows, ahead);
+    classroom->prepare(ahead, coming);
 }
 
 void MainWindow::setPauseAvailable(bool available) {
@@ -731,6 +748,7 @@ void MainWindow::toggleBoardAlone() {
     else
         classroom->showBoardAlone();
     updateViews();
+    prepareComing();
 }
 
 void MainWindow::toggleTeacherView() {
@@ -738,6 +756,7 @@ void MainWindow::toggleTeacherView() {
         return;
     classroom->toggleTeacher();
     updateViews();
+    prepareComing();
 }
 
 BoardWindow* MainWindow::boardAloneWindow() const {

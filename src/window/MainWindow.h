@@ -95,6 +95,9 @@ public:
     /// design's size, more in full screen, less where the screen is too
     /// small for the design.
     qreal designScale() const;
+    /// Whether the boards render what comes next during each wait (the
+    /// default); off, each deadline renders what it shows. For benchmarks.
+    void setDrawingAhead(bool on) { drawingAhead = on; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -137,6 +140,7 @@ private:
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;
+    bool drawingAhead = true;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
@@ -147,6 +151,7 @@ private:
     void setUpClassroom();
     void shareKeys(QWidget* other);
     void updateViews();
+    void prepareComing();
     BoardPicture boardPicture() const;
     void noticeManualAdvance();
 

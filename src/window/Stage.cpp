@@ -237,6 +237,7 @@ void Stage::layOut() {
         return;
     factor = s;
     scaleControls();
+    emit scaled();
 }
 
 void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont) {

@@ -75,6 +75,10 @@ public:
     /// full screen where it goes back to.
     QRect normalGeometry() const;
 
+signals:
+    /// The design has been laid out at a new factor.
+    void scaled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -281,6 +281,15 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     shownOnce = true;
 }
 
+void TeacherView::prepare(const BoardAhead& classAhead, const ComingLines& coming) {
+    BoardAhead copy = classAhead;
+    if (!coming.answer && coming.next) {
+        copy.answer = LayoutAnswer(coming.next->answer);
+        copy.answerInk = kUnseenInk;
+    }
+    classBoard->prepare(copy);
+}
+
 void TeacherView::showMarks(const TeacherPicture& teacher) {
     markList->clear();
     for (const auto& [pair, question] : teacher.marks) {

@@ -63,6 +63,10 @@ public:
 
     /// Shows the class's board and what the teacher sees beside it.
     void showPicture(const BoardPicture& board, const TeacherPicture& teacher);
+    /// Renders ahead the teacher's copy of what the class's board shows next,
+    /// `classAhead`, when `coming` comes: the next question's answer in the
+    /// teacher's grey, until the class sees it.
+    void prepare(const BoardAhead& classAhead, const ComingLines& coming);
     /// Shows the window's notice (a box to correct, a load that failed).
     void showNotice(const QString& text);
     /// Opens or closes 画面を入れかえる.
