@@ -1,41 +1,71 @@
-// What a new question costs to draw, in the real window on Qt's offscreen
-// platform: at the design's size (a 1008 x 700 window), full screen on a
-// 1920 x 1080 screen and full screen on a 3840 x 2160 screen. Prints, for
-// each, the median and the maximum of
+// What a new question costs to show, in the real window on the real platform
+// (its deadlines met by the event loop): at the design's size (a 1008 x 700
+// window) and full screen on each screen, by default Qt's offscreen platform
+// with a 1920 x 1080 and a 3840 x 2160 screen. Prints, for each, the median
+// and the maximum of
 //
-//  - deadline -> paint done: from setting the captions of the eight rows and
-//    the header of a new question (as the window does at a wait's deadline)
-//    to the end of the paint of what changed, with the rows and the header
-//    prepared ahead of the deadline and without;
+//  - deadline -> paint done: from a wait's deadline to the start of the next
+//    wait, which the drill reads once the window has painted what changed
+//    and handed it to the window system; in a run of the 76 questions of six
+//    samples, each with its answer, waits of 40 ms, with the window drawing
+//    what comes next ahead during each wait and without; and of that, the
+//    part from the deadline's call on, the window's own;
+//  - the work after the showing, in the wait: the rendering ahead and the
+//    rest that a wait's start tells the window;
 //  - the paint of the question rows alone, the first time after a change
 //    and again unchanged;
-//  - a repaint of the whole window (an expose, a resize, the switch to full
-//    screen);
+//  - a repaint of the whole window, as an expose, a resize or the switch to
+//    full screen asks for;
 //
-// and the memory that the renderings of the rows and the header take. The
-// questions are those of the bundled samples: fractions, roots and powers,
-// decimals, text lines. Sets no pass mark of its own.
+// and the memory that the renderings of the rows and the header take. Then
+// the same run on the board alone, full screen on the largest other screen,
+// with the teacher's view where the window was, and the memory of the
+// renderings of all the boards. Under X11 (QT_QPA_PLATFORM=xcb) each
+// showing also waits for the X server to have handled it, and the board
+// alone fills the screen when there is only one. Sets no pass mark of its
+// own.
 //
 //   bench_frame [SAMPLES_FOLDER]
 
+#include "bank/QuestionBank.h"
+#include "bank/QuestionFile.h"
 #include "layout/Layout.h"
-#include "platform/FakePlatform.h"
+#include "platform/MonotonicClock.h"
+#include "platform/QtPlatform.h"
 #include "window/Board.h"
+#include "window/BoardView.h"
+#include "window/BoardWindow.h"
 #include "window/MainWindow.h"
 #include "window/RowLabel.h"
+#include "window/TeacherView.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QWindow>
+
+#if KARINAM_BENCH_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,10 +82,8 @@ const char kScreens[] = R"({"screens": [
 const char* const kSamples[] = {"分数の計算.txt",     "累乗と平方根.txt", "小数の計算.txt",
                                 "たし算とひき算.txt", "漢字の読み.txt",   "英単語.txt"};
 
-struct Question {
-    RowSet question;
-    RowSet answer;
-};
+// A speed of 0.01: waits of 40 ms, question and answer.
+const char kSpeed[] = "0.01";
 
 double Millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -63,10 +91,15 @@ double Millis(Clock::duration d) {
 
 struct Figures {
     std::vector<double> ms;
+    void add(double value) { ms.push_back(value); }
     void add(Clock::duration d) { ms.push_back(Millis(d)); }
     void print(const char* what) {
+        if (ms.empty()) {
+            std::printf("  %-46s none\n", what);
+            return;
+        }
         std::sort(ms.begin(), ms.end());
-        std::printf("  %-44s median %7.3f ms  max %7.3f ms  (%zu times)\n", what, ms[ms.size() / 2],
+        std::printf("  %-46s median %7.3f ms  max %7.3f ms  (%zu times)\n", what, ms[ms.size() / 2],
                     ms.back(), ms.size());
     }
 };
@@ -78,82 +111,199 @@ template <typename T> T* Control(const QWidget& window, const char* name) {
     return found;
 }
 
-class Bench {
+// Handles events until `done` holds, for at most `ms`.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.hasExpired(ms))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Handles events for `ms`: what the window system does after a change.
+void Settle(int ms = 200) {
+    WaitFor([] { return false; }, ms);
+}
+
+// Waits for the X server to have handled every request sent so far: a round
+// trip. Nothing on other platforms.
+void RoundTrip() {
+#if KARINAM_BENCH_XCB
+    static xcb_connection_t* const connection = [] {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }();
+    if (connection)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
+
+/// The real platform, noting each wait of the window's drill as its
+/// deadline is scheduled: how long after the last wait's deadline, and
+/// after the deadline's call, it began, and how long the window took after
+/// its start before the drill scheduled its deadline. Under X11 a read of
+/// the clock first waits for the X server, so that a wait's start is when
+/// the server has what the window showed.
+class BenchPlatform : public QtPlatform {
 public:
-    explicit Bench(MainWindow& window) : window(window), board(Control<Board>(window, "Picture1")) {
-        for (int i = 0; i < 4; ++i) {
-            questionRows[std::size_t(i)] =
-                Control<RowLabel>(window, qPrintable(QStringLiteral("mon(%1)").arg(i)));
-            answerRows[std::size_t(i)] =
-                Control<RowLabel>(window, qPrintable(QStringLiteral("kota(%1)").arg(i)));
-        }
+    explicit BenchPlatform(const QString& folder) : QtPlatform(folder, nullptr) {}
+
+    const Drill* drill = nullptr;
+    bool roundTrips = false;
+    Figures deadlineToShown;
+    Figures callToShown;
+    Figures afterShowing;
+
+    void clear() {
+        deadlineToShown = {};
+        callToShown = {};
+        afterShowing = {};
+        lastDeadlineNs.reset();
+        lastStartNs = -1;
     }
 
-    std::vector<Question> questions;
+    qint64 monotonicNs() override {
+        if (roundTrips)
+            RoundTrip();
+        return MonotonicNs();
+    }
+    TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override {
+        const std::optional<DrillWait>* wait = drill ? &drill->currentWait() : nullptr;
+        if (wait && *wait && (*wait)->deadlineNs == deadlineNs && (*wait)->startNs != lastStartNs) {
+            const DrillWait& begun = **wait;
+            afterShowing.add(double(MonotonicNs() - begun.startNs) * 1e-6);
+            if (lastDeadlineNs && begun.startNs > *lastDeadlineNs) {
+                deadlineToShown.add(double(begun.startNs - *lastDeadlineNs) * 1e-6);
+                callToShown.add(double(begun.startNs - lastCallNs) * 1e-6);
+            }
+            lastStartNs = begun.startNs;
+            lastDeadlineNs = begun.deadlineNs;
+        }
+        return QtPlatform::schedule(deadlineNs, [this, callback = std::move(callback)] {
+            lastCallNs = MonotonicNs();
+            callback();
+        });
+    }
 
-    void run(const char* name) {
-        QCoreApplication::processEvents();
-        std::printf("%s: window %dx%d, design scale %.3f\n", name, window.width(), window.height(),
-                    window.designScale());
-        for (RowLabel* row : answerRows)
-            row->show();
-        deadlineToPaint(false).print("deadline -> paint done, not prepared");
-        deadlineToPaint(true).print("deadline -> paint done, prepared ahead");
+private:
+    std::optional<qint64> lastDeadlineNs;
+    qint64 lastStartNs = -1;
+    qint64 lastCallNs = 0;
+};
+
+// The renderings of the rows and the headers of every board in `widgets`.
+double CacheBytes(const QList<QWidget*>& widgets) {
+    double bytes = 0;
+    for (const QWidget* widget : widgets) {
+        for (const RowLabel* row : widget->findChildren<RowLabel*>())
+            bytes += double(row->cacheBytes());
+        for (const Board* board : widget->findChildren<Board*>())
+            bytes += double(board->cacheBytes());
+    }
+    return bytes;
+}
+
+// Repaints the whole of `window` as an expose does, and hands it to the
+// window system.
+Figures WholeRepaints(QWidget& window, int times) {
+    // Every widget: the window's repaint() or update() alone leaves out the
+    // opaque children that cover it, the board and the rows among them.
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets << &window;
+    Figures figures;
+    for (int round = 0; round < times; ++round) {
+        for (QWidget* widget : std::as_const(widgets))
+            widget->update();
+        const auto start = Clock::now();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        RoundTrip();
+        figures.add(Clock::now() - start);
+    }
+    return figures;
+}
+
+class Bench {
+public:
+    Bench(MainWindow& window, BenchPlatform& platform)
+        : window(window), platform(platform), board(Control<Board>(window, "Picture1")) {
+        for (int i = 0; i < 4; ++i)
+            questionRows[std::size_t(i)] =
+                Control<RowLabel>(window, qPrintable(QStringLiteral("mon(%1)").arg(i)));
+    }
+
+    std::vector<RowSet> questions;
+
+    // The window as it is now.
+    void run(const QString& name) {
+        Settle();
+        std::printf("%s: window %dx%d, design scale %.3f\n", qPrintable(name), window.width(),
+                    window.height(), window.designScale());
+        runs();
         rowPaints();
-        wholeWindow().print("whole-window repaint");
-        std::printf("  %-44s %7.2f MB\n", "memory of the renderings kept", cacheBytes() / 1e6);
+        WholeRepaints(window, 600).print("whole-window repaint");
+        std::printf("  %-46s %7.2f MB\n", "memory of the renderings kept",
+                    CacheBytes({&window}) / 1e6);
+    }
+
+    // The board alone and the teacher's view, as they are now.
+    void runClassroom() {
+        Settle();
+        BoardWindow* alone = window.boardAloneWindow();
+        TeacherView* teacher = window.teacherView();
+        const bool withTeacher = teacher && teacher->isVisible();
+        std::printf("board alone: %dx%d at %.3f on %s%s\n", alone->width(), alone->height(),
+                    alone->boardView().scale(), qPrintable(alone->screen()->name()),
+                    withTeacher ? qPrintable(QStringLiteral(", the teacher's view on ") +
+                                             teacher->screen()->name())
+                                : "");
+        runs();
+        WholeRepaints(*alone, 200).print("whole repaint of the board alone");
+        QList<QWidget*> views{alone};
+        if (withTeacher)
+            views << teacher;
+        std::printf("  %-46s %7.2f MB\n", "memory of the renderings, all boards",
+                    CacheBytes(views) / 1e6);
     }
 
 private:
     MainWindow& window;
+    BenchPlatform& platform;
     Board* board;
     std::array<RowLabel*, 4> questionRows{};
-    std::array<RowLabel*, 4> answerRows{};
     int asked = 0;
+
+    // A run of every question with its answer, without drawing ahead and
+    // with it.
+    void runs() {
+        for (const bool ahead : {false, true}) {
+            window.setDrawingAhead(ahead);
+            platform.clear();
+            Control<QPushButton>(window, "Command1")->click();
+            // Blocked in the event loop between the waits' deadlines, as
+            // the program is.
+            while (window.runState().isRunning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (ahead) {
+                platform.deadlineToShown.print("deadline -> paint done, drawing ahead");
+                platform.callToShown.print("  of which the window's, from the call");
+                platform.afterShowing.print("after the showing, in the wait");
+            } else {
+                platform.deadlineToShown.print("deadline -> paint done, not drawing ahead");
+                platform.callToShown.print("  of which the window's, from the call");
+            }
+        }
+    }
 
     // Every paint that is due, now: the window's posted update request.
     void paintNow() { QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest); }
 
-    // The header of question `number`, as the window draws it.
-    QVector<Board::Line> header(int number) const {
-        return {{55, 50, 5, QStringLiteral("No. %1 ").arg(number)},
-                {25, 800, 35, QStringLiteral("全 %1 問").arg(questions.size())}};
-    }
-
     static void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
         for (std::size_t i = 0; i < 4; ++i)
             rows[i]->setCaption(set[int(i)]);
-    }
-    static void prepare(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
-        for (std::size_t i = 0; i < 4; ++i)
-            rows[i]->prepare(set[int(i)]);
-    }
-
-    // Questions in turn, each followed by its answer, as a run with answers
-    // shows them; the deadline of each question is timed.
-    Figures deadlineToPaint(bool prepared) {
-        Figures figures;
-        const RowSet blank = BlankAnswer();
-        for (int round = 0; round < 3 * int(questions.size()); ++round) {
-            const Question& next = questions[std::size_t(asked++) % questions.size()];
-            if (prepared) {
-                board->prepare(header(asked));
-                prepare(questionRows, next.question);
-                prepare(answerRows, blank);
-            }
-            const auto start = Clock::now();
-            board->setLines(header(asked));
-            setCaptions(questionRows, next.question);
-            setCaptions(answerRows, blank);
-            paintNow();
-            figures.add(Clock::now() - start);
-
-            if (prepared)
-                prepare(answerRows, next.answer);
-            setCaptions(answerRows, next.answer);
-            paintNow();
-        }
-        return figures;
     }
 
     // The paint of the four question rows into an image of the board, the
@@ -169,13 +319,11 @@ private:
                 row->render(&image, row->pos(), QRegion(), QWidget::DrawChildren);
         };
         for (int round = 0; round < 3 * int(questions.size()); ++round) {
-            const Question& next = questions[std::size_t(asked++) % questions.size()];
-            setCaptions(questionRows, next.question);
+            setCaptions(questionRows, questions[std::size_t(asked++) % questions.size()]);
             paintNow();
             image.fill(Qt::transparent);
             // A new question the rows have not drawn yet: the next one.
-            const Question& fresh = questions[std::size_t(asked) % questions.size()];
-            setCaptions(questionRows, fresh.question);
+            setCaptions(questionRows, questions[std::size_t(asked) % questions.size()]);
             auto start = Clock::now();
             paintRows();
             first.add(Clock::now() - start);
@@ -186,76 +334,110 @@ private:
         first.print("question rows, first paint after a change");
         again.print("question rows, painted again unchanged");
     }
-
-    Figures wholeWindow() {
-        Figures figures;
-        for (int round = 0; round < 600; ++round) {
-            const auto start = Clock::now();
-            window.repaint();
-            figures.add(Clock::now() - start);
-        }
-        return figures;
-    }
-
-    // The rows' renderings and the header's, the next question's included.
-    double cacheBytes() const {
-        double bytes = double(board->cacheBytes());
-        for (const RowLabel* row : window.findChildren<RowLabel*>())
-            bytes += double(row->cacheBytes());
-        return bytes;
-    }
 };
+
+// One question file of the pairs of all the samples, for a run of all of
+// them; their questions as the rows show them go to `questions`.
+QString AllSamples(const QString& samples, const QString& folder, std::vector<RowSet>& questions) {
+    QStringList lines{QStringLiteral("全部"), QStringLiteral("六つの問題ファイル")};
+    for (const char* sample : kSamples) {
+        QFile file(QDir(samples).filePath(QString::fromUtf8(sample)));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no sample %s", sample);
+        const QuestionFileText read = ReadQuestionFileForLoad(file);
+        QuestionBank bank;
+        bank.store(read.lines);
+        for (int pair = 1; pair <= bank.pairCount(); ++pair) {
+            lines << read.lines[2 * pair] << read.lines[2 * pair + 1];
+            questions.push_back(LayoutQuestion(bank.question(pair)));
+        }
+    }
+    const QString name = QStringLiteral("all.txt");
+    QFile out(QDir(folder).filePath(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(lines.join(u'\n').toUtf8() + '\n') <= 0)
+        qFatal("cannot write the question file");
+    return name;
+}
 
 void Load(MainWindow& window, const QString& file) {
     auto* list = Control<QListWidget>(window, "File1");
-    const QList<QListWidgetItem*> items = list->findItems(file, Qt::MatchExactly);
-    if (items.isEmpty())
-        qFatal("no sample %s", qPrintable(file));
+    if (!WaitFor([&] { return !list->findItems(file, Qt::MatchExactly).isEmpty(); }))
+        qFatal("the question file is not listed");
     list->clearSelection();
-    items.first()->setSelected(true);
+    list->findItems(file, Qt::MatchExactly).first()->setSelected(true);
     Control<QPushButton>(window, "Command6")->click();
+    if (!WaitFor([&] { return !window.isLoading(); }))
+        qFatal("the load did not end");
+}
+
+// The window at its normal size on `screen`.
+void NormalOn(MainWindow& window, QScreen* screen) {
+    window.leaveFullScreen();
+    WaitFor([&] { return window.designScale() <= 1.0; }, 2000);
+    window.setScreen(screen);
+    window.move(screen->availableGeometry().topLeft());
+    Settle();
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/bench_frame-XXXXXX.json"));
-    if (!screens.open() || screens.write(kScreens) != qint64(sizeof kScreens - 1))
-        qFatal("cannot write the screens' configuration");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!screens.open() || screens.write(kScreens) != qint64(sizeof kScreens - 1))
+            qFatal("cannot write the screens' configuration");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     const QString samples =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KARINAM_SOURCE_DIR "/samples");
+    QTemporaryDir folder;
+    std::vector<RowSet> questions;
+    const QString file = AllSamples(samples, folder.path(), questions);
 
-    FakePlatform platform;
-    platform.folder = QDir(samples).absolutePath();
+    BenchPlatform platform(folder.path());
     MainWindow window(platform);
+    platform.drill = &window.runState();
     const QList<QScreen*> screenList = QGuiApplication::screens();
     window.setScreen(screenList[0]);
     window.move(screenList[0]->availableGeometry().topLeft());
     window.show();
-    QCoreApplication::processEvents();
+    if (!WaitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+        qFatal("the window is not shown");
+    Load(window, file);
+    Control<QComboBox>(window, "Combo1")->setEditText(QString::fromLatin1(kSpeed));
+    Control<QCheckBox>(window, "Check1")->setChecked(true);
+    Control<QCheckBox>(window, "Check2")->setChecked(true);
+    platform.roundTrips = QGuiApplication::platformName() == QLatin1String("xcb");
 
-    Bench bench(window);
-    for (const char* sample : kSamples) {
-        Load(window, QString::fromUtf8(sample));
-        const QuestionBank& bank = window.questionBank();
-        for (int pair = 1; pair <= bank.pairCount(); ++pair)
-            bench.questions.push_back(
-                {LayoutQuestion(bank.question(pair)), LayoutAnswer(bank.answer(pair))});
+    std::printf("bench_frame on Qt %s, platform %s%s\n", qVersion(),
+                qPrintable(QGuiApplication::platformName()),
+                platform.roundTrips ? ", each showing waited for by a round trip to the X server"
+                                    : "");
+    std::printf("%zu questions of %zu samples, each with its answer, waits of 40 ms\n\n",
+                questions.size(), std::size(kSamples));
+
+    Bench bench(window, platform);
+    bench.questions = questions;
+    bench.run(QStringLiteral("1x"));
+    for (QScreen* screen : screenList) {
+        NormalOn(window, screen);
+        window.enterFullScreen();
+        WaitFor([&] { return window.size() == screen->geometry().size(); });
+        bench.run(screen->name() + QStringLiteral(" full screen"));
     }
-    std::printf("%zu questions of %zu samples\n\n", bench.questions.size(), std::size(kSamples));
 
-    bench.run("1x");
-    window.enterFullScreen();
-    bench.run("1920x1080 full screen");
-    window.leaveFullScreen();
-    QCoreApplication::processEvents();
-    window.setScreen(screenList[1]);
-    window.move(screenList[1]->availableGeometry().topLeft());
-    QCoreApplication::processEvents();
-    window.enterFullScreen();
-    bench.run("3840x2160 full screen");
+    // The board alone on the largest other screen, the teacher's view where
+    // the window was.
+    NormalOn(window, screenList[0]);
+    window.toggleBoardAlone();
+    QScreen* target = screenList.size() > 1 ? screenList.back() : screenList[0];
+    if (!WaitFor([&] {
+            const BoardWindow* alone = window.boardAloneWindow();
+            return alone && alone->isVisible() && alone->size() == target->geometry().size();
+        }))
+        qFatal("the board alone is not shown");
+    bench.runClassroom();
     return 0;
 }
