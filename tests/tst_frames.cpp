@@ -282,11 +282,13 @@ private slots:
         QCOMPARE(renderCounts(answerRows), before);
     }
 
-    // Each wait begins once its question or its answer has been painted in
-    // the boards that show it: a paint that takes 3 ms on the clock makes
-    // the wait start 3 ms later, and its deadline is its whole length after
-    // the paint. Painted later by the event loop, or the start read before
-    // the paint, the wait would count from before the class saw it.
+    // Each wait begins once its question or its answer has been painted on
+    // the class's board, the window's or the board alone: a paint that
+    // takes 3 ms on the clock makes the wait start 3 ms later, and its
+    // deadline is its whole length after the paint. Painted later by the
+    // event loop, or the start taken before the paint, the wait would count
+    // from before the class saw it. The teacher's copy is painted in the
+    // same step, after the class's board, within the wait.
     void waitBeginsOnceItsRowsArePainted_data() {
         addViewColumn();
         for (const QString& view : views())
@@ -295,11 +297,17 @@ private slots:
     void waitBeginsOnceItsRowsArePainted() {
         QFETCH(QString, view);
         openView(view);
-        RowLabel* questionRow = row(view, Role::QuestionMain);
-        RowLabel* answerRow = row(view, Role::AnswerMain);
+        const QString classBoard = view == "board alone" ? view : QStringLiteral("window");
+        RowLabel* questionRow = row(classBoard, Role::QuestionMain);
+        RowLabel* answerRow = row(classBoard, Role::AnswerMain);
         PaintClock clock(*platform, 3);
         clock.watch(questionRow);
         clock.watch(answerRow);
+        RowLabel* teacherRow = nullptr;
+        if (view != "window") {
+            teacherRow = row(QStringLiteral("teacher's copy"), Role::QuestionMain);
+            clock.watch(teacherRow);
+        }
         std::vector<DrillWait> waits;
         platform->beforeEach = [&] {
             const std::optional<DrillWait>& wait = window->runState().currentWait();
@@ -313,17 +321,25 @@ private slots:
         QCOMPARE(waits.size(), std::size_t(4));
         qint64 previousStartNs = -1;
         for (const DrillWait& wait : waits) {
-            const QWidget* shows = wait.of == DrillWait::Of::Question ? questionRow : answerRow;
-            const auto painted = std::find_if(
-                clock.paints.begin(), clock.paints.end(), [&](const PaintClock::Paint& paint) {
-                    return paint.row == shows && paint.doneNs > previousStartNs;
-                });
+            const bool ofQuestion = wait.of == DrillWait::Of::Question;
+            const auto paintOf = [&](const QWidget* shows) {
+                return std::find_if(clock.paints.begin(), clock.paints.end(),
+                                    [&](const PaintClock::Paint& paint) {
+                                        return paint.row == shows && paint.doneNs > previousStartNs;
+                                    });
+            };
+            const auto painted = paintOf(ofQuestion ? questionRow : answerRow);
             QVERIFY2(painted != clock.paints.end(), "no paint of what the wait shows");
             QVERIFY2(painted->doneNs <= wait.startNs,
                      qPrintable(QStringLiteral("painted at %1 ns, the wait begun at %2 ns")
                                     .arg(painted->doneNs)
                                     .arg(wait.startNs)));
             QVERIFY(*wait.deadlineNs - painted->doneNs >= 1000 * 1'000'000);
+            if (teacherRow && ofQuestion) {
+                const auto copied = paintOf(teacherRow);
+                QVERIFY2(copied != clock.paints.end(), "the teacher's copy was not painted");
+                QVERIFY(copied->doneNs > wait.startNs && copied->doneNs < *wait.deadlineNs);
+            }
             previousStartNs = wait.startNs;
         }
     }

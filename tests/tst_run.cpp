@@ -43,7 +43,7 @@ QuestionCount CountOf(const QString& count) {
 /// with a recording view in the state after a load.
 struct Run {
     FakePlatform fake;
-    RecordingView view;
+    RecordingView view{fake};
     Drill drill{fake, view};
     QuestionBank bank;
 

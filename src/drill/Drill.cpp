@@ -162,9 +162,7 @@ bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     // the window system: a paint that takes 3 ms at 3840 x 2160 does not
     // shorten it. A wait of no time shows nothing for long, and a run of
     // them is drawn when it next goes through the event loop.
-    if (!ms || *ms > 0)
-        view.present();
-    const qint64 now = platform.monotonicNs();
+    const qint64 now = !ms || *ms > 0 ? view.present() : platform.monotonicNs();
     const bool held = of == DrillWait::Of::Answer && pauseFlag;
     if (!ms) {
         // Until the teacher moves on: nothing is scheduled, and skipWait

@@ -109,11 +109,11 @@ public:
     /// Hides the answer rows.
     virtual void hideAnswer() = 0;
     /// Hands what the calls before it have shown to the window system at
-    /// once, rather than when the event loop next gets to it, and returns
-    /// when that is done. The drill calls it before it reads the start of a
-    /// wait that takes time, so that the wait counts from the moment its
+    /// once, rather than when the event loop next gets to it, and returns the
+    /// moment on the platform's clock at which the showing was done. A wait
+    /// that takes time begins at that moment, so it counts from when its
     /// question or answer was shown.
-    virtual void present() = 0;
+    virtual qint64 present() = 0;
 
     /// Tells the wait in progress whenever it begins, is held or let go;
     /// none once the run has ended. A wait without a deadline (speed 0) ends

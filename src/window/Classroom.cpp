@@ -256,6 +256,11 @@ void Classroom::showPictures(const BoardPicture& boardPicture,
         teacher->showPicture(boardPicture, teacherPicture);
 }
 
+void Classroom::showBoardPicture(const BoardPicture& boardPicture) {
+    if (board && boardAlone)
+        board->boardView().showPicture(boardPicture);
+}
+
 void Classroom::prepare(const BoardAhead& ahead, const ComingLines& coming) {
     if (board && boardAlone)
         board->boardView().prepare(ahead);
@@ -263,9 +268,12 @@ void Classroom::prepare(const BoardAhead& ahead, const ComingLines& coming) {
         teacher->prepare(ahead, coming);
 }
 
-void Classroom::paintNow() {
+void Classroom::paintBoardNow() {
     if (board && boardAlone)
         PaintNow(*board);
+}
+
+void Classroom::paintTeacherNow() {
     if (isTeacherOpen())
         PaintNow(*teacher);
 }

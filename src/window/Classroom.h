@@ -63,11 +63,15 @@ public:
 
     /// Shows the pictures of the class's board and of the teacher's side.
     void showPictures(const BoardPicture& board, const TeacherPicture& teacher);
+    /// Shows the picture of the class's board in the board alone only.
+    void showBoardPicture(const BoardPicture& board);
     /// Renders ahead in the windows shown what the class's board shows
     /// next, `ahead`, when `coming` comes.
     void prepare(const BoardAhead& ahead, const ComingLines& coming);
-    /// Paints at once what has changed in the windows shown.
-    void paintNow();
+    /// Paints at once what has changed in the board alone, and in the
+    /// teacher's view, when they are shown.
+    void paintBoardNow();
+    void paintTeacherNow();
     /// Shows the window's notice in the teacher's view.
     void showNotice(const QString& text);
     /// The program ends: every window of the classroom goes at once.

@@ -549,14 +549,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showHeader(double questionNo, double total) {
     // The board repaints the number, and the total only where it changes.
     board->setLines(HeaderLines(questionNo, total));
-    updateViews();
+    updateBoards();
 }
 
 void MainWindow::showQuestion(const Line& line) {
     questionSet = LayoutQuestion(line);
     setCaptions(questionRows, questionSet);
     showAnswerRows(BlankAnswer());
-    updateViews();
+    updateBoards();
 }
 
 void MainWindow::showAnswer(const Line& line) {
@@ -564,20 +564,26 @@ void MainWindow::showAnswer(const Line& line) {
         row->show();
     setAnswerColour(kAnswerBlue);
     showAnswerRows(LayoutAnswer(line));
-    updateViews();
+    updateBoards();
 }
 
 void MainWindow::hideAnswer() {
     for (RowLabel* row : answerRows)
         row->hide();
-    updateViews();
+    updateBoards();
 }
 
-void MainWindow::present() {
-    // In every window that shows the board: the window, or the board alone
-    // and the teacher's view.
+qint64 MainWindow::present() {
+    // The class's board first, the window's or the board alone: the wait
+    // counts from when the class sees it. The teacher's view follows, within
+    // the wait; it takes as long again.
     PaintNow(*this);
-    classroom->paintNow();
+    classroom->paintBoardNow();
+    const qint64 shown = platform.monotonicNs();
+    if (teacherBehind)
+        updateViews();
+    classroom->paintTeacherNow();
+    return shown;
 }
 
 // The wait in progress and what comes after it show in the teacher's view,
@@ -784,9 +790,31 @@ BoardPicture MainWindow::boardPicture() const {
 void MainWindow::updateViews() {
     // Worked out only while someone looks: a run of ten thousand questions
     // of no time tells the view some sixty thousand times.
+    teacherBehind = false;
     if (!classroom || !classroom->isShowing())
         return;
     classroom->showPictures(boardPicture(), TeacherPictureOf(drill, bank));
+}
+
+void MainWindow::updateBoards() {
+    if (!classroom || !classroom->isShowing())
+        return;
+    classroom->showBoardPicture(boardPicture());
+    // The teacher's view follows once the class's board has been handed
+    // over: its three boards and labels take as long again as the class's
+    // board at 3840 x 2160, which would delay the class's question. The
+    // drill tells the wait right after; the queued call catches up with a
+    // showing that no wait follows.
+    if (teacherBehind || !classroom->isTeacherOpen())
+        return;
+    teacherBehind = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (teacherBehind)
+                updateViews();
+        },
+        Qt::QueuedConnection);
 }
 
 qreal MainWindow::designScale() const {

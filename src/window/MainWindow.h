@@ -141,6 +141,8 @@ private:
     TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;
     bool drawingAhead = true;
+    /// The teacher's view has yet to show the latest board.
+    bool teacherBehind = false;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
@@ -150,7 +152,10 @@ private:
     void setUpFullScreen();
     void setUpClassroom();
     void shareKeys(QWidget* other);
+    /// Shows the drill's state in the classroom's windows that are shown.
     void updateViews();
+    /// Shows the class's board in the board alone, and the rest soon after.
+    void updateBoards();
     void prepareComing();
     BoardPicture boardPicture() const;
     void noticeManualAdvance();
@@ -188,7 +193,7 @@ private:
     void showQuestion(const Line& line) override;
     void showAnswer(const Line& line) override;
     void hideAnswer() override;
-    void present() override;
+    qint64 present() override;
     void showWait(const std::optional<DrillWait>& wait) override;
     void showComing(const ComingLines& coming) override;
     void setPauseAvailable(bool available) override;

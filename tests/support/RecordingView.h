@@ -26,7 +26,8 @@
 /// count below 1 or not whole", "refused pairs", "refused marks"; reads of
 /// the settings are logged as "read speed", "read count",
 /// "read answers", "read sound". attach() adds "beep" from a FakePlatform,
-/// and stamps every entry with its fake time.
+/// and stamps every entry with its fake time. The moment of showing that
+/// present() returns is the platform's clock.
 class RecordingView : public DrillView {
 public:
     // The settings; a test may change them mid-run. None is what a box that
@@ -54,9 +55,13 @@ public:
     mutable QStringList log;
     mutable QList<qint64> times;
 
+    /// The clock of `platform` for the moments of showing.
+    explicit RecordingView(Platform& platform) : clock(&platform) {}
+
     /// Logs the fake's beeps too and stamps entries with its clock.
     void attach(FakePlatform& fake) {
         clock = &fake;
+        stamps = &fake;
         fake.onBeep = [this] { record(QStringLiteral("beep")); };
     }
 
@@ -108,7 +113,10 @@ public:
         answerShown = false;
         record(QStringLiteral("hide answer"));
     }
-    void present() override { record(QStringLiteral("present")); }
+    qint64 present() override {
+        record(QStringLiteral("present"));
+        return clock->monotonicNs();
+    }
     void showWait(const std::optional<DrillWait>& shown) override {
         wait = shown;
         if (!wait) {
@@ -191,11 +199,12 @@ public:
     }
 
 private:
-    FakePlatform* clock = nullptr;
+    Platform* clock;
+    FakePlatform* stamps = nullptr;
 
     void record(const QString& entry) const {
         log << entry;
-        if (clock)
-            times << clock->nowMs();
+        if (stamps)
+            times << stamps->nowMs();
     }
 };
