@@ -15,11 +15,11 @@ void Board::setLines(const QVector<Line>& lines) {
     // drawn again as it was, are not touched.
     for (const Line& line : std::as_const(drawn)) {
         if (!lines.contains(line))
-            update(lineRect(line));
+            update(placeOf(line));
     }
     for (const Line& line : lines) {
         if (!drawn.contains(line))
-            update(lineRect(line));
+            update(placeOf(line));
     }
     drawn = lines;
 }
@@ -66,6 +66,20 @@ Board::Rendering Board::takeOrRender(const Line& line) {
         }
     }
     return render(line);
+}
+
+QRect Board::placeOf(const Line& line) const {
+    // A line rendered already knows its place: measuring it anew takes a
+    // font's metrics at the line's size, a tenth of a millisecond for the
+    // header at a deadline.
+    for (const QVector<Rendering>* list : {&renderings, &ahead}) {
+        for (const Rendering& rendering : *list) {
+            if (rendering.line == line && rendering.scale == scale &&
+                rendering.pixels.devicePixelRatio() == devicePixelRatioF())
+                return rendering.place;
+        }
+    }
+    return lineRect(line);
 }
 
 QFont Board::lineFont(const Line& line) const {
