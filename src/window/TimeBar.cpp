@@ -54,8 +54,12 @@ void TimeBar::step() {
     // Nothing moves once the deadline has passed, nor in a bar not shown.
     if (left == 0 || !isVisible())
         return;
-    // The next step, or the deadline itself when it comes sooner.
-    const qint64 at = std::min(now + kStepMs * 1'000'000, *wait->deadlineNs);
+    // The next step, or when it comes sooner the deadline itself, just after
+    // the drill's own call then: that tells a new wait, the question's or
+    // the answer's, which makes this step moot, and it is shown first. A
+    // wait that the pause holds past its deadline is told nothing new, and
+    // the bar empties then.
+    const qint64 at = std::min(now + kStepMs * 1'000'000, *wait->deadlineNs + 1);
     nextStep = platform.schedule(at, [this] {
         nextStep = 0;
         step();
