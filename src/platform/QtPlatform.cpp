@@ -32,8 +32,12 @@
 // what is due then. One for all the deadlines, armed for the earliest.
 //
 // Where the build has timerfd (Linux), a timerfd on the clock that
-// MonotonicNs reads, armed for the deadline itself: it cannot wake early,
-// and it wakes within microseconds of it. A timer of the event loop counts
+// MonotonicNs reads, armed a little before the deadline: the thread wakes
+// from it some 0.08 ms late, and the event loop takes another 0.05 ms to
+// get to the call, so armed for the deadline itself the call would come a
+// median of 0.13 ms after it. Armed kLeadNs before, the call waits out what
+// is left on the clock, a tenth of a millisecond or so of the processor at
+// each deadline. A timer of the event loop counts
 // whole milliseconds from when it is started, so it is armed for the
 // milliseconds up to the deadline rounded up, and may overshoot by up to
 // one; that is the path elsewhere (Windows, macOS, a build without timerfd)
@@ -68,12 +72,21 @@ public:
     Wake(const Wake&) = delete;
     Wake& operator=(const Wake&) = delete;
 
+    /// How long before a deadline the wake may come.
+    qint64 leadNs() const {
+#if KARINAM_HAVE_TIMERFD
+        if (fd >= 0)
+            return kLeadNs;
+#endif
+        return 0;
+    }
+
     void arm(qint64 deadlineNs) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at
             // once.
-            deadlineNs = std::max<qint64>(deadlineNs, 1);
+            deadlineNs = std::max<qint64>(deadlineNs - kLeadNs, 1);
             itimerspec expiry{};
             expiry.it_value.tv_sec = time_t(deadlineNs / 1'000'000'000);
             expiry.it_value.tv_nsec = long(deadlineNs % 1'000'000'000);
@@ -98,6 +111,7 @@ public:
     }
 
 private:
+    static constexpr qint64 kLeadNs = 200'000;
     std::function<void()> onWake;
     QTimer timer;
 #if KARINAM_HAVE_TIMERFD
@@ -174,6 +188,16 @@ void QtPlatform::runDue() {
     // another for a deadline that has come (a run of no time now and then)
     // lets the event loop handle what is pending first.
     const TimerId newest = lastId;
+    if (!calls.empty() && wake) {
+        // Woken ahead of the earliest deadline: the rest of the way on the
+        // clock, never early.
+        const qint64 earliest = calls.begin()->first.first;
+        const qint64 now = MonotonicNs();
+        if (earliest > now && earliest - now <= wake->leadNs()) {
+            while (MonotonicNs() < earliest) {
+            }
+        }
+    }
     for (;;) {
         const qint64 now = MonotonicNs();
         const auto due = std::find_if(calls.begin(), calls.end(), [&](const auto& entry) {
