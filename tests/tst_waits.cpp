@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
 /// (0.0000001): speed 0 itself waits until the teacher moves on.
 struct Bench {
     FakePlatform fake;
-    RecordingView view;
+    RecordingView view{fake};
     Drill drill{fake, view};
     QuestionBank bank;
 
@@ -67,6 +68,7 @@ public:
 /// A recording view that ends an event loop when the run ends.
 class QuittingView : public RecordingView {
 public:
+    using RecordingView::RecordingView;
     QEventLoop* loop = nullptr;
     void setLoadAvailable(bool available) override {
         RecordingView::setLoadAvailable(available);
@@ -309,6 +311,8 @@ private slots:
         };
         at("last", now + 40'000'000);
         at("20 ms", now + 20'000'000);
+        // Closer to the one before than the wake may come ahead of either.
+        at("20.1 ms", now + 20'100'000);
         const Platform::TimerId cancelled = at("cancelled", now + 10'000'000);
         at("1 ms", now + 1'000'000);
         at("past", now - 5'000'000);
@@ -318,7 +322,7 @@ private slots:
         platform.cancel(0);
         QVERIFY(called.isEmpty());
         QVERIFY(Exec(loop));
-        QCOMPARE(called, (QStringList{"past", "past too", "1 ms", "20 ms", "last"}));
+        QCOMPARE(called, (QStringList{"past", "past too", "1 ms", "20 ms", "20.1 ms", "last"}));
         for (qint64 late : lateNs)
             QVERIFY2(late >= 0, qPrintable(QString::number(late)));
     }
@@ -353,7 +357,7 @@ private slots:
     void realWaitBlocks() {
         QFETCH(bool, answers);
         SilentQtPlatform platform;
-        QuittingView view;
+        QuittingView view(platform);
         view.chosenCount = QuestionCount::of(2);
         view.chosenSpeed = 0.0075; // 30 ms a wait
         view.answers = answers;
@@ -374,10 +378,12 @@ private slots:
         QVERIFY2(counter.blocks < 10 * waits, qPrintable(QString::number(counter.blocks)));
     }
 
-    // A run held by the pause blocks until the resume, and then ends.
+    // A run held by the pause blocks until the resume, and then ends. The
+    // pause goes on during the question's wait, as a pause is open only
+    // while a run goes.
     void realHeldRunEndsOnResume() {
         SilentQtPlatform platform;
-        QuittingView view;
+        QuittingView view(platform);
         view.chosenCount = QuestionCount::of(1);
         view.chosenSpeed = 0.0025; // 10 ms
         view.silent = true;
@@ -386,17 +392,16 @@ private slots:
         Drill drill(platform, view);
         QEventLoop loop;
         view.loop = &loop;
-        drill.togglePause();
-        QTimer resume;
-        resume.setSingleShot(true);
-        QObject::connect(&resume, &QTimer::timeout, &resume, [&] {
-            QCOMPARE(drill.state(), Drill::State::Held);
+        QTimer::singleShot(3, Qt::PreciseTimer, &loop, [&] { drill.togglePause(); });
+        std::optional<Drill::State> atResume;
+        QTimer::singleShot(40, Qt::PreciseTimer, &loop, [&] {
+            atResume = drill.state();
             drill.togglePause();
         });
-        resume.start(40);
         const BlockCounter counter;
         drill.start(bank, Order::File);
         QVERIFY(Exec(loop));
+        QCOMPARE(atResume, std::optional(Drill::State::Held));
         QVERIFY(!drill.isPaused());
         QVERIFY(!drill.isRunning());
         QVERIFY2(counter.blocks < 20, qPrintable(QString::number(counter.blocks)));
