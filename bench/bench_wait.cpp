@@ -4,7 +4,7 @@
 // wait is handled. Prints its figures; sets no pass mark of its own.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise,
-// takes about 25 seconds, and needs an otherwise idle machine for figures
+// takes about 30 seconds, and needs an otherwise idle machine for figures
 // that mean anything.
 
 #include "drill/Drill.h"
@@ -79,14 +79,11 @@ public:
     QEventLoop* loop = nullptr;
     TimedPlatform* platform = nullptr;
     QLabel label;
-    /// The deadline's call after the deadline, and after the moment of
-    /// showing plus the wait's length; the moment of showing to the wait's
-    /// start.
+    /// The deadline's call after the moment of showing plus the wait's
+    /// length; the waits whose deadline is not that, and those called early.
     std::vector<double> lateMs;
-    std::vector<double> lateFromShownMs;
-    std::vector<double> shownToStartMs;
+    int notFromShowing = 0;
     int early = 0;
-    int earlyFromShown = 0;
 
     ProbeView() {
         label.resize(400, 80);
@@ -95,34 +92,29 @@ public:
 
     void clear() {
         lateMs.clear();
-        lateFromShownMs.clear();
-        shownToStartMs.clear();
+        notFromShowing = 0;
         early = 0;
-        earlyFromShown = 0;
     }
 
     void showHeader(double, double) override {}
     void showQuestion(const Line& line) override { label.setText(line.text); }
     void showAnswer(const Line& line) override { label.setText(line.text); }
     void hideAnswer() override {}
-    void present() override {
+    qint64 present() override {
         QCoreApplication::sendPostedEvents(&label, QEvent::UpdateRequest);
         shownNs = MonotonicNs();
+        return shownNs;
     }
     void showWait(const std::optional<DrillWait>& wait) override {
         // A held wait ends at the resume; one told again, held or let go,
         // has not ended.
         if (last && !last->wait.held && last->wait.deadlineNs &&
             (!wait || wait->startNs != last->wait.startNs)) {
-            const qint64 calledNs = platform->lastCallNs;
             const qint64 lengthNs = *last->wait.deadlineNs - last->wait.startNs;
-            const double late = double(calledNs - *last->wait.deadlineNs) * 1e-6;
-            const double fromShown = double(calledNs - (last->shownNs + lengthNs)) * 1e-6;
+            const double late = double(platform->lastCallNs - (last->shownNs + lengthNs)) * 1e-6;
+            notFromShowing += last->wait.startNs != last->shownNs;
             early += late < 0;
-            earlyFromShown += fromShown < 0;
             lateMs.push_back(late);
-            lateFromShownMs.push_back(fromShown);
-            shownToStartMs.push_back(double(last->wait.startNs - last->shownNs) * 1e-6);
         }
         if (wait && (!last || wait->startNs != last->wait.startNs))
             last = SeenWait{shownNs, *wait};
@@ -207,14 +199,20 @@ void MeasureCpu(Rig& rig) {
     double runningWall = 0;
     rig.view.nextSpeed = [] { return 0.25; };
     const double running = CpuPercent([&] { rig.run(2); }, runningWall);
+    // Waits of 40 ms: each deadline's wake comes a little ahead of it, and
+    // the rest is waited out on the clock.
+    double shortWall = 0;
+    rig.view.nextSpeed = [] { return 0.01; };
+    const double shortWaits = CpuPercent([&] { rig.run(50); }, shortWall);
 
-    // Held from the first answer on: the pause is on before the run, whose
-    // waits take no time, and a timer resumes it three seconds later.
+    // Held at the answer: the pause goes on during the question's wait of
+    // 50 ms (a pause is open only while a run is going), and a timer
+    // resumes it three seconds after the start.
     double heldWall = 0;
-    rig.view.nextSpeed = [] { return 0.0; };
+    rig.view.nextSpeed = [] { return 0.0125; };
     const double held = CpuPercent(
         [&] {
-            rig.drill.togglePause();
+            QTimer::singleShot(10, Qt::PreciseTimer, [&] { rig.drill.togglePause(); });
             QTimer::singleShot(3000, Qt::PreciseTimer, [&] { rig.drill.togglePause(); });
             rig.run(1);
         },
@@ -234,6 +232,7 @@ void MeasureCpu(Rig& rig) {
         busyWall);
 
     std::printf("  question and answer  %5.1f s  %7.3f %%\n", runningWall, running);
+    std::printf("  waits of 40 ms       %5.1f s  %7.3f %%\n", shortWall, shortWaits);
     std::printf("  held by the pause    %5.1f s  %7.3f %%\n", heldWall, held);
     std::printf("  all waits            %5.1f s  %7.3f %%   (goal <= 1 %%)\n", allWall, all);
     std::printf("  busy polling         %5.1f s  %7.3f %%   (%.0f times the waits)\n\n", busyWall,
@@ -248,22 +247,15 @@ void MeasureAccuracy(Rig& rig) {
     rig.view.clear();
     rig.run(kQuestions);
     const Stats late = Summarize(rig.view.lateMs);
-    const Stats fromShown = Summarize(rig.view.lateFromShownMs);
-    const Stats shownToStart = Summarize(rig.view.shownToStartMs);
     std::printf("Accuracy: %zu waits of 1 to 50 ms, half the question's, half the answer's\n",
                 rig.view.lateMs.size());
-    std::printf("  the deadline's call after the deadline (the wait's start + its length, in "
-                "nanoseconds):\n");
-    std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d\n",
-                late.median, late.p99, late.max, late.min, rig.view.early);
-    std::printf("  the deadline's call after the moment of showing + the wait's length:\n");
+    std::printf("  the deadline's call after the moment of showing + the wait's length (in "
+                "nanoseconds),\n  the showing's paint done and handed over as the view "
+                "measured it; %d waits counted from elsewhere:\n",
+                rig.view.notFromShowing);
     std::printf("    median %.3f ms  99%% %.3f ms  max %.3f ms  min %.3f ms  early %d"
-                "   (goal: never early, median later <= 0.1)\n",
-                fromShown.median, fromShown.p99, fromShown.max, fromShown.min,
-                rig.view.earlyFromShown);
-    std::printf("  the moment of showing to the wait's start:\n");
-    std::printf("    median %.4f ms  max %.4f ms  min %.4f ms\n\n", shownToStart.median,
-                shownToStart.max, shownToStart.min);
+                "   (goal: never early, median <= 0.1)\n\n",
+                late.median, late.p99, late.max, late.min, rig.view.early);
 }
 
 void MeasureResponse(Rig& rig) {
