@@ -5,9 +5,11 @@
 #include "platform/Platform.h"
 #include "text/TextHelpers.h"
 #include "window/Board.h"
+#include "window/CardPreview.h"
 #include "window/Fonts.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
+#include "window/PrintPreview.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
@@ -309,6 +311,8 @@ void MainWindow::connectKeys() {
         {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
         {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
     };
     QList<QKeySequence> remoteKeys;
     for (const Key& key : keys) {
@@ -402,6 +406,10 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
         return;
     }
     bank.store(result.read.lines);
+    loadedFile = result.read;
+    loadedName = name;
+    if (preview)
+        preview->setFile(name, loadedFile);
     showLoaded();
     showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
 }
@@ -515,6 +523,41 @@ void MainWindow::onNextKey() {
         return;
     }
     drill.skipWait();
+}
+
+void MainWindow::openCardPreview() {
+    // As the load button, only between drills.
+    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+        return;
+    if (bank.lineCount() == 0) {
+        showNotice(NothingToPreviewText());
+        return;
+    }
+    if (!preview) {
+        preview = new CardPreview(this);
+        preview->setFile(loadedName, loadedFile);
+    }
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+}
+
+CardPreview* MainWindow::cardPreview() const {
+    return preview;
+}
+
+void MainWindow::openPrintPreview() {
+    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+        return;
+    if (bank.lineCount() == 0) {
+        showNotice(NothingToPrintText());
+        return;
+    }
+    if (bank.pairCount() == 0) {
+        showNotice(StartProblemText(StartProblem::NoCompletePair));
+        return;
+    }
+    OpenPrintPreview(this, bank, loadedName);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

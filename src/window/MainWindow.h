@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/QuestionBank.h"
+#include "bank/QuestionFile.h"
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
 #include "layout/RowSet.h"
@@ -8,6 +9,7 @@
 #include "text/Line.h"
 #include "window/Design.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 #include <optional>
 
 class Board;
+class CardPreview;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,7 +45,9 @@ class TypingGuard;
 ///
 /// The keys of the keyboard and of a presenter's remote (connectKeys lists
 /// them) act as the buttons do, wherever the focus is, but for what is being
-/// typed into a box.
+/// typed into a box. Ctrl+L opens the preview of every card of the loaded
+/// file (CardPreview), Ctrl+P its print preview (PrintPreview), both only
+/// while no drill runs.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -77,6 +82,13 @@ public:
     /// small for the design.
     qreal designScale() const;
 
+    /// Opens 問題の一覧, the preview of every card of the loaded file (Ctrl+L).
+    void openCardPreview();
+    /// Opens the print preview of the loaded file (Ctrl+P).
+    void openPrintPreview();
+    /// The preview of every card, once opened; null before.
+    CardPreview* cardPreview() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -95,6 +107,11 @@ private:
     bool listAgain = false;
     Platform::TimerId slowListingNotice = 0;
     bool folderNoticeShown = false;
+    /// The file of the loaded bank as its load read it, and its name, for
+    /// the preview and the print.
+    QuestionFileText loadedFile;
+    QString loadedName;
+    QPointer<CardPreview> preview;
 
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;
