@@ -30,11 +30,15 @@ const QColor kBoardYellow(255, 255, 128);
 const QColor kMarkRed(200, 0, 0);
 constexpr int kMarkWidth = 3;
 
-// One card drawn as the board draws it, with the question over its answer.
+// One card drawn as the board draws it, with the question over its answer:
+// an answer in blue, as a run shows it, and the subtitle in black, as a load
+// shows it under the title.
 class CardView : public QWidget {
 public:
-    CardView(const RowSet& question, const RowSet& answer, bool marked, QWidget* parent)
-        : QWidget(parent), question(question), answer(answer), marked(marked) {
+    CardView(const RowSet& question, const RowSet& answer, const QColor& answerInk, bool marked,
+             QWidget* parent)
+        : QWidget(parent), question(question), answer(answer), answerInk(answerInk),
+          marked(marked) {
         const QSizeF size = CardSize() * kCardScale;
         setFixedSize(int(std::ceil(size.width())) + 2 * kMarkWidth,
                      int(std::ceil(size.height())) + 2 * kMarkWidth);
@@ -48,12 +52,13 @@ protected:
             QRectF(rect()).adjusted(kMarkWidth, kMarkWidth, -kMarkWidth, -kMarkWidth);
         painter.fillRect(inside, kBoardYellow);
         PaintCard(painter, inside, question, answer,
-                  CardStyle{kAnswerBlack, kAnswerBlue, kBoardYellow});
+                  CardStyle{kAnswerBlack, answerInk, kBoardYellow});
     }
 
 private:
     RowSet question;
     RowSet answer;
+    QColor answerInk;
     bool marked;
 };
 
@@ -176,6 +181,7 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
         const Line question = index == 0 ? bank.title() : bank.question(index);
         const Line answer = index == 0 ? bank.subtitle() : bank.answer(index);
         column->addWidget(new CardView(LayoutQuestion(question), LayoutAnswer(answer),
+                                       index == 0 ? kAnswerBlack : kAnswerBlue,
                                        !card.marks.isEmpty(), card.frame));
         auto* marksLabel = new QLabel(card.marks.join(u'\n'), card.frame);
         marksLabel->setObjectName(marksName(index));
