@@ -296,6 +296,10 @@ void MainWindow::connectKeys() {
         {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
         {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
         {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
+        {QKeySequence(Qt::Key_M), false, [this] { onMarkKey(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
     };
     QList<QKeySequence> remoteKeys;
@@ -690,14 +694,6 @@ void MainWindow::setUpClassroom() {
     connect(classroom, &Classroom::nextAsked, this, &MainWindow::onNextKey);
     connect(classroom, &Classroom::markAsked, this, &MainWindow::onMarkKey);
     connect(classroom, &Classroom::markedRunAsked, this, &MainWindow::onMarkedRunKey);
-    const auto key = [this](const QKeySequence& sequence, auto action) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    key(QKeySequence(Qt::SHIFT | Qt::Key_F11), &MainWindow::toggleBoardAlone);
-    key(QKeySequence(Qt::CTRL | Qt::Key_T), &MainWindow::toggleTeacherView);
-    key(QKeySequence(Qt::Key_M), &MainWindow::onMarkKey);
-    key(QKeySequence(Qt::SHIFT | Qt::Key_M), &MainWindow::onMarkedRunKey);
 }
 
 void MainWindow::shareKeys(QWidget* other) {
