@@ -63,8 +63,8 @@ public:
         const qint64 now = MonotonicNs();
         // A held wait ends at the resume; one told again, held or let go,
         // has not ended.
-        if (last && !last->held && (!wait || wait->startNs != last->startNs)) {
-            const double late = double(now - last->deadlineNs) * 1e-6;
+        if (last && !last->held && last->deadlineNs && (!wait || wait->startNs != last->startNs)) {
+            const double late = double(now - *last->deadlineNs) * 1e-6;
             if (late < 0)
                 ++early;
             lateMs.push_back(late);

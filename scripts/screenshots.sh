@@ -7,6 +7,7 @@ cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
+"$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"
 
 # The preview of every card, and a page of each printed layout of a sample:
 # the cards' front and back, the worksheet and its answers.

@@ -92,6 +92,10 @@ class TestBadInput : public QObject, WindowDriver {
     }
     // Sets the boxes (answers off, sound on, so one beep a question), then
     // clicks Start and returns when the run has ended.
+    // A speed whose waits round to no time (0.4 ms): speed 0 itself waits
+    // for the teacher.
+    static inline const QString kNoWait = QStringLiteral("0.0001");
+
     void run(const QString& speed, const QString& count, bool answers = false) {
         control<QComboBox>(Role::SpeedBox)->setEditText(speed);
         control<QComboBox>(Role::CountBox)->setEditText(count);
@@ -523,7 +527,7 @@ private slots:
         load("lines.txt");
         verifyLoaded();
         if (row >= 0) {
-            control<QComboBox>(Role::SpeedBox)->setEditText("0");
+            control<QComboBox>(Role::SpeedBox)->setEditText(kNoWait);
             control<QComboBox>(Role::CountBox)->setEditText("1");
             button(Role::StartButton)->click();
         }
@@ -544,7 +548,7 @@ private slots:
         load("two.txt");
         QVERIFY(!shown(Role::Notice));
         QCOMPARE(window->questionBank().pairCount(), 2);
-        run("0", "すべて", true);
+        run(kNoWait, "すべて", true);
         QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
         QCOMPARE(questionRow(0), QString("２＋２"));
         QVERIFY(QFile::remove(path("two.txt")));
@@ -561,7 +565,7 @@ private slots:
         openWindow();
         load("odd.txt");
         QVERIFY(caption(Role::Notice).contains("第11問"));
-        control<QComboBox>(Role::SpeedBox)->setEditText("0");
+        control<QComboBox>(Role::SpeedBox)->setEditText(kNoWait);
         control<QComboBox>(Role::CountBox)->setEditText("すべて");
         control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         QStringList lastAnswers;
@@ -752,7 +756,7 @@ private slots:
             // What is to be corrected is selected, ready to be typed over.
             QCOMPARE(control<QComboBox>(Role::SpeedBox)->lineEdit()->selectedText(), speed);
             // The next start that works clears the notice.
-            run("0", "2", true);
+            run(kNoWait, "2", true);
             QVERIFY(!shown(Role::Notice));
             return;
         }
@@ -764,8 +768,8 @@ private slots:
         QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
     }
 
-    // Counts typed into the count box, run at speed 0 so that no wait
-    // holds: the number of questions asked, the header of the last one, and
+    // Counts typed into the count box, run at a speed of no time so that
+    // no wait holds: the number of questions asked, the header of the last one, and
     // whether the pause button was disabled by a last question. Beyond the
     // file's ten questions the questions repeat from the first, each with its
     // own answer, for any count.
@@ -799,7 +803,7 @@ private slots:
         QVERIFY(WriteFile(path("ten.txt"), DrillFile("十問", 10)));
         openWindow();
         load("ten.txt");
-        run("0", count);
+        run(kNoWait, count);
         QCOMPARE(platform->beeps, asked);
         QCOMPARE(header(), lastHeader);
         QCOMPARE(enabled(Role::PauseButton), pauseEnabledAfter);
@@ -834,7 +838,7 @@ private slots:
         QFETCH(QString, notice);
         openWindow();
         load("good.txt");
-        run("0", count);
+        run(kNoWait, count);
         QCOMPARE(platform->beeps, 0);
         QVERIFY(header().isEmpty());
         QCOMPARE(caption(Role::Notice), notice);
@@ -843,15 +847,15 @@ private slots:
         QVERIFY(!enabled(Role::PauseButton));
     }
 
-    // A count of 100000 at speed 0 asks every question inside the click
-    // and ends; the figure shows how long that takes.
+    // A count of 100000 at a speed of no time asks every question inside
+    // the click and ends; the figure shows how long that takes.
     void hundredThousandQuestions() {
         openWindow();
         load("good.txt");
         QElapsedTimer clock;
         clock.start();
-        run("0", "100000");
-        qInfo("100000 questions at speed 0 in %lld ms", clock.elapsed());
+        run(kNoWait, "100000");
+        qInfo("100000 questions of no time in %lld ms", clock.elapsed());
         QCOMPARE(platform->beeps, 100000);
         QCOMPARE(header(), QStringList({"No. 100000 ", "全 100000 問"}));
         QVERIFY(!enabled(Role::PauseButton));

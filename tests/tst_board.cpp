@@ -3,6 +3,7 @@
 // size and scaled; and a new header repaints only where a line changes, not
 // the rows below it.
 
+#include "support/PaintRecorder.h"
 #include "window/Board.h"
 #include "window/Fonts.h"
 #include "window/RowLabel.h"
@@ -53,19 +54,6 @@ QImage drawnStraight(const Board& board, qreal scale) {
 QImage grabbed(Board& board) {
     return board.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
-
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 

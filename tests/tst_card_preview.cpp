@@ -9,6 +9,7 @@
 #include "window/Messages.h"
 #include "window/PrintLayout.h"
 #include "window/PrintPreview.h"
+#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,6 +117,28 @@ private slots:
         QVERIFY(preview->findChild<QLabel*>(QStringLiteral("legend"))
                     ->text()
                     .contains(QStringLiteral("赤い枠の 3 枚")));
+    }
+
+    // The teacher's view has the window's keys: Ctrl+L and Ctrl+P there
+    // open the same previews.
+    void keysActInTheTeachersView() {
+        load(QStringLiteral("sums.txt"));
+        window->toggleTeacherView();
+        QWidget* teacher = window->teacherView();
+        QVERIFY(teacher);
+        QVERIFY(QTest::qWaitForWindowExposed(teacher));
+        teacher->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(teacher));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), teacher->windowHandle());
+        press(teacher, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(window->cardPreview());
+        QVERIFY(window->cardPreview()->isVisible());
+        QCOMPARE(window->cardPreview()->cardCount(), 13);
+        teacher->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(teacher));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), teacher->windowHandle());
+        press(teacher, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(openDialog());
     }
 
     // Esc closes the preview; Ctrl+L opens it again.

@@ -5,6 +5,7 @@
 // 1.37. main() below gives the platform these screens
 // (support/classroom-screens.json).
 
+#include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "window/Design.h"
 
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <cmath>
 
@@ -32,30 +32,6 @@ namespace {
 
 const QColor kBoard(255, 255, 128);
 const QColor kGreen(0, 128, 0);
-
-// The offscreen platform's screens, which a test may change as a screen
-// plugged in or out would.
-using ConfigurationSetter = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-using ConfigurationGetter = QJsonObject (*)(QPlatformNativeInterface*);
-
-QJsonObject offscreenConfiguration() {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return reinterpret_cast<ConfigurationGetter>(
-        native->nativeResourceForIntegration("configuration"))(native);
-}
-void setOffscreenConfiguration(const QJsonObject& configuration) {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    reinterpret_cast<ConfigurationSetter>(native->nativeResourceForIntegration("setConfiguration"))(
-        configuration, native);
-}
-
-QScreen* screenNamed(const char* name) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->name() == QLatin1String(name))
-            return screen;
-    }
-    qFatal("no screen %s: the test runs on the screens of classroom-screens.json", name);
-}
 
 // The design's scale in a window of `size`, and the top left of the design
 // centred in it, as the classroom issue defines them.
@@ -93,7 +69,7 @@ class TestFullScreen : public QObject, WindowDriver {
     QTemporaryDir files;
 
     void open(const char* screenName) {
-        screen = screenNamed(screenName);
+        screen = ScreenNamed(screenName);
         openWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -189,7 +165,7 @@ private slots:
 
     void theScreensAreTheClassroom() {
         // The laptop's 125 % leaves 1093 x 614 device-independent pixels.
-        QScreen* laptop = screenNamed("2 laptop");
+        QScreen* laptop = ScreenNamed("2 laptop");
         QCOMPARE(laptop->devicePixelRatio(), 1.25);
         QCOMPARE(laptop->availableGeometry().size(), QSize(1093, 614));
     }
@@ -423,7 +399,7 @@ private slots:
     // it where the user has put it, and a window that the user has resized
     // before the first activation keeps that size.
     void firstActivationFitsTheWindowAgain() {
-        screen = screenNamed("2 laptop");
+        screen = ScreenNamed("2 laptop");
         openWindow();
         const QRect fitted = window->geometry();
         const QPoint corner = screen->availableGeometry().topLeft() + QPoint(4, 40);
@@ -494,7 +470,7 @@ private slots:
     void movedToTheLaptopTheWindowFitsThere() {
         open("1 projector");
         QCOMPARE(window->size(), QSize(1008, 700));
-        QScreen* laptop = screenNamed("2 laptop");
+        QScreen* laptop = ScreenNamed("2 laptop");
         window->move(laptop->availableGeometry().topLeft());
         QTRY_COMPARE(window->screen(), laptop);
         QTRY_VERIFY(laptop->availableGeometry().contains(window->frameGeometry()));
@@ -511,18 +487,11 @@ private slots:
     // beside the projector, where no screen is any more.
     void screenUnpluggedDuringFullScreen() {
         open("2 laptop");
-        const QJsonObject before = offscreenConfiguration();
+        const QJsonObject before = OffscreenConfiguration();
         pressF11();
         QTRY_VERIFY(window->isFullScreen());
-        QJsonObject without = before;
-        QJsonArray screens;
-        for (const QJsonValue& value : before["screens"].toArray()) {
-            if (value["name"].toString() != QStringLiteral("2 laptop"))
-                screens.append(value);
-        }
-        without["screens"] = screens;
-        setOffscreenConfiguration(without);
-        const auto plugBack = qScopeGuard([&] { setOffscreenConfiguration(before); });
+        SetOffscreenConfiguration(WithoutScreen(before, QStringLiteral("2 laptop")));
+        const auto plugBack = qScopeGuard([&] { SetOffscreenConfiguration(before); });
         QTRY_VERIFY(window->screen() != nullptr && window->screen()->name() != "2 laptop");
         screen = window->screen();
 

@@ -1,9 +1,10 @@
 // A randomized model test of runs: the real window on the fake platform,
 // driven by random question files, counts, speeds and check boxes, and by
 // random clicks and keys (pause, steps, Start, Random, Esc, PageDown, Load
-// while enabled, the boxes) at random moments of random runs, Start and
-// Random during a run included. After every action the test checks what
-// must always hold, against a small model of what the window should show:
+// while enabled, the boxes, M and Shift+M) at random moments of random runs,
+// Start and Random during a run included, some of them at speed 0, which
+// waits for PageDown. After every action the test checks what must always
+// hold, against a small model of what the window should show:
 //
 // - there is at most one run: a Start or Random returns at once, its run
 //   going on from the event loop, and during a run begins again from
@@ -12,7 +13,10 @@
 // - the rows show the question of the header's number, and the answer rows
 //   exactly that question's own answer, or nothing;
 // - a pause holds, with answers on or off: while it is on, no new question
-//   comes;
+//   comes; at speed 0 no question or answer comes but after PageDown (or a
+//   start);
+// - the marks are pairs of the bank, none after a load; the re-run of the
+//   marks (Shift+M) asks them in file order, and only when no run goes on;
 // - the pause display (Label6, Label7, Command5(0), Command5(1)) is shown
 //   exactly while paused; the question number is a whole number;
 // - Command6 is disabled exactly while a run goes on; Command1 and Command4
@@ -85,11 +89,16 @@ class TestModel : public QObject, WindowDriver {
     std::optional<double> lastTotal; // questionTotal of the run started last
     // The header while a pause holds the run: it may not change.
     QStringList heldHeader;
+    // The rows while a wait at speed 0 runs, and whether the last action
+    // moved the run on (PageDown, a start, Esc), which alone may change them.
+    std::optional<QStringList> manualRows;
+    bool movedOn = false;
 
     // Counters for the summary line.
     int runs = 0;
     int clicks = 0;
     int restarts = 0;
+    int markedRuns = 0;
     int exits = 0;
     int iteration = 0;
     bool failed = false;
@@ -242,6 +251,9 @@ class TestModel : public QObject, WindowDriver {
         justLoaded = false;
         lastTotal.reset();
         heldHeader.clear();
+        manualRows.reset();
+        movedOn = false;
+        lastRunPairs.clear();
         pendingLoad.reset();
     }
 
@@ -279,7 +291,9 @@ class TestModel : public QObject, WindowDriver {
         if (!rowsFromThisBank)
             return;
         const int pair =
-            bank().pairAsked(questionNo, lastOrderRandom ? Order::Random : Order::File);
+            lastRunPairs.empty()
+                ? bank().pairAsked(questionNo, lastOrderRandom ? Order::Random : Order::File)
+                : bank().pairAsked(questionNo, lastRunPairs);
         const RowSet questions = LayoutQuestion(bank().question(pair));
         const RowSet blanked = BlankAnswer();
         const RowSet answers = LayoutAnswer(bank().answer(pair));
@@ -326,6 +340,19 @@ class TestModel : public QObject, WindowDriver {
         } else {
             heldHeader.clear();
         }
+        // At speed 0 what the board shows changes only when the teacher
+        // moves the run on.
+        const QStringList rows = header() + rowCaptions(kQuestionRows) + rowCaptions(kAnswerRows);
+        if (manualRows && !movedOn)
+            verify(rows == *manualRows, "a wait at speed 0 lasts until the teacher moves on");
+        movedOn = false;
+        const std::optional<DrillWait>& wait = drill().currentWait();
+        manualRows.reset();
+        if (drill().isRunning() && wait && wait->isManual())
+            manualRows = rows;
+
+        for (const int pair : drill().markedPairs())
+            verify(pair >= 1 && pair <= bank().pairCount(), "the marks are pairs of the bank");
         checkRowsMatchTheHeader();
 
         verify(bank().lineCount() >= 0 && bank().lineCount() <= kMaxLines,
@@ -344,17 +371,26 @@ class TestModel : public QObject, WindowDriver {
     bool clickable(QPushButton* button) { return button->isEnabled() && button->isVisible(); }
 
     // A pause with nothing scheduled would hold a run for ever (the fake pump
-    // then throws). So whenever the pause is on in a run, or about to meet
-    // one, and no click is due, a rescue is scheduled: the pause button, which
-    // a paused run always keeps open, or Esc.
+    // then throws), and so would a wait at speed 0. So whenever the pause is
+    // on in a run, or about to meet one, or a run waits for the teacher, and
+    // no click is due, a rescue is scheduled: the pause button, which a
+    // paused run always keeps open, PageDown, or Esc.
     void ensureProgress() {
-        if (drill().isPaused() && drill().isRunning() && !platform->pending() &&
-            platform->endCalls == 0)
+        if (drill().isRunning() && !platform->pending() && platform->endCalls == 0)
             platform->after(quint32(pick(0, 5)), [this] { act([this] { rescue(); }); });
     }
     void rescue() {
-        if (!drill().isPaused())
+        if (!drill().isPaused()) {
+            if (!drill().isRunning())
+                return;
+            if (chance(0.9)) {
+                movedOn = true;
+                key(Qt::Key_PageDown);
+            } else {
+                pressEsc();
+            }
             return;
+        }
         verify(!drill().isRunning() || clickable(Command3),
                "a paused run can always be resumed with the pause button");
         if (clickable(Command3) && chance(0.8)) {
@@ -364,16 +400,46 @@ class TestModel : public QObject, WindowDriver {
         pressEsc();
     }
 
-    // The order of the run whose question the rows show, and whether they
-    // come from the bank as it is (a random start that asks nothing
-    // reshuffles it under them).
+    // The order of the run whose question the rows show, the pairs of a
+    // re-run of the marks, and whether the rows come from the bank as it is
+    // (a random start that asks nothing reshuffles it under them).
     bool lastOrderRandom = false;
+    std::vector<int> lastRunPairs;
     bool rowsFromThisBank = true;
 
     // Esc ends the drill in progress.
     void pressEsc() {
         heldHeader.clear();
+        movedOn = true;
         key(Qt::Key_Escape);
+    }
+
+    // The re-run of the marks (Shift+M): when no run goes on, a run over the
+    // marked pairs in file order; else nothing.
+    void startMarkedRun() {
+        const bool wasRunning = drill().isRunning() || window->isLoading();
+        const std::vector<int> marked = bank().pairsHeld(drill().markedPairs());
+        std::optional<double> total = wasRunning || marked.empty() ? std::nullopt : expectedTotal();
+        if (total && Trim(Combo2->currentText()) == QStringLiteral("すべて"))
+            total = double(marked.size());
+        const QStringList headerBefore = header();
+        if (total) {
+            ++runs;
+            ++markedRuns;
+            justLoaded = false;
+            heldHeader.clear();
+            lastTotal = total;
+            if (*total >= 1) {
+                lastOrderRandom = false;
+                lastRunPairs = marked;
+                rowsFromThisBank = true;
+            }
+        }
+        movedOn = true;
+        key(Qt::Key_M, Qt::ShiftModifier);
+        if (wasRunning)
+            verify(header() == headerBefore, "the re-run of the marks waits for the run's end");
+        ensureProgress();
     }
 
     // Start or Random, by button or by key. The click returns at once, the
@@ -396,12 +462,14 @@ class TestModel : public QObject, WindowDriver {
             // random one reshuffles the copy those rows may come from.
             if (*total >= 1) {
                 lastOrderRandom = button == Command4;
+                lastRunPairs.clear();
                 rowsFromThisBank = true;
             } else if (button == Command4 && lastOrderRandom) {
                 rowsFromThisBank = false;
             }
         }
         const qint64 before = platform->nowMs();
+        movedOn = true;
         if (byKey)
             key(Qt::Key_F5, button == Command4 ? Qt::ShiftModifier : Qt::NoModifier);
         else
@@ -469,6 +537,7 @@ class TestModel : public QObject, WindowDriver {
             loaded = true;
             justLoaded = true;
             heldHeader.clear();
+            verify(drill().markedPairs().empty(), "a load clears the marks");
             verify(bank().lineCount() == std::min(expected.lineCount, kMaxLines),
                    "a load reads the lines of the file, at most 201");
             return;
@@ -479,7 +548,7 @@ class TestModel : public QObject, WindowDriver {
     }
 
     void randomClick() {
-        switch (pick(0, 15)) {
+        switch (pick(0, 17)) {
         case 0:
         case 1:
             if (clickable(Command3))
@@ -516,6 +585,7 @@ class TestModel : public QObject, WindowDriver {
             Combo2->setEditText(randomCount());
             break;
         case 11:
+            movedOn = true;
             key(Qt::Key_PageDown);
             break;
         case 12:
@@ -526,6 +596,12 @@ class TestModel : public QObject, WindowDriver {
             break;
         case 14:
             pressEsc();
+            break;
+        case 15:
+            key(Qt::Key_M);
+            break;
+        case 16:
+            startMarkedRun();
             break;
         default:
             // Now and then the user quits.
@@ -580,13 +656,21 @@ class TestModel : public QObject, WindowDriver {
         scheduleClicks(pick(0, 6), quint32(2 * ms * questions + 2));
         startRun(chance(0.5) ? Command1 : Command4);
         checkInvariants();
-        platform->runUntilIdle();
-        checkLoadDone();
-        // Nothing is left to run: a run that goes on is one that the pause
-        // holds, its wait's time over.
-        if (platform->endCalls == 0)
-            verify(!drill().isRunning() || drill().state() == Drill::State::Held,
-                   "a run that the pause does not hold has its deadline in the queue");
+        for (;;) {
+            platform->runUntilIdle();
+            checkLoadDone();
+            // Nothing is left to run: a run that goes on is one that the
+            // pause holds, its wait's time over, or one that waits for the
+            // teacher, who moves it on.
+            if (failed || platform->endCalls > 0 || !drill().isRunning() ||
+                drill().state() == Drill::State::Held)
+                break;
+            const std::optional<DrillWait>& wait = drill().currentWait();
+            verify(wait && wait->isManual(),
+                   "a run that the pause does not hold has its deadline in the queue, or "
+                   "waits for the teacher");
+            act([this] { rescue(); });
+        }
     }
 
 private slots:
@@ -615,9 +699,9 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(iteration).arg(error.what())));
             }
         }
-        qInfo("%d random runs (%d started, %d of them over a running one, %d clicks, %d quits) "
-              "in %.1f s",
-              iteration, runs, restarts, clicks, exits, clock.elapsed() / 1000.0);
+        qInfo("%d random runs (%d started, %d of them over a running one, %d of the marks, "
+              "%d clicks, %d quits) in %.1f s",
+              iteration, runs, restarts, markedRuns, clicks, exits, clock.elapsed() / 1000.0);
         QVERIFY(iteration > 0);
     }
 };

@@ -5,6 +5,7 @@
 // shown by a copy of pixels, ahead of time when prepared, repainted only
 // where a new caption differs, and never larger than what the board shows.
 
+#include "support/PaintRecorder.h"
 #include "support/WindowDriver.h"
 #include "window/RowLabel.h"
 #include "window/RowPainter.h"
@@ -190,20 +191,6 @@ QImage uncached(const RowLabel& row) {
     PaintRow(painter, row.text(), row.rowStyle());
     return image;
 }
-
-// The paint events a widget gets, by the region they paint.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The top of the ink in columns x0 to x1 of `image` between rows top and
 // bottom; -1 where there is none.

@@ -30,6 +30,9 @@ QList<int> Slots(int from, int to, int step = 2) {
     return list;
 }
 
+/// A speed whose waits round to no time: 0.4 µs.
+constexpr double kNoTime = 0.0000001;
+
 /// The count of a table row: "all", or a number.
 QuestionCount CountOf(const QString& count) {
     return count == QStringLiteral("all") ? QuestionCount::all()
@@ -55,6 +58,63 @@ struct Run {
 
     /// The Start command, as a click makes it: it returns at once.
     void start() { drill.start(bank, Order::File); }
+    /// The re-run of the marked questions (Shift+M).
+    void startMarked() { drill.startMarked(bank); }
+
+    /// Schedules the commands of `script`, items "ms command" separated by
+    /// commas: p the pause, f and b the steps, s PageDown, S a start, R a
+    /// start in random order, M the re-run of the marks, m the mark, x Esc,
+    /// z the speed 0 and q the speed 0.25; ms -1 is at once.
+    void schedule(const QString& script) {
+        for (const QString& item : script.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList parts = item.trimmed().split(u' ');
+            const qint64 at = parts[0].toLongLong();
+            const char command = parts[1].front().toLatin1();
+            const auto act = [this, command] {
+                switch (command) {
+                case 'p':
+                    drill.togglePause();
+                    break;
+                case 'f':
+                    drill.stepForward();
+                    break;
+                case 'b':
+                    drill.stepBack();
+                    break;
+                case 's':
+                    drill.skipWait();
+                    break;
+                case 'S':
+                    start();
+                    break;
+                case 'R':
+                    drill.start(bank, Order::Random);
+                    break;
+                case 'M':
+                    startMarked();
+                    break;
+                case 'm':
+                    drill.toggleMark();
+                    break;
+                case 'x':
+                    drill.stop();
+                    break;
+                case 'z':
+                    view.chosenSpeed = 0;
+                    break;
+                case 'q':
+                    view.chosenSpeed = 0.25;
+                    break;
+                default:
+                    QFAIL("no such command");
+                }
+            };
+            if (at < 0)
+                act();
+            else
+                fake.at(at, act);
+        }
+    }
     /// The Start command, and the clock run on until the run is over.
     void go() {
         start();
@@ -251,10 +311,10 @@ private slots:
 
     // Speeds that end every wait at once: the run completes inside the
     // click, no call goes through the event loop and nothing is handled
-    // between two questions.
+    // between two questions. (Speed 0 is the teacher's: see manualAdvance.)
     void noWaiting_data() {
         QTest::addColumn<double>("speed");
-        QTest::newRow("0") << 0.0;
+        QTest::newRow("0.4 ms, which rounds to none") << 0.0001;
         QTest::newRow("a tenth of a ms") << 0.0000001;
     }
     void noWaiting() {
@@ -270,11 +330,11 @@ private slots:
         QCOMPARE(run.answers().size(), 10);
     }
 
-    // A count far beyond any file at speed 0 still lets the window answer a
+    // A count far beyond any file at a speed of no time still lets the window answer a
     // click now and then: an exit clicked during such a run ends it.
     void longRunWithoutWaitsHandlesEvents() {
         Run run(22, QStringLiteral("25000"));
-        run.view.chosenSpeed = 0;
+        run.view.chosenSpeed = kNoTime;
         run.start();
         QVERIFY(run.drill.isRunning());
         QCOMPARE(run.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
@@ -284,7 +344,7 @@ private slots:
         QCOMPARE(run.fake.nowMs(), 0);
 
         Run endless(22, QStringLiteral("9999999999999"));
-        endless.view.chosenSpeed = 0;
+        endless.view.chosenSpeed = kNoTime;
         endless.fake.after(0, [&endless] { endless.drill.end(); });
         endless.go();
         QCOMPARE(endless.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
@@ -679,12 +739,11 @@ private slots:
     }
 
     // What the view is told of the wait in progress and of the lines that
-    // come after it, for a console and a drawing ahead: each wait with its
-    // start and deadline and whether the pause holds it; during the
-    // question's wait with answers on its own answer, else the next question
-    // with its number and answer, none after the last; anew at a step, a
-    // hold and a start over. The script is "ms command" items: p the pause,
-    // f and b the steps, s PageDown, S a start; ms -1 is before the run.
+    // come after it, for a teacher's view and a drawing ahead: each wait with
+    // its start and deadline and whether the pause holds it; during the
+    // question's wait with answers on its own answer; during every wait the
+    // next question with its number and answer, none after the last; anew at
+    // a step, a hold and a start over. The script is Run::schedule's.
     void waitsAndComingLines_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("count");
@@ -693,7 +752,7 @@ private slots:
         QTest::addColumn<QStringList>("told");
         QTest::newRow("answers on") << 22 << "2" << true << ""
                                     << QStringList{"wait question 0-4000",
-                                                   "coming answer L3",
+                                                   "coming answer L3, 2 L4 L5",
                                                    "wait answer 4000-8000",
                                                    "coming 2 L4 L5",
                                                    "wait question 8000-12000",
@@ -720,7 +779,7 @@ private slots:
         QTest::newRow("a pause and a step during the answer's wait")
             << 22 << "3" << true << "5000 p, 6000 f, 7000 p"
             << QStringList{"wait question 0-4000",
-                           "coming answer L3",
+                           "coming answer L3, 2 L4 L5",
                            "wait answer 4000-8000",
                            "coming 2 L4 L5",
                            "wait answer 4000-8000 held",
@@ -734,7 +793,7 @@ private slots:
         // The deadline stays where it was; the resume ends the wait.
         QTest::newRow("held past the deadline") << 22 << "2" << true << "5000 p, 10000 p"
                                                 << QStringList{"wait question 0-4000",
-                                                               "coming answer L3",
+                                                               "coming answer L3, 2 L4 L5",
                                                                "wait answer 4000-8000",
                                                                "coming 2 L4 L5",
                                                                "wait answer 4000-8000 held",
@@ -746,12 +805,13 @@ private slots:
         QTest::newRow("paused during the question, answers off")
             << 22 << "1" << false << "1000 p, 5000 p"
             << QStringList{"wait question 0-4000", "wait answer 4000-4000 held", "wait none"};
-        // A step during the question's wait with answers on changes nothing
-        // that comes next: the answer is the question's own.
+        // A step during the question's wait with answers on moves the
+        // question asked next, not the answer: that is the question's own.
         QTest::newRow("a step during the question's wait")
             << 22 << "3" << true << "1000 p, 1500 f, 2000 p"
             << QStringList{"wait question 0-4000",
-                           "coming answer L3",
+                           "coming answer L3, 2 L4 L5",
+                           "coming answer L3, 3 L6 L7",
                            "wait answer 4000-8000",
                            "coming 3 L6 L7",
                            "wait question 8000-12000",
@@ -761,7 +821,7 @@ private slots:
                            "wait none"};
         QTest::newRow("PageDown") << 22 << "2" << true << "1000 s"
                                   << QStringList{"wait question 0-4000",
-                                                 "coming answer L3",
+                                                 "coming answer L3, 2 L4 L5",
                                                  "wait answer 1000-5000",
                                                  "coming 2 L4 L5",
                                                  "wait question 5000-9000",
@@ -771,11 +831,11 @@ private slots:
                                                  "wait none"};
         QTest::newRow("a start over the run") << 22 << "2" << true << "5000 S"
                                               << QStringList{"wait question 0-4000",
-                                                             "coming answer L3",
+                                                             "coming answer L3, 2 L4 L5",
                                                              "wait answer 4000-8000",
                                                              "coming 2 L4 L5",
                                                              "wait question 5000-9000",
-                                                             "coming answer L3",
+                                                             "coming answer L3, 2 L4 L5",
                                                              "wait answer 9000-13000",
                                                              "coming 2 L4 L5",
                                                              "wait question 13000-17000",
@@ -792,30 +852,214 @@ private slots:
         QFETCH(QStringList, told);
         Run run(lines, count);
         run.view.answers = answers;
-        for (const QString& item : script.split(u',', Qt::SkipEmptyParts)) {
-            const QStringList parts = item.trimmed().split(u' ');
-            const qint64 at = parts[0].toLongLong();
-            const QChar command = parts[1].front();
-            const auto act = [&run, command] {
-                if (command == u'p')
-                    run.drill.togglePause();
-                else if (command == u'f')
-                    run.drill.stepForward();
-                else if (command == u'b')
-                    run.drill.stepBack();
-                else if (command == u's')
-                    run.drill.skipWait();
-                else if (command == u'S')
-                    run.start();
-            };
-            if (at < 0)
-                act();
-            else
-                run.fake.at(at, act);
-        }
+        run.schedule(script);
         run.go();
         QCOMPARE(run.view.only({"wait ", "coming "}), told);
         QVERIFY(!run.drill.currentWait());
+    }
+
+    // Speed 0: each question and each answer waits until the teacher moves
+    // on (PageDown, a click on the board alone, 次へ); nothing is scheduled
+    // meanwhile. The beeps come as in a timed run, the pause holds (PageDown
+    // then moves nothing on) and the steps move the question asked next.
+    // The speed is read at each wait, so a run can change between the two.
+    // The script is Run::schedule's; the log keeps the questions, answers
+    // and waits.
+    void manualAdvance_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<qint64>("end");
+        QTest::newRow("answers on") << "2" << true << 0.0 << "1000 s, 3000 s, 3500 s, 9000 s"
+                                    << QStringList{"question L2 0", "wait question 0-teacher",
+                                                   "answer L3 0",   "wait answer 1000-teacher",
+                                                   "question L4 0", "wait question 3000-teacher",
+                                                   "answer L5 0",   "wait answer 3500-teacher",
+                                                   "wait none"}
+                                    << 4 << qint64(9000);
+        // Without answers the moment where the answer would have come takes
+        // no time: one move on a question.
+        QTest::newRow("answers off")
+            << "2" << false << 0.0 << "1000 s, 2000 s"
+            << QStringList{"question L2 0", "wait question 0-teacher",    "wait answer 1000-1000",
+                           "question L4 0", "wait question 1000-teacher", "wait answer 2000-2000",
+                           "wait none"}
+            << 2 << qint64(2000);
+        QTest::newRow("the pause holds the answer, the steps move")
+            << "4" << true << 0.0
+            << "1000 s, 1500 p, 2000 s, 2500 f, 3000 p, 4000 s, 5000 s, 6000 s"
+            << QStringList{"question L2 0",
+                           "wait question 0-teacher",
+                           "answer L3 0",
+                           "wait answer 1000-teacher",
+                           "wait answer 1000-teacher held",
+                           "wait answer 1000-teacher",
+                           "question L6 0",
+                           "wait question 4000-teacher",
+                           "answer L7 0",
+                           "wait answer 5000-teacher",
+                           "question L8 0",
+                           "wait question 6000-teacher"}
+            << 5 << qint64(-1);
+        // A pause in the question's wait holds it too: a move on needs the
+        // resume first.
+        QTest::newRow("the pause holds the question")
+            << "1" << true << 0.0 << "1000 p, 2000 s, 3000 p, 4000 s, 5000 s"
+            << QStringList{"question L2 0", "wait question 0-teacher", "answer L3 0",
+                           "wait answer 4000-teacher", "wait none"}
+            << 2 << qint64(5000);
+        QTest::newRow("timed, then speed 0 from the next wait")
+            << "2" << true << 1.0 << "1000 z, 6000 s"
+            << QStringList{"question L2 0", "wait question 0-4000",
+                           "answer L3 0",   "wait answer 4000-teacher",
+                           "question L4 0", "wait question 6000-teacher"}
+            << 3 << qint64(-1);
+        QTest::newRow("speed 0, then timed from the next wait")
+            << "2" << true << 0.0 << "1000 q, 3000 s"
+            << QStringList{"question L2 0", "wait question 0-teacher",
+                           "answer L3 0",   "wait answer 3000-4000",
+                           "question L4 0", "wait question 4000-5000",
+                           "answer L5 0",   "wait answer 5000-6000",
+                           "wait none"}
+            << 4 << qint64(6000);
+    }
+    void manualAdvance() {
+        QFETCH(QString, count);
+        QFETCH(bool, answers);
+        QFETCH(double, speed);
+        QFETCH(QString, script);
+        QFETCH(QStringList, told);
+        QFETCH(int, beeps);
+        QFETCH(qint64, end);
+        Run run(22, count);
+        run.view.answers = answers;
+        run.view.chosenSpeed = speed;
+        run.schedule(script);
+        run.start();
+        run.fake.runUntilIdle();
+        QCOMPARE(run.view.only({"question ", "answer ", "wait "}), told);
+        QCOMPARE(run.fake.beeps, beeps);
+        // A run still waiting for the teacher has nothing scheduled: it
+        // costs nothing while the class thinks.
+        QCOMPARE(run.drill.isRunning(), end < 0);
+        QCOMPARE(run.fake.pending(), 0);
+        if (end >= 0)
+            QCOMPARE(run.view.timeOf("wait none"), end);
+    }
+
+    // The marks name the pair whose question is on the board, whatever the
+    // run's order, its steps or its pause; M again takes a mark off. The
+    // re-run asks the marked pairs in file order, as many as the count says:
+    // all of them once, a larger count again from the first. Ten pairs,
+    // answers on, four seconds a wait: question k is asked from 8000 (k - 1)
+    // ms, its answer from 4000 ms later. The script is Run::schedule's.
+    void marksAndTheReRun_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("rerunCount");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::newRow("in file order, one taken off again")
+            << "9000 m, 21000 m, 41000 m, 42000 m, 70000 m"
+            << "all" << QList<int>{2, 3, 9} << QList<int>{2, 3, 9};
+        QTest::newRow("marked out of order, asked in file order")
+            << "70000 m, 9000 m, 30000 m"
+            << "all" << QList<int>{2, 4, 9} << QList<int>{2, 4, 9};
+        // Held after question 7's answer, stepped on to question 9: the
+        // board still shows question 7, and the mark is its.
+        QTest::newRow("while held after a step") << "53000 p, 54000 f, 57000 m, 58000 p"
+                                                 << "all" << QList<int>{7} << QList<int>{7};
+        QTest::newRow("a count beyond the marks repeats them")
+            << "9000 m, 21000 m"
+            << "5" << QList<int>{2, 3} << QList<int>{2, 3, 2, 3, 2};
+        QTest::newRow("a count below the marks") << "9000 m, 21000 m, 30000 m"
+                                                 << "2" << QList<int>{2, 3, 4} << QList<int>{2, 3};
+        // Question 1 of a random run whose first swap put pair 5 first.
+        QTest::newRow("random order: the pair shown") << "-1 R, 1000 m"
+                                                      << "all" << QList<int>{5} << QList<int>{5};
+    }
+    void marksAndTheReRun() {
+        QFETCH(QString, script);
+        QFETCH(QString, rerunCount);
+        QFETCH(QList<int>, marked);
+        QFETCH(QList<int>, asked);
+        Run run(22);
+        run.view.answers = true;
+        // Ten pairs: a draw is floor(9u) + 1, and u 0 and 0.5 swap places 1
+        // and 5; the other twenty passes swap 1 with 1.
+        run.fake.randomScript.assign(42, 0.0f);
+        run.fake.randomScript[1] = 0.5f;
+        run.schedule(script);
+        if (!script.startsWith(QStringLiteral("-1 R")))
+            run.start();
+        run.finish();
+        QCOMPARE(QList<int>(run.drill.markedPairs().begin(), run.drill.markedPairs().end()),
+                 marked);
+
+        run.view.log.clear();
+        run.view.chosenCount = CountOf(rerunCount);
+        run.startMarked();
+        run.finish();
+        QStringList expected;
+        for (int pair : asked)
+            expected << Laid("question", 2 * pair) << Laid("answer", 2 * pair + 1);
+        QCOMPARE(run.laid(), expected);
+        QCOMPARE(run.headers().last(),
+                 QStringLiteral("%1/%2")
+                     .arg(asked.size())
+                     .arg(rerunCount == "all" ? QString::number(marked.size()) : rerunCount));
+        // The re-run leaves the marks as they were.
+        QCOMPARE(int(run.drill.markedPairs().size()), int(marked.size()));
+    }
+
+    // What the marks and the re-run do outside their drill: M does nothing
+    // outside a run; the re-run with nothing marked is refused, and does
+    // nothing during a run; a mark during the re-run names its pair; a new
+    // bank forgets the marks; a stop leaves no question on the board.
+    void marksOutsideTheirRun() {
+        Run run(22, QStringLiteral("3"));
+        run.drill.toggleMark();
+        QVERIFY(run.drill.markedPairs().empty());
+        run.startMarked();
+        QCOMPARE(run.view.only({"refused "}), QStringList{"refused marks"});
+        QVERIFY(!run.drill.isRunning());
+        QCOMPARE(run.drill.pairOnBoard(), std::nullopt);
+
+        // Marks 1 and 3 (four seconds a question), and a re-run asked for
+        // during the run does nothing. During the re-run (questions 1 and 3,
+        // the first again) question 3 loses its mark.
+        run.schedule("1000 m, 5000 M, 9000 m, 17000 m");
+        run.go();
+        QCOMPARE(run.drill.pairOnBoard(), std::optional(3));
+        QCOMPARE(run.headers().size(), 3);
+        run.view.log.clear();
+        run.startMarked();
+        run.finish();
+        QCOMPARE(run.questions(),
+                 (QStringList{Laid("question", 2), Laid("question", 6), Laid("question", 2)}));
+        QCOMPARE(QList<int>(run.drill.markedPairs().begin(), run.drill.markedPairs().end()),
+                 QList<int>{1});
+        QCOMPARE(run.drill.pairOnBoard(), std::optional(1));
+
+        run.drill.forgetBank();
+        QVERIFY(run.drill.markedPairs().empty());
+        QCOMPARE(run.drill.pairOnBoard(), std::nullopt);
+
+        run.schedule("1000 x");
+        run.go();
+        QCOMPARE(run.drill.pairOnBoard(), std::nullopt);
+    }
+
+    // A bank of fewer pairs than were marked asks only the pairs it holds;
+    // the bank says which they are.
+    void marksBeyondTheBank() {
+        QuestionBank bank;
+        bank.store({"t", "s", "q1", "a1", "q2", "a2", "q3"});
+        QCOMPARE(bank.pairsHeld({0, 1, 2, 3, 7}), (std::vector<int>{1, 2}));
+        QCOMPARE(bank.pairAsked(4, std::vector<int>{2, 5, 9}), 2);
+        QCOMPARE(bank.pairAsked(3, std::vector<int>{2, 5, 9}), 9);
     }
 };
 

@@ -26,7 +26,8 @@ constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
 
 /// A drill on the fake clock over a bank of ten pairs "L2" / "L3" and so on,
 /// asking one question with its answer, silent; each wait lasts the `ms` of
-/// the run's start.
+/// the run's start. A wait of 0 ms is that of a speed that rounds to no time
+/// (0.0000001): speed 0 itself waits until the teacher moves on.
 struct Bench {
     FakePlatform fake;
     RecordingView view;
@@ -45,7 +46,7 @@ struct Bench {
     }
 
     void start(qint64 ms) {
-        view.chosenSpeed = double(ms) / 4000;
+        view.chosenSpeed = ms == 0 ? 0.0000001 : double(ms) / 4000;
         drill.start(bank, Order::File);
     }
     void finish() {
@@ -323,7 +324,7 @@ private slots:
     }
 
     // A deadline that a call schedules for a moment that has come is not
-    // called inside the same wake: a run at speed 0 lets the event loop
+    // called inside the same wake: a run of no time lets the event loop
     // handle what is pending now and then.
     void realDeadlineFromACallWaitsForTheEventLoop() {
         SilentQtPlatform platform;

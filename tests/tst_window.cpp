@@ -233,7 +233,7 @@ private slots:
         load("odd.txt");
         QVERIFY(shown(Role::Notice));
         QVERIFY2(caption(Role::Notice).contains("第2問"), qPrintable(caption(Role::Notice)));
-        control<QComboBox>(Role::SpeedBox)->setEditText("0");
+        control<QComboBox>(Role::SpeedBox)->setEditText("0.0001"); // no time
         run(Role::StartButton);
         QVERIFY(!shown(Role::Notice));
         // The unpaired last line is not asked.

@@ -3,8 +3,10 @@
 # once with no window manager at all, where nobody acts on the window's
 # request and the window takes the screen's place itself. In each, F11 fills
 # the screen, F11 again brings the window back to its place and size, and
-# Esc outside a drill leaves full screen too. Then, during a drill, another
-# client destroys the window: the program ends, as by its close box.
+# Esc outside a drill leaves full screen too; Shift+F11 fills the screen with
+# the board alone, its own window, and Shift+F11 again brings the window
+# back. Then, during a drill, another client destroys the window: the program
+# ends, as by its close box.
 #
 # Usage: x11-window.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
 # Xvfb, openbox or xdotool is missing.
@@ -26,14 +28,16 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
-# Starts Xvfb on a display of its choosing and prints that display.
+# Starts Xvfb on a display of its choosing and sets `display` to it. Not in a
+# command substitution: its subshell would keep the server's pid from
+# cleanup, and the server would outlive the test.
 start_x() {
     exec {fd}<> <(:)
     Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     local number
     read -r -t 10 number <&"$fd"
-    echo ":$number"
+    display=":$number"
 }
 
 # The geometry of window $2 on display $1: "X Y WIDTH HEIGHT".
@@ -54,10 +58,15 @@ expect() {
     failures=$((failures + 1))
 }
 
+# Whether window $2 on display $1 is mapped.
+mapped() {
+    DISPLAY="$1" xwininfo -id "$2" 2>/dev/null | grep -q "IsViewable"
+}
+
 # session NAME WITH-WINDOW-MANAGER
 session() {
-    local display window normal app
-    display="$(start_x)"
+    local display window normal app board
+    start_x
     if [ "$2" = yes ]; then
         DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
         pids+=($!)
@@ -86,6 +95,28 @@ session() {
     expect "$display" "$window" "$1: F11 once more" "0 0 1920 1080"
     DISPLAY="$display" xdotool key Escape
     expect "$display" "$window" "$1: Esc outside a drill" "$normal"
+
+    DISPLAY="$display" xdotool key shift+F11
+    board=""
+    for _ in $(seq 50); do
+        board="$(DISPLAY="$display" xdotool search --onlyvisible --name 'クラスの画面' 2>/dev/null |
+            head -1)" || true
+        [ -n "$board" ] && break
+        sleep 0.1
+    done
+    if [ -z "$board" ]; then
+        echo "FAIL: $1: Shift+F11 shows no board alone"
+        failures=$((failures + 1))
+    else
+        expect "$display" "$board" "$1: Shift+F11 fills the screen with the board alone" \
+            "0 0 1920 1080"
+        if mapped "$display" "$window"; then
+            echo "FAIL: $1: the window stays while the board alone shows"
+            failures=$((failures + 1))
+        fi
+        DISPLAY="$display" xdotool key shift+F11
+        expect "$display" "$window" "$1: Shift+F11 again gives the window back" "$normal"
+    fi
 
     # A drill, and the window destroyed under it.
     DISPLAY="$display" xdotool key Tab Tab Tab Tab Down Return

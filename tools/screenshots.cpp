@@ -1,14 +1,22 @@
 // Takes the screenshots of the documentation: the window after start-up,
-// after loading a sample, during a run, full screen during the run, and one
-// picture of the question rows for each construct of the markup, drawn on
-// Qt's offscreen platform with a 1920 x 1080 screen and the fake platform's
-// clock, so that every picture is the same on every machine.
+// after loading a sample, during a run, full screen during the run, one
+// picture of the question rows for each construct of the markup, and the
+// classroom: the board alone on a projector, the teacher's view on a laptop
+// beside it, a drill at speed 0 and the marks. Drawn on Qt's offscreen
+// platform with a 1920 x 1080 screen (tools/screen-1920x1080.json), for the
+// classroom with a 1920 x 1080 projector and a 1366 x 768 laptop at 125 %
+// beside it (tools/screens-classroom.json), and the fake platform's clock,
+// so that every picture is the same on every machine. The classroom's
+// pictures are taken by a second run: where a screen is scaled, Qt draws
+// every text without hinting, on every screen.
 //
-//   karinam_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
+//   karinam_screenshots [--classroom] SAMPLES_FOLDER OUTPUT_FOLDER
 
 #include "platform/FakePlatform.h"
+#include "window/BoardWindow.h"
 #include "window/Design.h"
 #include "window/MainWindow.h"
+#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +24,9 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <cstdio>
 
@@ -51,21 +61,83 @@ void load(FakePlatform& platform, MainWindow& window, const QString& file) {
 
 } // namespace
 
+// The classroom's pictures, in a window on `platform` that lists the samples.
+bool classroom(FakePlatform& platform, const QString& output) {
+    MainWindow window(platform);
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == QStringLiteral("laptop"))
+            laptop = screen;
+    }
+    if (!laptop) {
+        std::fprintf(stderr, "no laptop screen\n");
+        return false;
+    }
+    // The window on the laptop; Shift+F11 puts the board alone on the
+    // projector and the teacher's view where the window was.
+    window.setScreen(laptop);
+    window.move(laptop->availableGeometry().topLeft());
+    window.show();
+    platform.runDue(); // the listing of the samples
+    QCoreApplication::processEvents();
+    window.toggleBoardAlone();
+    QCoreApplication::processEvents();
+    BoardWindow* board = window.boardAloneWindow();
+    TeacherView* teacher = window.teacherView();
+    if (!board || !teacher) {
+        std::fprintf(stderr, "no board alone or no teacher's view\n");
+        return false;
+    }
+
+    // The times tables without answers for the class, at one second a
+    // wait; the teacher marks questions 2 and 4 to ask again.
+    bool ok = true;
+    load(platform, window, QStringLiteral("かけ算九九.txt"));
+    Control<QComboBox>(window, Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
+    Control<QComboBox>(window, Role::CountBox)->setEditText(QStringLiteral("5"));
+    const auto mark = [&] { QTest::keyClick(teacher, Qt::Key_M); };
+    platform.at(platform.nowMs() + 1500, mark);
+    platform.at(platform.nowMs() + 3500, mark);
+    platform.at(platform.nowMs() + 2600, [&] {
+        ok = save(*board, output, QStringLiteral("board-alone.png")) && ok;
+        ok = save(*teacher, output, QStringLiteral("teacher.png")) && ok;
+    });
+    Control<QPushButton>(window, Role::StartButton)->click();
+    platform.runUntilIdle();
+    ok = save(*teacher, output, QStringLiteral("marks.png")) && ok;
+
+    // Speed 0 with answers: each question and each answer waits for the
+    // teacher; here question 2, after two PageDowns.
+    Control<QComboBox>(window, Role::SpeedBox)->setEditText(QStringLiteral("0"));
+    Control<QCheckBox>(window, Role::AnswersCheck)->setChecked(true);
+    Control<QPushButton>(window, Role::StartButton)->click();
+    QTest::keyClick(teacher, Qt::Key_PageDown);
+    QTest::keyClick(teacher, Qt::Key_PageDown);
+    ok = save(*teacher, output, QStringLiteral("manual.png")) && ok;
+    QTest::keyClick(teacher, Qt::Key_Escape);
+    return ok;
+}
+
 int main(int argc, char* argv[]) {
-    // Always the offscreen platform and its screen of a projector's size:
-    // the window of the design's size fits it, and full screen fills it.
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR
-                                   "/tools/screen-1920x1080.json");
-    QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SAMPLES_FOLDER OUTPUT_FOLDER\n", argv[0]);
+    const bool inClassroom = argc == 4 && qstrcmp(argv[1], "--classroom") == 0;
+    if (argc != 3 && !inClassroom) {
+        std::fprintf(stderr, "usage: %s [--classroom] SAMPLES_FOLDER OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString output = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    // Always the offscreen platform and its screen of a projector's size:
+    // the window of the design's size fits it, and full screen fills it.
+    // The classroom has a laptop beside it.
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR +
+                (inClassroom ? "/tools/screens-classroom.json" : "/tools/screen-1920x1080.json"));
+    QApplication app(argc, argv);
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString output = QDir(QString::fromLocal8Bit(argv[argc - 1])).absolutePath();
     QDir().mkpath(output);
     FakePlatform platform;
-    platform.folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    platform.folder = QDir(QString::fromLocal8Bit(argv[argc - 2])).absolutePath();
+    if (inClassroom)
+        return classroom(platform, output) ? 0 : 1;
     MainWindow window(platform);
     window.show();
     platform.runDue();

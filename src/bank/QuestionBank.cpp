@@ -31,12 +31,36 @@ int QuestionBank::pairCount() const {
     return std::max(0, lineCount() / 2 - 1);
 }
 
+namespace {
+
+// The place, 1 to `places`, that question `questionNo` of a run takes in a
+// list of `places` pairs that repeats from its first beyond its end.
+int placeAsked(double questionNo, int places) {
+    const double wrapped = std::fmod(questionNo - 1, double(places));
+    return 1 + int(wrapped < 0 ? wrapped + places : wrapped);
+}
+
+} // namespace
+
 int QuestionBank::pairAsked(double questionNo, Order order) const {
     const int pairs = pairCount();
     Q_ASSERT_X(pairs > 0, "QuestionBank::pairAsked", "a run over a bank without a complete pair");
-    const double wrapped = std::fmod(questionNo - 1, double(pairs));
-    const int place = 1 + int(wrapped < 0 ? wrapped + pairs : wrapped);
+    const int place = placeAsked(questionNo, pairs);
     return order == Order::Random ? mix[std::size_t(place - 1)] : place;
+}
+
+int QuestionBank::pairAsked(double questionNo, const std::vector<int>& pairs) const {
+    Q_ASSERT_X(!pairs.empty(), "QuestionBank::pairAsked", "a run over an empty list of pairs");
+    return pairs[std::size_t(placeAsked(questionNo, int(pairs.size())) - 1)];
+}
+
+std::vector<int> QuestionBank::pairsHeld(const std::set<int>& pairs) const {
+    std::vector<int> held;
+    for (const int pair : pairs) {
+        if (pair >= 1 && pair <= pairCount())
+            held.push_back(pair);
+    }
+    return held;
 }
 
 void QuestionBank::shuffle(const std::function<float()>& nextRandom) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 /// At most this many lines of a question file are read: title, subtitle,
@@ -57,6 +58,15 @@ public:
     /// 10 pairs question 11 asks the pair of question 1. Needs a complete
     /// pair.
     int pairAsked(double questionNo, Order order) const;
+    /// The pair that question `questionNo` of a run over the list `pairs`
+    /// asks, the list repeating from its first beyond its end in the same
+    /// way: with pairs {2, 5, 9}, question 4 asks pair 2. Needs a pair in
+    /// the list.
+    int pairAsked(double questionNo, const std::vector<int>& pairs) const;
+    /// Of `pairs`, those that the bank holds complete, in file order: a
+    /// re-run of marked pairs asks these. A pair marked in an earlier bank
+    /// of more pairs, or an unpaired last question, is not among them.
+    std::vector<int> pairsHeld(const std::set<int>& pairs) const;
 
     /// The random order: the pair asked at place p is randomOrder()[p - 1].
     const std::vector<int>& randomOrder() const { return mix; }

@@ -5,6 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+namespace {
+
+// Speed 0 is the teacher's: each wait lasts until the teacher moves on.
+std::optional<qint32> waitOf(double speed) {
+    if (speed == 0)
+        return std::nullopt;
+    return DurationMs(speed);
+}
+
+} // namespace
 
 Drill::Drill(Platform& platform, DrillView& view) : platform(platform), view(view) {}
 
@@ -13,6 +25,16 @@ Drill::~Drill() {
 }
 
 void Drill::start(QuestionBank& newBank, Order newOrder) {
+    begin(newBank, newOrder, false);
+}
+
+void Drill::startMarked(QuestionBank& newBank) {
+    if (isRunning())
+        return;
+    begin(newBank, Order::File, true);
+}
+
+void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
     if (phase == State::Ended)
         return;
     const std::optional<double> speed = view.speed();
@@ -40,7 +62,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
         view.refuseStart(DrillView::StartProblem::NoCompletePair);
         return;
     }
-    waitMs = DurationMs(*speed);
+    std::vector<int> pairs;
+    if (marked) {
+        pairs = newBank.pairsHeld(marks);
+        if (pairs.empty()) {
+            view.refuseStart(DrillView::StartProblem::NoMarkedPair);
+            return;
+        }
+    }
+    waitMs = waitOf(*speed);
     if (isRunning()) {
         // The run in hand ends here, and this one starts afresh, not paused.
         cancelDeadline();
@@ -51,13 +81,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
     }
     bank = &newBank;
     order = newOrder;
+    runPairs = std::move(pairs);
     view.setPauseAvailable(true);
     view.setLoadAvailable(false);
     view.hideAnswer();
     atLastQuestion = false;
     if (order == Order::Random)
         bank->shuffle([this] { return platform.nextRandom(); });
-    questionTotal = count->isAll() ? bank->pairCount() : count->number();
+    const int pairsOfRun = runPairs.empty() ? bank->pairCount() : int(runPairs.size());
+    questionTotal = count->isAll() ? pairsOfRun : count->number();
 
     // Everything below reads questionNo and the settings anew at each step:
     // a step during a pause moves the question asked next, and a change of
@@ -74,10 +106,15 @@ void Drill::start(QuestionBank& newBank, Order newOrder) {
         goOn();
 }
 
-qint32 Drill::speedMs() {
+std::optional<qint32> Drill::speedMs() {
     if (const std::optional<double> speed = view.speed())
-        waitMs = DurationMs(*speed);
+        waitMs = waitOf(*speed);
     return waitMs;
+}
+
+int Drill::pairAt(double questionNo) const {
+    return runPairs.empty() ? bank->pairAsked(questionNo, order)
+                            : bank->pairAsked(questionNo, runPairs);
 }
 
 bool Drill::askQuestion() {
@@ -88,7 +125,8 @@ bool Drill::askQuestion() {
     view.showHeader(questionNo, questionTotal);
     if (!view.soundOff())
         platform.beep();
-    pair = bank->pairAsked(questionNo, order);
+    pair = pairAt(questionNo);
+    onBoard = true;
     view.showQuestion(bank->question(pair));
     // Read here only to tell what comes; the box as it stands when the
     // question's time is over decides.
@@ -118,17 +156,26 @@ bool Drill::nextQuestion() {
     return askQuestion();
 }
 
-bool Drill::beginWait(DrillWait::Of of, qint32 ms) {
+bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     phase = of == DrillWait::Of::Question ? State::Question : State::Answer;
     const qint64 now = platform.monotonicNs();
-    const qint64 deadlineNs = now + qint64(std::max<qint32>(ms, 0)) * 1'000'000;
     const bool held = of == DrillWait::Of::Answer && pauseFlag;
+    if (!ms) {
+        // Until the teacher moves on: nothing is scheduled, and skipWait
+        // ends the wait.
+        questionsInOneGo = 0;
+        wait = DrillWait{of, now, std::nullopt, held};
+        view.showWait(wait);
+        updateComing();
+        return false;
+    }
+    const qint64 deadlineNs = now + qint64(std::max<qint32>(*ms, 0)) * 1'000'000;
     wait = DrillWait{of, now, deadlineNs, held};
     view.showWait(wait);
     updateComing();
     if (deadlineNs > now || (!held && questionsInOneGo >= kQuestionsInOneGo)) {
         // A wait of no time goes through the event loop too, now and then:
-        // at speed 0 a count of 9999999999999 would otherwise keep the
+        // at a speed of no time a count of 9999999999999 would otherwise keep the
         // window from answering any click, the exit button's too, for
         // months.
         questionsInOneGo = 0;
@@ -156,7 +203,7 @@ void Drill::onDeadline() {
 void Drill::goOn() {
     // From the end of the wait in progress through the steps of the run, up
     // to the next wait that takes time, the hold or the end of the run. A
-    // loop and not a call from each step to the next: at speed 0 a run of
+    // loop and not a call from each step to the next: with waits of no time a run of
     // 10,000 questions goes through here in one go.
     for (;;) {
         bool waitIsOver = false;
@@ -248,16 +295,32 @@ void Drill::skipWait() {
     goOn();
 }
 
+void Drill::toggleMark() {
+    if (!isRunning() || !onBoard)
+        return;
+    if (marks.erase(pair) == 0)
+        marks.insert(pair);
+}
+
 void Drill::stop() {
     if (!isRunning())
         return;
     cancelDeadline();
     pauseFlag = false;
+    // The window shows the loaded bank again, not the question.
+    onBoard = false;
     finishRun();
 }
 
 void Drill::clearPause() {
     pauseFlag = false;
+}
+
+void Drill::forgetBank() {
+    Q_ASSERT_X(!isRunning(), "Drill::forgetBank", "a new bank during a run");
+    marks.clear();
+    runPairs.clear();
+    onBoard = false;
 }
 
 void Drill::end() {
@@ -268,10 +331,10 @@ void Drill::end() {
 void Drill::updateComing() {
     ComingLines lines;
     if (isRunning()) {
-        if (phase == State::Question && answerComing) {
+        if (phase == State::Question && answerComing)
             lines.answer = bank->answer(pair);
-        } else if (const double next = questionNo + 1; next <= lastQuestion) {
-            const int nextPair = bank->pairAsked(next, order);
+        if (const double next = questionNo + 1; next <= lastQuestion) {
+            const int nextPair = pairAt(next);
             lines.next =
                 ComingLines::Question{next, bank->question(nextPair), bank->answer(nextPair)};
         }

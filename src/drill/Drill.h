@@ -7,14 +7,18 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <set>
+#include <vector>
 
 /// The drill: a state machine of the run over the question bank, in file
-/// order or in random order, with its timed waits, the pause and the step
-/// commands.
+/// order, in random order or over the questions marked to be asked again,
+/// with its timed waits, the pause, the step commands and the marks.
 ///
 /// Every command returns at once. A wait is one deadline on the Platform's
 /// clock; when it comes the run goes on to its next wait from the event
-/// loop, so the window handles every click between two steps of a run. The
+/// loop, so the window handles every click between two steps of a run. At
+/// speed 0 a wait has no deadline: it lasts until the teacher moves on
+/// (skipWait). The
 /// drill shows what it does through a DrillView in its own terms (a header,
 /// a question, an answer, the wait in progress) and reads the settings
 /// there as numbers. It owns no bank and lays nothing out; a run works on
@@ -24,7 +28,7 @@
 /// question 1.
 class Drill {
 public:
-    /// A run whose waits take no time (speed 0) asks up to this many
+    /// A run whose waits take no time (a speed below 0.000125) asks up to this many
     /// questions in one go; then the event loop handles what is pending
     /// before the next, so that a count typed far too large can still be
     /// stopped. A shorter run completes inside its click, and the window is
@@ -59,6 +63,12 @@ public:
     /// is no number, or a bank without a complete pair, starts nothing (the
     /// view is told why), and a running drill then goes on.
     void start(QuestionBank& bank, Order order);
+    /// The re-run of the marked questions, when no run goes on: a run over
+    /// the marked pairs of `bank` only, in file order, with the settings as
+    /// they stand; a count of all asks each marked pair once, and a larger
+    /// count asks them again from the first. With none marked it starts
+    /// nothing and the view is told why; during a run it does nothing.
+    void startMarked(QuestionBank& bank);
     /// The pause command: toggles the pause and its display. A paused run
     /// holds after the question's time, at its answer or, with answers off,
     /// where the answer would have come. Time spent paused counts against
@@ -70,13 +80,21 @@ public:
     void stepBack();
     void stepForward();
     /// Ends the wait in progress of a run that is not paused at once: the
-    /// answer or the next question comes now.
+    /// answer or the next question comes now. This is also how a wait at
+    /// speed 0 ends.
     void skipWait();
+    /// The mark command, during a run: marks the pair whose question is on
+    /// the board to be asked again, or takes its mark off. A mark names the
+    /// pair, whatever its place in the run: in random order the pair shown.
+    void toggleMark();
     /// Ends the run in progress at once; nothing more of it is shown.
     void stop();
     /// Switches the pause off without showing anything, outside a run, as a
     /// load does before it shows the window in its reset state.
     void clearPause();
+    /// A bank has been loaded in place of the one the marks and the board
+    /// were of: the marks go, and no question is on the board. Outside a run.
+    void forgetBank();
     /// The program ends: the run in progress stops where it is, and no
     /// command acts any more.
     void end();
@@ -95,6 +113,13 @@ public:
     double questionCount() const { return questionTotal; }
     /// The wait in progress, as the view was last told it.
     const std::optional<DrillWait>& currentWait() const { return wait; }
+    /// What comes after the wait in progress, as the view was last told it.
+    const ComingLines& comingLines() const { return coming; }
+    /// The pair whose question is on the board: from a run's first question
+    /// on, also after the run has ended, until a stop or a new bank.
+    std::optional<int> pairOnBoard() const { return onBoard ? std::optional(pair) : std::nullopt; }
+    /// The pairs marked to be asked again, in file order.
+    const std::set<int>& markedPairs() const { return marks; }
 
 private:
     Platform& platform;
@@ -108,16 +133,23 @@ private:
     double lastQuestion = 0;
     QuestionBank* bank = nullptr;
     Order order = Order::File;
+    /// The pairs that a re-run of the marked questions asks, in file order;
+    /// empty for a run in the order's own.
+    std::vector<int> runPairs;
+    std::set<int> marks;
     /// The pair that the question in hand asks: its answer is always its
     /// own, whatever a step does to the number.
     int pair = 0;
+    /// Whether the question of `pair` is on the board.
+    bool onBoard = false;
     bool atLastQuestion = false;
     /// Whether answers were on when the question's wait began, so that the
     /// answer is what comes after it.
     bool answerComing = false;
-    /// The wait of the last speed that was a number: a speed box being
-    /// retyped during a run ("" on the way from "1" to "0.5") keeps it.
-    qint32 waitMs = 0;
+    /// The wait of the last speed that was a number, none for speed 0: a
+    /// speed box being retyped during a run ("" on the way from "1" to
+    /// "0.5") keeps it.
+    std::optional<qint32> waitMs = 0;
     /// Questions asked since the run last went through the event loop.
     int questionsInOneGo = 0;
     std::optional<DrillWait> wait;
@@ -126,11 +158,13 @@ private:
     /// What the view was last told comes next.
     ComingLines coming;
 
-    qint32 speedMs();
+    void begin(QuestionBank& newBank, Order newOrder, bool marked);
+    std::optional<qint32> speedMs();
+    int pairAt(double questionNo) const;
     bool askQuestion();
     bool answerQuestion();
     bool nextQuestion();
-    bool beginWait(DrillWait::Of of, qint32 ms);
+    bool beginWait(DrillWait::Of of, std::optional<qint32> ms);
     void onDeadline();
     void goOn();
     void finishRun();

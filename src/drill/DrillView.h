@@ -35,11 +35,15 @@ struct DrillWait {
     };
     Of of = Of::Question;
     qint64 startNs = 0;
-    /// Fixed at the start: the pause does not move it.
-    qint64 deadlineNs = 0;
+    /// Fixed at the start: the pause does not move it. None for a wait at
+    /// speed 0, which lasts until the teacher moves on (Drill::skipWait).
+    std::optional<qint64> deadlineNs = 0;
     /// The pause holds the wait: it ends at the resume or at its deadline,
-    /// whichever is later.
+    /// whichever is later; a wait without a deadline, at the first move on
+    /// after the resume.
     bool held = false;
+    /// Whether the wait lasts until the teacher moves on.
+    bool isManual() const { return !deadlineNs; }
     bool operator==(const DrillWait&) const = default;
 };
 
@@ -54,10 +58,10 @@ struct ComingLines {
         bool operator==(const Question&) const = default;
     };
     /// During the question's wait with answers on: the question's own
-    /// answer.
+    /// answer, which comes first.
     std::optional<Line> answer;
-    /// During the answer's wait, the held pause, or the question's wait with
-    /// answers off: the question asked next; none after the last question.
+    /// During every wait of a run: the question asked after the one in hand,
+    /// as the steps have left it; none after the last question.
     std::optional<Question> next;
     bool operator==(const ComingLines&) const = default;
 };
@@ -86,6 +90,9 @@ public:
         CountIsNotPositiveWhole,
         /// The file has no question with its answer line.
         NoCompletePair,
+        /// A re-run of the marked questions was asked for, and none is
+        /// marked.
+        NoMarkedPair,
     };
 
     virtual ~DrillView() = default;
@@ -103,7 +110,8 @@ public:
     virtual void hideAnswer() = 0;
 
     /// Tells the wait in progress whenever it begins, is held or let go;
-    /// none once the run has ended.
+    /// none once the run has ended. A wait without a deadline (speed 0) ends
+    /// when the teacher moves on.
     virtual void showWait(const std::optional<DrillWait>& wait) = 0;
     /// Tells what comes after the wait in progress whenever it changes: at
     /// every wait, and when a step moves the question asked next.
@@ -122,8 +130,9 @@ public:
     /// Tells the user why the drill did not start, and what to correct.
     virtual void refuseStart(StartProblem problem) = 0;
 
-    /// The speed as it stands now: 1 is four seconds a wait; none when what
-    /// the user has chosen is no number.
+    /// The speed as it stands now: 1 is four seconds a wait, 0 a wait until
+    /// the teacher moves on; none when what the user has chosen is no
+    /// number.
     virtual std::optional<double> speed() const = 0;
     /// The number of questions as it stands now; none when what the user has
     /// chosen is neither a number nor "all".

@@ -171,7 +171,7 @@ void QtPlatform::arm() {
 
 void QtPlatform::runDue() {
     // Only what was scheduled before this wake: a call that schedules
-    // another for a deadline that has come (a run at speed 0 now and then)
+    // another for a deadline that has come (a run of no time now and then)
     // lets the event loop handle what is pending first.
     const TimerId newest = lastId;
     for (;;) {
@@ -246,15 +246,7 @@ void QtPlatform::listQuestionFiles(
     auto job = std::make_shared<Job>(Job{QPromise<Listing>(), folder.nativePath(), workers});
     watcher->setFuture(job->promise.future());
     job->promise.start();
-    {
-        const std::lock_guard lock(workers->mutex);
-        ++workers->running;
-    }
-    try {
-        std::thread([job] { job->run(); }).detach();
-    } catch (const std::system_error&) {
-        job->run();
-    }
+    startWorker([job] { job->run(); });
 }
 
 void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
@@ -302,6 +294,10 @@ void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
     auto job = std::make_shared<Job>(Job{QPromise<void>(), std::move(work), workers});
     watcher->setFuture(job->promise.future());
     job->promise.start();
+    startWorker([job] { job->run(); });
+}
+
+void QtPlatform::startWorker(const std::function<void()>& run) {
     {
         const std::lock_guard lock(workers->mutex);
         ++workers->running;
@@ -309,10 +305,10 @@ void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
     // Detached: nothing waits for a worker but the platform's end, for a
     // moment, and a stuck one must not hold the program's end up.
     try {
-        std::thread([job] { job->run(); }).detach();
+        std::thread(run).detach();
     } catch (const std::system_error&) {
         // No thread to be had (a process at its limit of threads): the work
         // runs here, and the window waits for it.
-        job->run();
+        run();
     }
 }

@@ -76,4 +76,7 @@ private:
 
     void runDue();
     void arm();
+    /// Runs `run` on a detached thread counted among the workers, which
+    /// `run` leaves when it is done.
+    void startWorker(const std::function<void()>& run);
 };

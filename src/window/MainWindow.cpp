@@ -5,7 +5,10 @@
 #include "platform/Platform.h"
 #include "text/TextHelpers.h"
 #include "window/Board.h"
+#include "window/BoardView.h"
+#include "window/BoardWindow.h"
 #include "window/CardPreview.h"
+#include "window/Classroom.h"
 #include "window/Fonts.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
@@ -13,6 +16,8 @@
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
+#include "window/Styling.h"
+#include "window/TeacherView.h"
 #include "window/TypingGuard.h"
 
 #include <QCheckBox>
@@ -36,27 +41,6 @@ namespace {
 // How long a load may take before the window says that it is loading.
 constexpr qint64 kSlowLoadMs = 300;
 
-void setColours(QWidget* widget, const QColor& back, const QColor& text) {
-    if (!back.isValid() && !text.isValid())
-        return;
-    QPalette palette = widget->palette();
-    if (back.isValid()) {
-        // Buttons and check boxes fill with the Button role, labels and boxes
-        // with Window: set the one the widget paints its background with.
-        palette.setColor(widget->backgroundRole(), back);
-        widget->setAutoFillBackground(true);
-    }
-    if (text.isValid())
-        palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
-void styleLabel(QLabel* label, Sizing sizing) {
-    label->setAlignment(Qt::AlignTop |
-                        (sizing == Sizing::FixedCentred ? Qt::AlignHCenter : Qt::AlignLeft));
-    label->setWordWrap(sizing != Sizing::FitsText);
-}
-
 void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
     for (int i = 0; i < 4; ++i)
         rows[std::size_t(i)]->setCaption(set[i]);
@@ -74,6 +58,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
     connectCommands();
     connectKeys();
+    setUpClassroom();
     // The start-up: seed the generator, then the reset state.
     platform.seedRandom();
     resetScreen();
@@ -82,6 +67,8 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
 MainWindow::~MainWindow() {
     platform.cancel(slowLoadNotice);
     platform.cancel(slowListingNotice);
+    // Its windows show twins of the controls, which go first.
+    delete std::exchange(classroom, nullptr);
 }
 
 template <typename T> T* MainWindow::control(Role role) const {
@@ -140,9 +127,9 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     }
     widget->setObjectName(design.objectName);
     if (design.kind != ControlKind::Button && design.kind != ControlKind::FileList)
-        setColours(widget, design.back, design.text);
+        SetColours(widget, design.back, design.text);
     if (auto* label = qobject_cast<QLabel*>(widget); label && design.kind != ControlKind::Row)
-        styleLabel(label, design.sizing);
+        StyleLabel(label, design.sizing);
     stage->addControl(design, widget);
     return widget;
 }
@@ -151,7 +138,7 @@ void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
     setUpFullScreen();
-    setColours(this, kWindowGreen, QColor());
+    SetColours(this, kWindowGreen, QColor());
     QFont windowFont(kGothicFace);
     windowFont.setPointSizeF(kDefaultPoints);
     setFont(windowFont);
@@ -277,12 +264,13 @@ void MainWindow::connectCommands() {
 
 void MainWindow::connectKeys() {
     // Every key of the window, once. A key that stands for a button acts
-    // only while the button is enabled and shown. The keys of a presenter's
+    // only while the button is enabled and shown, in the window, which
+    // itself hides while the board alone shows. The keys of a presenter's
     // remote act as commands also in a box, unless it is being typed in,
     // where they are text ("0.5" in the speed box); see TypingGuard.
-    const auto asButton = [](QPushButton* button) {
-        return [button] {
-            if (button->isEnabled() && button->isVisible())
+    const auto asButton = [this](QPushButton* button) {
+        return [this, button] {
+            if (button->isEnabled() && button->isVisibleTo(this))
                 button->click();
         };
     };
@@ -290,7 +278,7 @@ void MainWindow::connectKeys() {
     // does, so that no box keeps it.
     const auto startKey = [this](QPushButton* button) {
         return [this, button] {
-            if (fileLoading || !button->isEnabled() || !button->isVisible())
+            if (fileLoading || !button->isEnabled() || !button->isVisibleTo(this))
                 return;
             startButton->setFocus(Qt::ShortcutFocusReason);
             button->click();
@@ -310,6 +298,10 @@ void MainWindow::connectKeys() {
         {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
         {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
         {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
+        {QKeySequence(Qt::Key_M), false, [this] { onMarkKey(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
         {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
@@ -340,6 +332,7 @@ void MainWindow::resetScreen() {
     resumeLabel->hide();
     stepButtons[0]->hide();
     stepButtons[1]->hide();
+    updateViews();
 }
 
 // What a load's worker leaves for the window: its own copy, which the
@@ -406,6 +399,7 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
         return;
     }
     bank.store(result.read.lines);
+    drill.forgetBank();
     loadedFile = result.read;
     loadedName = name;
     if (preview)
@@ -433,6 +427,7 @@ void MainWindow::showLoaded() {
     loadButton->setEnabled(true);
     drill.clearPause();
     showPaused(false);
+    updateViews();
 }
 
 void MainWindow::showNotice(const QString& text) {
@@ -441,6 +436,8 @@ void MainWindow::showNotice(const QString& text) {
     notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
                               notice->width(), kNoticeLines));
     notice->setVisible(!text.isEmpty());
+    if (classroom)
+        classroom->showNotice(text);
 }
 
 QString MainWindow::shortName(const QString& name) const {
@@ -455,7 +452,7 @@ void MainWindow::showAnswerRows(const RowSet& rows) {
 
 void MainWindow::setAnswerColour(const QColor& colour) {
     for (RowLabel* row : answerRows)
-        setColours(row, QColor(), colour);
+        SetColours(row, QColor(), colour);
 }
 
 void MainWindow::endProgram() {
@@ -463,6 +460,7 @@ void MainWindow::endProgram() {
         return;
     drill.end();
     platform.cancel(std::exchange(slowLoadNotice, 0));
+    classroom->hideAll();
     // The window goes at once, before the event loop returns: while a load
     // waits on a share that does not answer, the process may not end until
     // the share lets its worker go, and the window is not to stay on the
@@ -477,6 +475,7 @@ void MainWindow::onStartClicked() {
     typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::File);
+    noticeManualAdvance();
 }
 
 void MainWindow::onRandomClicked() {
@@ -485,6 +484,7 @@ void MainWindow::onRandomClicked() {
     typingGuard->stopTyping();
     showNotice(QString());
     drill.start(bank, Order::Random);
+    noticeManualAdvance();
 }
 
 void MainWindow::onPauseClicked() {
@@ -518,11 +518,32 @@ void MainWindow::onStopKey() {
 void MainWindow::onNextKey() {
     // While paused PageDown is the step forward; in a running wait the class
     // has answered, and the answer or the next question comes now.
-    if (stepButtons[1]->isEnabled() && stepButtons[1]->isVisible()) {
+    if (stepButtons[1]->isEnabled() && stepButtons[1]->isVisibleTo(this)) {
         stepButtons[1]->click();
         return;
     }
     drill.skipWait();
+}
+
+void MainWindow::onMarkKey() {
+    drill.toggleMark();
+    updateViews();
+}
+
+void MainWindow::onMarkedRunKey() {
+    if (fileLoading || drill.isRunning())
+        return;
+    typingGuard->stopTyping();
+    showNotice(QString());
+    drill.startMarked(bank);
+    noticeManualAdvance();
+}
+
+void MainWindow::noticeManualAdvance() {
+    // Said when a drill at speed 0 starts: it waits for the teacher.
+    const std::optional<DrillWait>& wait = drill.currentWait();
+    if (drill.isRunning() && wait && wait->isManual())
+        showNotice(ManualAdvanceText());
 }
 
 void MainWindow::openCardPreview() {
@@ -574,12 +595,14 @@ void MainWindow::showHeader(double questionNo, double total) {
                       QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
                      {header.total.points, header.total.at.x(), header.total.at.y(),
                       QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}});
+    updateViews();
 }
 
 void MainWindow::showQuestion(const Line& line) {
     questionSet = LayoutQuestion(line);
     setCaptions(questionRows, questionSet);
     showAnswerRows(BlankAnswer());
+    updateViews();
 }
 
 void MainWindow::showAnswer(const Line& line) {
@@ -587,18 +610,24 @@ void MainWindow::showAnswer(const Line& line) {
         row->show();
     setAnswerColour(kAnswerBlue);
     showAnswerRows(LayoutAnswer(line));
+    updateViews();
 }
 
 void MainWindow::hideAnswer() {
     for (RowLabel* row : answerRows)
         row->hide();
+    updateViews();
 }
 
-// Nothing shows the wait in progress or what comes after it yet; a teacher's
-// console and the drawing ahead of the next rows will.
-void MainWindow::showWait(const std::optional<DrillWait>&) {}
+// The wait in progress and what comes after it show in the teacher's view,
+// which reads them from the drill.
+void MainWindow::showWait(const std::optional<DrillWait>&) {
+    updateViews();
+}
 
-void MainWindow::showComing(const ComingLines&) {}
+void MainWindow::showComing(const ComingLines&) {
+    updateViews();
+}
 
 void MainWindow::setPauseAvailable(bool available) {
     pauseButton->setEnabled(available);
@@ -606,6 +635,7 @@ void MainWindow::setPauseAvailable(bool available) {
 
 void MainWindow::setLoadAvailable(bool available) {
     loadButton->setEnabled(available);
+    updateViews();
 }
 
 void MainWindow::showPaused(bool paused) {
@@ -613,11 +643,13 @@ void MainWindow::showPaused(bool paused) {
     resumeLabel->setVisible(paused);
     stepButtons[0]->setVisible(paused);
     stepButtons[1]->setVisible(paused);
+    updateViews();
 }
 
 void MainWindow::showResumeFrom(double questionNo) {
     resumeLabel->setText(QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から"));
     resumeLabel->adjustSize();
+    updateViews();
 }
 
 void MainWindow::refuseStart(StartProblem problem) {
@@ -633,6 +665,7 @@ void MainWindow::refuseStart(StartProblem problem) {
         box = countBox;
         break;
     case StartProblem::NoCompletePair:
+    case StartProblem::NoMarkedPair:
         break;
     }
     if (!box)
@@ -677,15 +710,94 @@ void MainWindow::enterFullScreen() {
 }
 
 void MainWindow::leaveFullScreen() {
-    if (!drill.hasEnded())
-        stage->leaveFullScreen();
+    if (drill.hasEnded())
+        return;
+    classroom->leaveBoardAlone();
+    stage->leaveFullScreen();
 }
 
 void MainWindow::toggleFullScreen() {
+    if (classroom->isBoardAlone()) {
+        classroom->leaveBoardAlone();
+        enterFullScreen();
+        return;
+    }
     if (stage->isFullScreen())
         leaveFullScreen();
     else
         enterFullScreen();
+}
+
+// The classroom: the board alone for the class and the teacher's view, two
+// more views of the drill, which the window keeps up to date.
+
+void MainWindow::setUpClassroom() {
+    classroom = new Classroom(platform, *this, *stage);
+    connect(classroom, &Classroom::windowMade, this, &MainWindow::shareKeys);
+    connect(classroom, &Classroom::nextAsked, this, &MainWindow::onNextKey);
+    connect(classroom, &Classroom::markAsked, this, &MainWindow::onMarkKey);
+    connect(classroom, &Classroom::markedRunAsked, this, &MainWindow::onMarkedRunKey);
+}
+
+void MainWindow::shareKeys(QWidget* other) {
+    // The same keys in another window of the program, each acting through
+    // the window's own: a presenter's remote sends them to whichever window
+    // is active, and the board alone hides this one.
+    for (QShortcut* own : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        auto* copy = new QShortcut(other);
+        copy->setKeys(own->keys());
+        connect(copy, &QShortcut::activated, own, &QShortcut::activated);
+    }
+    // Its boxes are typed in as the window's are.
+    for (QComboBox* box : other->findChildren<QComboBox*>())
+        typingGuard->watch(box);
+}
+
+void MainWindow::toggleBoardAlone() {
+    if (drill.hasEnded())
+        return;
+    if (classroom->isBoardAlone())
+        classroom->leaveBoardAlone();
+    else
+        classroom->showBoardAlone();
+    updateViews();
+}
+
+void MainWindow::toggleTeacherView() {
+    if (drill.hasEnded())
+        return;
+    classroom->toggleTeacher();
+    updateViews();
+}
+
+BoardWindow* MainWindow::boardAloneWindow() const {
+    return classroom->boardWindow();
+}
+
+TeacherView* MainWindow::teacherView() const {
+    return classroom->teacherView();
+}
+
+BoardPicture MainWindow::boardPicture() const {
+    // What the window's own board shows, as its controls stand.
+    BoardPicture picture;
+    picture.header = board->lines();
+    picture.bannersShown = !welcomeBanner->isHidden();
+    picture.questionShown = !questionRows[0]->isHidden();
+    picture.question = questionSet;
+    picture.answerShown = !answerRows[0]->isHidden();
+    picture.answer = answerSet;
+    picture.answerInk = answerRows[0]->palette().color(QPalette::WindowText);
+    picture.paused = !pausedLabel->isHidden();
+    return picture;
+}
+
+void MainWindow::updateViews() {
+    // Worked out only while someone looks: a run of ten thousand questions
+    // of no time tells the view some sixty thousand times.
+    if (!classroom || !classroom->isShowing())
+        return;
+    classroom->showPictures(boardPicture(), TeacherPictureOf(drill, bank));
 }
 
 qreal MainWindow::designScale() const {

@@ -18,7 +18,10 @@
 #include <optional>
 
 class Board;
+class BoardWindow;
 class CardPreview;
+class Classroom;
+struct BoardPicture;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,6 +29,7 @@ class QListWidget;
 class QPushButton;
 class RowLabel;
 class Stage;
+class TeacherView;
 class TypingGuard;
 
 /// The program's main window. It builds its controls from the design table, holds the program's
@@ -45,9 +49,16 @@ class TypingGuard;
 ///
 /// The keys of the keyboard and of a presenter's remote (connectKeys lists
 /// them) act as the buttons do, wherever the focus is, but for what is being
-/// typed into a box. Ctrl+L opens the preview of every card of the loaded
+/// typed into a box. For the classroom, M marks the question on the board to
+/// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
+/// board alone for the class and Ctrl+T the teacher's view; every key acts in
+/// those windows too. Ctrl+L opens the preview of every card of the loaded
 /// file (CardPreview), Ctrl+P its print preview (PrintPreview), both only
 /// while no drill runs.
+///
+/// The board alone and the teacher's view (see Classroom) are views of the
+/// one drill: the window fans out to them what its own board shows and what
+/// the teacher sees besides, and their buttons come back to its commands.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -75,8 +86,16 @@ public:
     /// Returns from full screen to the window's normal size; nothing when the
     /// window is not full screen. For Esc when no drill is running.
     void leaveFullScreen();
-    /// Enters or leaves full screen (F11).
+    /// Enters or leaves full screen (F11); from the board alone, enters it.
     void toggleFullScreen();
+    /// Shows the board alone, for the class, or leaves it (Shift+F11).
+    void toggleBoardAlone();
+    /// Opens or closes the teacher's view (Ctrl+T).
+    void toggleTeacherView();
+    /// The board alone and the teacher's view once made, for tests; null
+    /// before.
+    BoardWindow* boardAloneWindow() const;
+    TeacherView* teacherView() const;
     /// The factor at which the design is drawn now: 1 in a window of the
     /// design's size, more in full screen, less where the screen is too
     /// small for the design.
@@ -134,6 +153,7 @@ private:
     std::array<RowLabel*, 4> answerRows{};
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
+    Classroom* classroom = nullptr;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
@@ -141,6 +161,11 @@ private:
     void connectCommands();
     void connectKeys();
     void setUpFullScreen();
+    void setUpClassroom();
+    void shareKeys(QWidget* other);
+    void updateViews();
+    BoardPicture boardPicture() const;
+    void noticeManualAdvance();
 
     void resetScreen();
     void loadQuestionFile();
@@ -167,6 +192,8 @@ private:
     void onExitClicked();
     void onStopKey();
     void onNextKey();
+    void onMarkKey();
+    void onMarkedRunKey();
 
     // DrillView
     void showHeader(double questionNo, double total) override;

@@ -1,5 +1,7 @@
 #include "window/Messages.h"
 
+#include "text/TextHelpers.h"
+
 namespace {
 
 // The sentence of `language` of the two.
@@ -218,6 +220,75 @@ QString StartProblemText(DrillView::StartProblem problem) {
         return QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
+    case DrillView::StartProblem::NoMarkedPair:
+        return QStringLiteral("「もう一度」の問題がありません。出題中に M を押すと、"
+                              "そのとき出ている問題に「もう一度」の印がつきます。");
+    }
+    return {};
+}
+
+QString ManualAdvanceText() {
+    return QStringLiteral("Speed 0：PageDown で次へ進みます");
+}
+
+QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
+    switch (phase) {
+    case TeacherPhase::Ready:
+        return QStringLiteral("出題前");
+    case TeacherPhase::Asking:
+        return QStringLiteral("出題中");
+    case TeacherPhase::Paused:
+        return QStringLiteral("停止中　第") + NumberText(resumeFrom) + QStringLiteral("問から");
+    case TeacherPhase::Over:
+        return QStringLiteral("終わり");
+    }
+    return {};
+}
+
+QString TimeLeftText(const DrillWait& wait, qint64 leftNs) {
+    if (wait.isManual())
+        return wait.held ? QStringLiteral("停止中") : QStringLiteral("PageDown で次へ");
+    if (leftNs <= 0) {
+        // Held past its deadline, the run goes on at the resume; a wait
+        // that is over otherwise is followed by the next at once.
+        return wait.held ? QStringLiteral("停止中：再開すると次へ進みます") : QString();
+    }
+    const QString seconds = QString::number(double(leftNs) / 1e9, 'f', 1);
+    return wait.held ? QStringLiteral("停止中　あと %1 秒").arg(seconds)
+                     : QStringLiteral("あと %1 秒").arg(seconds);
+}
+
+QString ClassBoardCaption(bool answerUnseen) {
+    return answerUnseen ? QStringLiteral("黒板（灰色の答えは、まだクラスに見えていません）")
+                        : QStringLiteral("黒板（クラスに見えているもの）");
+}
+
+QString NextQuestionCaption(bool any) {
+    return any ? QStringLiteral("次の問題と答え") : QStringLiteral("次の問題はありません");
+}
+
+QString MarksCaption(qsizetype count) {
+    if (count == 0)
+        return QStringLiteral("「もう一度」の問題（M で印をつけます）");
+    return QStringLiteral("「もう一度」の問題（%1問）").arg(count);
+}
+
+QString MarkEntryText(int pair, const QString& question) {
+    return QStringLiteral("第") + NumberText(pair) + QStringLiteral("問　") + question;
+}
+
+QString TeacherButtonTip(TeacherButton button) {
+    switch (button) {
+    case TeacherButton::Next:
+        return QStringLiteral("PageDown と同じです");
+    case TeacherButton::Swap:
+        return QStringLiteral("クラスの画面と先生の画面を入れかえます（画面が二つあって、"
+                              "黒板だけを表示しているとき）");
+    case TeacherButton::Mark:
+        return QStringLiteral("M と同じです。黒板の問題に「もう一度」の印をつけます"
+                              "（もう一度押すと外します）");
+    case TeacherButton::MarkedRun:
+        return QStringLiteral("Shift+M と同じです");
     }
     return {};
 }

@@ -65,3 +65,35 @@ QString ListingText(const QString& folder);
 QString NoQuestionFilesText(const QString& folder);
 /// Why a start was not made, and what to correct.
 QString StartProblemText(DrillView::StartProblem problem);
+/// What a drill at speed 0 says when it starts: the teacher moves it on.
+QString ManualAdvanceText();
+
+/// The state of the drill, as the teacher's view tells it.
+enum class TeacherPhase {
+    /// No run since the load, or since Esc ended the last one: 出題前.
+    Ready,
+    /// A run goes on: 出題中.
+    Asking,
+    /// A run is paused: 停止中, with the question it goes on from.
+    Paused,
+    /// The last run has ended and its last question is on the board: 終わり.
+    Over,
+};
+/// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
+QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
+/// The words on the bar of the time left in `wait`, `leftNs` before its
+/// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
+/// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.
+QString TimeLeftText(const DrillWait& wait, qint64 leftNs);
+/// Over the teacher's copy of the class's board; `answerUnseen` while it
+/// shows an answer that the class does not see.
+QString ClassBoardCaption(bool answerUnseen);
+/// Over the next question and its answer, or where there is none.
+QString NextQuestionCaption(bool any);
+/// Over the list of the marked questions, `count` of them.
+QString MarksCaption(qsizetype count);
+/// One marked question: 「第 3問　3+3」.
+QString MarkEntryText(int pair, const QString& question);
+/// The buttons of the teacher's view that a tip explains.
+enum class TeacherButton { Next, Swap, Mark, MarkedRun };
+QString TeacherButtonTip(TeacherButton button);

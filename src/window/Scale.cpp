@@ -8,8 +8,11 @@
 #include <cstdlib>
 
 qreal FillScale(QSize area) {
-    return std::min(qreal(area.width()) / kWindowSize.width(),
-                    qreal(area.height()) / kWindowSize.height());
+    return FillScale(area, kWindowSize);
+}
+
+qreal FillScale(QSize area, QSize design) {
+    return std::min(qreal(area.width()) / design.width(), qreal(area.height()) / design.height());
 }
 
 qreal FitScale(QSize available, const QMargins& frame) {
@@ -34,6 +37,36 @@ QPoint PlacedInside(const QRect& frame, const QRect& area) {
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     return {x, y};
+}
+
+int AreaHoldingMost(const QRect& frame, const QList<QRect>& areas, bool* wholly) {
+    int most = -1;
+    qint64 mostShared = 0;
+    for (int i = 0; i < areas.size(); ++i) {
+        const QRect shared = areas[i].intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > mostShared) {
+            mostShared = area;
+            most = i;
+        }
+    }
+    if (wholly)
+        *wholly = most >= 0 && areas[most].contains(frame);
+    return most;
+}
+
+QRect PlacedBeside(const QRect& frame, QSize size, const QRect& area) {
+    const int roomRight = area.right() - frame.right();
+    const int roomLeft = frame.left() - area.left();
+    int x = 0;
+    if (roomRight >= size.width())
+        x = frame.right() + 1;
+    else if (roomLeft >= size.width())
+        x = frame.left() - size.width();
+    else
+        x = roomRight >= roomLeft ? area.right() + 1 - size.width() : area.left();
+    const QRect beside(QPoint(x, frame.top()), size);
+    return QRect(PlacedInside(beside, area), size);
 }
 
 QSize ScaledSize(QSize design, qreal s) {

@@ -3,6 +3,7 @@
 #include "window/Design.h"
 
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -21,6 +22,9 @@
 /// the two ratios, so that one side fills the area and the other leaves
 /// margins. 1920 × 1080 gives 1080 / 700 = 1.543.
 qreal FillScale(QSize area);
+/// The same for any `design`: the board alone fills a screen of 1920 × 1080
+/// at min(1920 / 977, 1080 / 505) = 1.965.
+qreal FillScale(QSize area, QSize design);
 
 /// The factor of the window's normal size on a screen whose available area
 /// is `available`, for a window whose frame (title bar and borders) is
@@ -39,6 +43,17 @@ bool IsSensibleArea(const QRect& area);
 /// `area`: moved the least it must, and to the top left of `area` where it
 /// is too large for it.
 QPoint PlacedInside(const QRect& frame, const QRect& area);
+
+/// Of `areas` (the screens' available areas), the one that holds most of
+/// `frame`; -1 when none holds any of it. `wholly` tells whether that one
+/// holds all of it, so that a window there stays where it is.
+int AreaHoldingMost(const QRect& frame, const QList<QRect>& areas, bool* wholly = nullptr);
+
+/// Where a window whose frame is `size` goes beside a window whose frame is
+/// `frame`, both on `area`: to its right where there is room, else to its
+/// left, else wholly on `area` on the side with more room, covering part of
+/// it. Its top is the other's, moved onto `area` as little as it must.
+QRect PlacedBeside(const QRect& frame, QSize size, const QRect& area);
 
 /// The design's size at factor `s`, rounded to whole pixels.
 QSize ScaledSize(QSize design, qreal s);

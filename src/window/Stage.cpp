@@ -162,6 +162,10 @@ bool Stage::isFullScreen() const {
     return window()->isFullScreen() || takenFullScreen;
 }
 
+QRect Stage::normalGeometry() const {
+    return isFullScreen() && normalPlace.isValid() ? normalPlace : window()->geometry();
+}
+
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window())
         return false;
@@ -175,8 +179,11 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
             QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         break;
     case QEvent::Show:
-        if (shownOnce)
+        // Its screen may have gone while it was hidden.
+        if (shownOnce) {
+            settleOnAScreen();
             break;
+        }
         shownOnce = true;
         if (QWindow* handle = top->windowHandle())
             connect(handle, &QWindow::screenChanged, this, &Stage::onScreenChanged);
@@ -357,21 +364,15 @@ void Stage::keepOnAScreen() {
     QList<QScreen*> screens = QGuiApplication::screens();
     screens.removeIf(
         [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
-    for (const QScreen* screen : screens) {
-        if (screen->availableGeometry().contains(frame))
-            return;
-    }
+    QList<QRect> areas;
+    for (const QScreen* screen : screens)
+        areas << screen->availableGeometry();
     // The screen that holds most of the window, else the one it is on.
-    QScreen* target = top->screen();
-    qint64 most = 0;
-    for (QScreen* screen : screens) {
-        const QRect shared = screen->availableGeometry().intersected(frame);
-        const qint64 area = qint64(shared.width()) * shared.height();
-        if (area > most) {
-            most = area;
-            target = screen;
-        }
-    }
+    bool wholly = false;
+    const int most = AreaHoldingMost(frame, areas, &wholly);
+    if (wholly)
+        return;
+    QScreen* target = most >= 0 ? screens[most] : top->screen();
     if (!target || !IsSensibleArea(target->availableGeometry()))
         return;
     const QRect available = target->availableGeometry();

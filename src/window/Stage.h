@@ -35,7 +35,8 @@ void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const Q
 /// available area, then centred on that area), and it turns the window
 /// manager's maximise into full screen, in which the design fills the
 /// screen. A window that the user resizes by hand shows the design scaled
-/// to its new size.
+/// to its new size, and a window shown again after it was hidden (while the
+/// board alone showed) lands on a screen that is there.
 ///
 /// The controls are real widgets at scaled places, so clicks, typing, the
 /// drop-down lists and the file list work where they are drawn, and text is
@@ -70,6 +71,9 @@ public:
     /// state, or, where no window manager gave it that state, on the place
     /// of the whole screen, which it took itself.
     bool isFullScreen() const;
+    /// The window's place when it is not full screen: where it is now, or in
+    /// full screen where it goes back to.
+    QRect normalGeometry() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

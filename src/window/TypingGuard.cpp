@@ -17,6 +17,16 @@ TypingGuard::TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequenc
     qApp->installEventFilter(this);
 }
 
+void TypingGuard::watch(QComboBox* box) {
+    watched << box;
+    box->installEventFilter(this);
+    connect(box, &QObject::destroyed, this, [this, box] {
+        watched.removeAll(box);
+        if (typedIn == box)
+            typedIn = nullptr;
+    });
+}
+
 QComboBox* TypingGuard::boxOf(QObject* object) const {
     for (QComboBox* box : watched) {
         if (object == box || object == box->lineEdit())

@@ -27,6 +27,10 @@ public:
     TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
                 QObject* parent);
 
+    /// Watches `box` too, until it is destroyed: a box of another window
+    /// that holds what one of the window's holds (the teacher's view).
+    void watch(QComboBox* box);
+
     /// Whether a box is being typed in now.
     bool typing() const { return typedIn != nullptr; }
     /// Ends the typing, as a start of a drill does.

@@ -18,10 +18,13 @@
 /// "load closed", "paused", "running", "resume 5" (the question to resume
 /// from), "hide answer", "header 1/10", "question L2 2" and "answer L3 0"
 /// (text and class), "wait question 0-4000" and "wait answer 4000-8000 held"
-/// (start and deadline in ms of the fake clock, or "wait none"), "coming
-/// answer L3", "coming 2 L4 L5" (the next question's number, question and
-/// answer) and "coming none", "refused speed", "refused count", "refused
-/// pairs"; reads of the settings are logged as "read speed", "read count",
+/// (start and deadline in ms of the fake clock; "wait question 0-teacher" for
+/// a wait that lasts until the teacher moves on; or "wait none"), "coming
+/// answer L3, 2 L4 L5" (the question's own answer, then the next question's
+/// number, question and answer; either may be missing) and "coming none",
+/// "refused speed", "refused negative speed", "refused count", "refused
+/// count below 1 or not whole", "refused pairs", "refused marks"; reads of
+/// the settings are logged as "read speed", "read count",
 /// "read answers", "read sound". attach() adds "beep" from a FakePlatform,
 /// and stamps every entry with its fake time.
 class RecordingView : public DrillView {
@@ -114,19 +117,21 @@ public:
         record(QStringLiteral("wait %1 %2-%3%4")
                    .arg(wait->of == DrillWait::Of::Question ? "question" : "answer")
                    .arg(wait->startNs / 1'000'000)
-                   .arg(wait->deadlineNs / 1'000'000)
+                   .arg(wait->deadlineNs ? QString::number(*wait->deadlineNs / 1'000'000)
+                                         : QStringLiteral("teacher"))
                    .arg(wait->held ? " held" : ""));
     }
     void showComing(const ComingLines& shown) override {
         coming = shown;
+        QStringList parts;
         if (coming.answer)
-            record(QStringLiteral("coming answer ") + coming.answer->text);
-        else if (coming.next)
-            record(QStringLiteral("coming %1 %2 %3")
-                       .arg(Trim(NumberText(coming.next->number)), coming.next->question.text,
-                            coming.next->answer.text));
-        else
-            record(QStringLiteral("coming none"));
+            parts << QStringLiteral("answer ") + coming.answer->text;
+        if (coming.next)
+            parts << QStringLiteral("%1 %2 %3")
+                         .arg(Trim(NumberText(coming.next->number)), coming.next->question.text,
+                              coming.next->answer.text);
+        record(QStringLiteral("coming ") +
+               (parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "))));
     }
     void setPauseAvailable(bool available) override {
         pauseAvailable = available;
@@ -161,6 +166,9 @@ public:
             break;
         case StartProblem::NoCompletePair:
             record(QStringLiteral("refused pairs"));
+            break;
+        case StartProblem::NoMarkedPair:
+            record(QStringLiteral("refused marks"));
             break;
         }
     }

@@ -1,0 +1,138 @@
+#include "window/BoardView.h"
+
+#include "window/RowLabel.h"
+#include "window/Scale.h"
+#include "window/Stage.h"
+#include "window/Styling.h"
+
+#include <QLabel>
+
+namespace {
+
+// The rows of each set, by index (RowSet::Index).
+constexpr std::array<Role, 4> kQuestionRoles{Role::QuestionMain, Role::QuestionUpper,
+                                             Role::QuestionLower, Role::QuestionExponent};
+constexpr std::array<Role, 4> kAnswerRoles{Role::AnswerMain, Role::AnswerUpper, Role::AnswerLower,
+                                           Role::AnswerExponent};
+
+// The size of the board in the design: 977 × 505.
+QSize boardSize() {
+    return DesignOf(Role::Board).place.size();
+}
+
+// The paused sign of the board: the window's 停止中 label, yellow on the
+// window's green, in the bottom right corner of the board, below the answer
+// rows (which end 442 px down) and clear of the header band.
+ControlDesign pausedSignDesign() {
+    ControlDesign sign = DesignOf(Role::PausedLabel);
+    sign.place = QRect(QPoint(856, 468), sign.place.size());
+    sign.onBoard = true;
+    return sign;
+}
+
+} // namespace
+
+BoardView::BoardView(qreal preferredScale, QWidget* parent)
+    : QWidget(parent), preferredScale(preferredScale) {
+    const ControlDesign& boardDesign = DesignOf(Role::Board);
+    SetColours(this, boardDesign.back, QColor());
+    board = new Board(this);
+    board->setObjectName(boardDesign.objectName);
+    SetColours(board, boardDesign.back, boardDesign.text);
+    placed.emplace_back(board, boardDesign);
+
+    // The rows and banners in the window's order, back to front; the
+    // notice is the window's, not the board's.
+    for (const ControlDesign& design : WindowDesign()) {
+        if (!design.onBoard || design.role == Role::Notice)
+            continue;
+        QWidget* control = nullptr;
+        if (design.kind == ControlKind::Row) {
+            auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
+            control = row;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (design.role == kQuestionRoles[i])
+                    questionRows[i] = row;
+                if (design.role == kAnswerRoles[i])
+                    answerRows[i] = row;
+            }
+        } else {
+            auto* banner = new QLabel(design.caption, board);
+            StyleLabel(banner, design.sizing);
+            control = banner;
+            (design.role == Role::WelcomeBanner ? welcomeBanner : startBanner) = banner;
+        }
+        control->setObjectName(design.objectName);
+        SetColours(control, design.back, design.text);
+        placed.emplace_back(control, design);
+    }
+    // The bar over a root's argument, in the upper row, joins the "√" of the
+    // main row below it, as on the window's board.
+    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
+    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
+    const ControlDesign sign = pausedSignDesign();
+    pausedSign = new QLabel(sign.caption, board);
+    pausedSign->setObjectName(QStringLiteral("PausedSign"));
+    StyleLabel(pausedSign, sign.sizing);
+    SetColours(pausedSign, sign.back, sign.text);
+    pausedSign->hide();
+    placed.emplace_back(pausedSign, sign);
+
+    for (auto& [control, design] : placed) {
+        control->setAttribute(Qt::WA_TransparentForMouseEvents);
+        control->setFocusPolicy(Qt::NoFocus);
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    showPicture(BoardPicture{});
+    layOut();
+}
+
+QWidget* BoardView::boardArea() const {
+    return board;
+}
+
+QSize BoardView::sizeHint() const {
+    return ScaledSize(boardSize(), preferredScale);
+}
+
+QSize BoardView::minimumSizeHint() const {
+    return ScaledSize(boardSize(), preferredScale / 2);
+}
+
+int BoardView::heightForWidth(int width) const {
+    return qRound(width * qreal(boardSize().height()) / boardSize().width());
+}
+
+void BoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void BoardView::layOut() {
+    const qreal s = FillScale(size(), boardSize());
+    const QSize area = ScaledSize(boardSize(), s);
+    const QRect centred(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
+    if (s != factor && s > 0) {
+        factor = s;
+        for (auto& [control, design] : placed)
+            ApplyDesign(*control, design, s, font());
+    }
+    board->setGeometry(centred);
+}
+
+void BoardView::showPicture(const BoardPicture& picture) {
+    board->setLines(picture.header);
+    welcomeBanner->setVisible(picture.bannersShown);
+    startBanner->setVisible(picture.bannersShown);
+    for (std::size_t i = 0; i < 4; ++i) {
+        questionRows[i]->setCaption(picture.question.row[i]);
+        questionRows[i]->setVisible(picture.questionShown);
+        answerRows[i]->setCaption(picture.answer.row[i]);
+        answerRows[i]->setVisible(picture.answerShown);
+        if (picture.answerInk != shown.answerInk)
+            SetColours(answerRows[i], QColor(), picture.answerInk);
+    }
+    pausedSign->setVisible(picture.paused);
+    shown = picture;
+}

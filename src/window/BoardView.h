@@ -1,0 +1,83 @@
+#pragma once
+
+#include "layout/RowSet.h"
+#include "window/Board.h"
+#include "window/Design.h"
+
+#include <QColor>
+#include <QVector>
+#include <QWidget>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class RowLabel;
+
+/// What a board shows: the header of the question in hand, the welcome
+/// banners before the first load, the question rows and the answer rows
+/// with the answer's ink, and whether the run is paused. The window tells
+/// the boards that show what its own board shows (the board alone, the
+/// teacher's) this picture of it.
+struct BoardPicture {
+    QVector<Board::Line> header;
+    bool bannersShown = true;
+    bool questionShown = false;
+    RowSet question;
+    bool answerShown = false;
+    RowSet answer;
+    QColor answerInk;
+    bool paused = false;
+    bool operator==(const BoardPicture&) const = default;
+};
+
+/// A board built from the window's design: the same board, banners and rows,
+/// in the same fonts and places, scaled as a whole to fill the widget by
+/// min(width / 977, height / 505) and centred, the board's yellow beside it.
+/// While the picture is paused a small 停止中 shows in the board's bottom
+/// right corner, where no row reaches.
+///
+/// It draws a BoardPicture and nothing else: no buttons, no notice, no
+/// focus, no clicks of its own (they go to the widget behind it). It knows
+/// nothing of the drill. Its board and rows have the object names of the
+/// window's ("Picture1", "mon(0)"), the paused sign "PausedSign".
+class BoardView : public QWidget {
+    Q_OBJECT
+public:
+    /// A board whose size hint is the board's at `preferredScale`.
+    explicit BoardView(qreal preferredScale = 1, QWidget* parent = nullptr);
+
+    /// Shows `picture`, changing only what differs from the last one.
+    void showPicture(const BoardPicture& picture);
+    const BoardPicture& picture() const { return shown; }
+
+    /// The factor at which the board is drawn now.
+    qreal scale() const { return factor; }
+    /// The board itself, on which the rows lie: the widget's yellow area
+    /// less the margins.
+    QWidget* boardArea() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    qreal preferredScale;
+    qreal factor = 0;
+    BoardPicture shown;
+    Board* board = nullptr;
+    QLabel* welcomeBanner = nullptr;
+    QLabel* startBanner = nullptr;
+    QLabel* pausedSign = nullptr;
+    std::array<RowLabel*, 4> questionRows{};
+    std::array<RowLabel*, 4> answerRows{};
+    /// Each control on the board with the row of the design that places it.
+    std::vector<std::pair<QWidget*, ControlDesign>> placed;
+
+    void layOut();
+};

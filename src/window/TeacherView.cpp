@@ -1,0 +1,310 @@
+#include "window/TeacherView.h"
+
+#include "bank/QuestionBank.h"
+#include "drill/Drill.h"
+#include "layout/Layout.h"
+#include "text/TextHelpers.h"
+#include "window/Fonts.h"
+#include "window/Messages.h"
+#include "window/Scale.h"
+#include "window/Stage.h"
+#include "window/Styling.h"
+#include "window/TimeBar.h"
+#include "window/Twins.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The boards of the view, at this part of the class's board: two side by
+// side fit a 1366 × 768 laptop at 125 % with the controls below them, and
+// the view fits beside the window on a 1920 × 1080 screen.
+constexpr qreal kBoardScale = 0.44;
+
+// The answer on the teacher's copy of the board while the class does not
+// see it.
+const QColor kUnseenInk(140, 140, 140);
+const QColor kWhite(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+// The face of a button of the view: the window's, with room around its
+// caption, for here the layout sizes the buttons to their captions.
+QString buttonStyle(const QColor& back) {
+    return ButtonStyleSheet(back, 1) +
+           QStringLiteral("QPushButton { padding: 4px 10px; min-height: 22px; }"
+                          "QPushButton:checked { background-color: %1; border: 3px solid #202020;"
+                          " font-weight: bold; }")
+               .arg(back.darker(135).name());
+}
+
+QFont gothic(qreal points, bool bold = false) {
+    QFont font(kGothicFace);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QColor& ink = kWhite) {
+    auto* made = new QLabel(text, parent);
+    SetColours(made, QColor(), ink);
+    return made;
+}
+
+template <typename T> T* sourceOf(const Stage& stage, Role role) {
+    auto* found = qobject_cast<T*>(stage.control(role));
+    Q_ASSERT_X(found, "TeacherView", "a control the window did not build");
+    return found;
+}
+
+} // namespace
+
+TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
+    TeacherPicture picture;
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (drill.isRunning()) {
+        picture.phase = drill.isPaused() ? TeacherPhase::Paused : TeacherPhase::Asking;
+        picture.next = drill.comingLines().next;
+        picture.wait = drill.currentWait();
+    } else {
+        picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
+    }
+    if (picture.phase == TeacherPhase::Paused)
+        picture.resumeFrom = drill.questionNumber() + 1;
+    if (pair)
+        picture.answer = bank.answer(*pair);
+    for (const int marked : drill.markedPairs())
+        picture.marks.emplace_back(marked, bank.question(marked));
+    picture.pairOnBoard = pair;
+    picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
+    return picture;
+}
+
+TeacherView::TeacherView(Platform& platform, const Stage& stage) : QWidget(nullptr) {
+    setObjectName(QStringLiteral("TeacherView"));
+    setWindowTitle(QStringLiteral("カリナム（先生の画面）"));
+    // Closing it gives the one window back; it never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    SetColours(this, kWindowGreen, kWhite);
+    setFont(gothic(11));
+    build(platform, stage);
+    showPicture(BoardPicture{}, TeacherPicture{});
+}
+
+void TeacherView::build(Platform& platform, const Stage& stage) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(6);
+    const auto twin = [&](Role role, qreal points) {
+        QPushButton* button = TwinButton(sourceOf<QPushButton>(stage, role), DesignOf(role), this);
+        button->setStyleSheet(buttonStyle(DesignOf(role).back));
+        button->setFont(gothic(points));
+        return button;
+    };
+    const auto own = [this](const QString& caption, const char* name, const QColor& back) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setStyleSheet(buttonStyle(back));
+        button->setFont(gothic(12));
+        return button;
+    };
+
+    // The state, the time left, and what moves the run on.
+    auto* top = new QHBoxLayout;
+    state = label(QString(), this, kYellow);
+    state->setObjectName(QStringLiteral("Teacher.State"));
+    state->setFont(gothic(15.75, true));
+    state->setMinimumWidth(190);
+    top->addWidget(state);
+    bar = new TimeBar(platform, this);
+    bar->setObjectName(QStringLiteral("Teacher.Bar"));
+    bar->setMinimumHeight(28);
+    top->addWidget(bar, 1);
+    nextButton = own(QStringLiteral("次へ"), "Teacher.NextButton", kYellow);
+    nextButton->setFont(gothic(14, true));
+    nextButton->setMinimumWidth(90);
+    nextButton->setToolTip(TeacherButtonTip(TeacherButton::Next));
+    top->addWidget(nextButton);
+    swapButton = own(QStringLiteral("画面を入れかえる"), "Teacher.SwapButton",
+                     DesignOf(Role::LoadButton).back);
+    swapButton->setToolTip(TeacherButtonTip(TeacherButton::Swap));
+    top->addWidget(swapButton);
+    top->addWidget(twin(Role::ExitButton, 12));
+    root->addLayout(top);
+
+    // The class's board and the next question.
+    auto* boards = new QHBoxLayout;
+    const auto column = [&](QLabel*& caption, BoardView*& view, const char* name) {
+        auto* box = new QVBoxLayout;
+        caption = label(QString(), this);
+        box->addWidget(caption);
+        view = new BoardView(kBoardScale, this);
+        view->setObjectName(QString::fromLatin1(name));
+        box->addWidget(view, 1);
+        boards->addLayout(box, 1);
+    };
+    column(boardCaption, classBoard, "Teacher.Board");
+    column(nextCaption, nextBoard, "Teacher.Next");
+    root->addLayout(boards, 1);
+
+    // The buttons of a run, and the marks.
+    auto* run = new QHBoxLayout;
+    run->addWidget(twin(Role::StartButton, 14));
+    run->addWidget(twin(Role::RandomButton, 13));
+    run->addWidget(twin(Role::PauseButton, 12));
+    run->addWidget(twin(Role::BackButton, 11));
+    run->addWidget(twin(Role::ForwardButton, 11));
+    run->addStretch(1);
+    markButton =
+        own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
+    markButton->setCheckable(true);
+    markButton->setToolTip(TeacherButtonTip(TeacherButton::Mark));
+    run->addWidget(markButton);
+    markedRunButton = own(QStringLiteral("「もう一度」の問題だけ"), "Teacher.MarkedRunButton",
+                          DesignOf(Role::RandomButton).back);
+    markedRunButton->setToolTip(TeacherButtonTip(TeacherButton::MarkedRun));
+    run->addWidget(markedRunButton);
+    root->addLayout(run);
+
+    // The settings, and the window's notice.
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(label(DesignOf(Role::SpeedLabel).caption, this));
+    QComboBox* speed = TwinBox(sourceOf<QComboBox>(stage, Role::SpeedBox), this);
+    speed->setFont(gothic(12));
+    speed->setMinimumWidth(70);
+    settings->addWidget(speed);
+    settings->addSpacing(8);
+    settings->addWidget(label(DesignOf(Role::CountLabel).caption, this));
+    QComboBox* count = TwinBox(sourceOf<QComboBox>(stage, Role::CountBox), this);
+    count->setFont(gothic(12));
+    count->setMinimumWidth(90);
+    settings->addWidget(count);
+    settings->addSpacing(8);
+    for (Role role : {Role::AnswersCheck, Role::MuteCheck}) {
+        QCheckBox* check = TwinCheck(sourceOf<QCheckBox>(stage, role), DesignOf(role), this);
+        check->setFont(gothic(12));
+        settings->addWidget(check);
+    }
+    notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("Teacher.Notice"));
+    SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
+    notice->setWordWrap(true);
+    notice->hide();
+    settings->addWidget(notice, 1);
+    settings->addStretch(0);
+    root->addLayout(settings);
+
+    // The file list and the load button; the marked questions.
+    auto* files = new QHBoxLayout;
+    QListView* list = TwinList(sourceOf<QAbstractItemView>(stage, Role::FileList),
+                               DesignOf(Role::FileList), this);
+    list->setFont(gothic(12));
+    list->setFixedHeight(104);
+    files->addWidget(list, 3);
+    auto* load = new QVBoxLayout;
+    load->addStretch(1);
+    QPushButton* loadButton = twin(Role::LoadButton, 12);
+    loadButton->setToolTip(DesignOf(Role::LoadHint).caption.trimmed());
+    load->addWidget(loadButton);
+    files->addLayout(load);
+    // Enter or a double click on a name loads it, as in the window.
+    connect(list, &QListView::activated, loadButton, &QPushButton::click);
+    auto* marks = new QVBoxLayout;
+    marksCaption = label(QString(), this);
+    marks->addWidget(marksCaption);
+    markList = new QListWidget(this);
+    markList->setObjectName(QStringLiteral("Teacher.Marks"));
+    markList->setFont(gothic(12));
+    markList->setFixedHeight(80);
+    markList->setSelectionMode(QAbstractItemView::NoSelection);
+    markList->setFocusPolicy(Qt::NoFocus);
+    marks->addWidget(markList);
+    files->addLayout(marks, 3);
+    root->addLayout(files);
+
+    connect(nextButton, &QPushButton::clicked, this, &TeacherView::nextClicked);
+    connect(markButton, &QPushButton::clicked, this, &TeacherView::markClicked);
+    connect(markedRunButton, &QPushButton::clicked, this, &TeacherView::markedRunClicked);
+    connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
+    setSwapAvailable(false);
+}
+
+void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& teacher) {
+    // The board as the class sees it, and its question's answer in grey
+    // where the class does not see it yet.
+    BoardPicture copy = board;
+    const bool classSeesAnswer = board.answerShown && board.answer != BlankAnswer();
+    const bool unseen = teacher.answer && !classSeesAnswer;
+    if (unseen) {
+        copy.answer = LayoutAnswer(*teacher.answer);
+        copy.answerShown = true;
+        copy.answerInk = kUnseenInk;
+    }
+    classBoard->showPicture(copy);
+    boardCaption->setText(ClassBoardCaption(unseen));
+
+    BoardPicture card;
+    card.bannersShown = false;
+    if (teacher.next) {
+        const HeaderLineDesign& number = BoardHeaderDesign().number;
+        card.header = {Board::Line{number.points, number.at.x(), number.at.y(),
+                                   QStringLiteral("No.") + NumberText(teacher.next->number) +
+                                       QLatin1Char(' ')}};
+        card.questionShown = true;
+        card.question = LayoutQuestion(teacher.next->question);
+        card.answerShown = true;
+        card.answer = LayoutAnswer(teacher.next->answer);
+        card.answerInk = kAnswerBlue;
+    }
+    nextBoard->showPicture(card);
+    nextCaption->setText(NextQuestionCaption(teacher.next.has_value()));
+
+    state->setText(TeacherPhaseText(teacher.phase, teacher.resumeFrom));
+    bar->showWait(teacher.wait);
+    const bool running =
+        teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
+    nextButton->setEnabled(running);
+    markButton->setEnabled(running);
+    markButton->setChecked(teacher.markedNow);
+    markedRunButton->setEnabled(!running && !teacher.marks.empty());
+    if (!shownOnce || teacher.marks != shown.marks || teacher.pairOnBoard != shown.pairOnBoard)
+        showMarks(teacher);
+    shown = teacher;
+    shownOnce = true;
+}
+
+void TeacherView::showMarks(const TeacherPicture& teacher) {
+    markList->clear();
+    for (const auto& [pair, question] : teacher.marks) {
+        auto* item = new QListWidgetItem(MarkEntryText(pair, question.text), markList);
+        // The question on the board, in bold.
+        if (teacher.pairOnBoard == pair) {
+            QFont bold = markList->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
+    marksCaption->setText(MarksCaption(qsizetype(teacher.marks.size())));
+}
+
+void TeacherView::showNotice(const QString& text) {
+    notice->setText(text);
+    notice->setVisible(!text.isEmpty());
+}
+
+void TeacherView::setSwapAvailable(bool available) {
+    swapButton->setEnabled(available);
+}
+
+void TeacherView::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
