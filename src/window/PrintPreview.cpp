@@ -68,8 +68,8 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                          if (preview)
                              preview->updatePreview();
                      });
-    // The choice heads the dialog's tool bar; a dialog without one (another
-    // Qt's) gets it over its preview instead.
+    // The choice heads the dialog's tool bar, which Qt's dialog makes as its
+    // one QToolBar.
     if (auto* tools = dialog->findChild<QToolBar*>()) {
         const QList<QAction*> actions = tools->actions();
         QAction* first = actions.isEmpty() ? nullptr : actions.first();
