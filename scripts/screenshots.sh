@@ -8,3 +8,20 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
 "$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"
+
+# The preview of every card, and a page of each printed layout of a sample:
+# the cards' front and back, the worksheet and its answers.
+cmake --build --preset default --target karinam_print_pictures karinam
+"$here/build/tools/karinam_print_pictures" "$here/samples" 分数の計算.txt "$here/docs/preview.png"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$here/build/src/app/karinam" --pdf cards "$here/samples/分数の計算.txt" "$work/cards.pdf"
+"$here/build/src/app/karinam" --pdf sheet "$here/samples/分数の計算.txt" "$work/sheet.pdf"
+page() { # PDF PAGE NAME
+    pdftoppm -png -r 60 -f "$2" -l "$2" -singlefile "$work/$1" "$here/docs/$3"
+    echo "$here/docs/$3.png"
+}
+page cards.pdf 1 print-cards
+page cards.pdf 2 print-cards-back
+page sheet.pdf 1 print-sheet
+page sheet.pdf 2 print-answers

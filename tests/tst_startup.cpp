@@ -38,6 +38,7 @@ bool inBothLanguages(const QString& message) {
 } // namespace
 
 Q_DECLARE_METATYPE(StartRequest::Kind)
+Q_DECLARE_METATYPE(PdfLayout)
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -109,6 +110,19 @@ private slots:
                                               << StartRequest::Wrong << none << "--drills";
         QTest::newRow("--drills and a folder")
             << QStringList{"--drills", "a"} << StartRequest::Wrong << none << "--drills";
+        QTest::newRow("--pdf") << QStringList{"--pdf", "sheet", "a.txt", "a.pdf"}
+                               << StartRequest::Pdf << none << none;
+        QTest::newRow("--pdf without the PDF") << QStringList{"--pdf", "cards", "a.txt"}
+                                               << StartRequest::Wrong << none << "cards|sheet";
+        QTest::newRow("--pdf with a layout it does not have")
+            << QStringList{"--pdf", "posters", "a.txt", "a.pdf"} << StartRequest::Wrong << none
+            << "posters";
+        QTest::newRow("--pdf and --check")
+            << QStringList{"--pdf", "cards", "a.txt", "a.pdf", "--check"} << StartRequest::Wrong
+            << none << "--check";
+        QTest::newRow("--pdf and --drills")
+            << QStringList{"--drills", "--pdf", "cards", "a.txt", "a.pdf"} << StartRequest::Wrong
+            << none << "--drills";
     }
     void readsArguments() {
         QFETCH(QStringList, arguments);
@@ -141,13 +155,48 @@ private slots:
         QCOMPARE(result.filesToCheck, QList<QByteArray>{"x.txt"});
     }
 
+    // With --pdf the layout, the question file and the PDF, byte for byte,
+    // a file that begins with a dash too once "--" has ended the options;
+    // the start goes nowhere and leaves the PDF to the program.
+    void readsThePdfToWrite_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<PdfLayout>("layout");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("output");
+        const QByteArray shiftJisName = "\x8E\x5A\x90\x94.txt"; // 算数.txt
+        QTest::newRow("cards") << QList<QByteArray>{"--pdf", "cards", shiftJisName, "out.pdf"}
+                               << PdfLayout::Cards << shiftJisName << QByteArray("out.pdf");
+        QTest::newRow("a sheet, the option last")
+            << QList<QByteArray>{"sheet", "q.txt", "q.pdf", "--pdf"} << PdfLayout::Sheet
+            << QByteArray("q.txt") << QByteArray("q.pdf");
+        QTest::newRow("a file with a dash")
+            << QList<QByteArray>{"--pdf", "--", "cards", "-q.txt", "-q.pdf"} << PdfLayout::Cards
+            << QByteArray("-q.txt") << QByteArray("-q.pdf");
+    }
+    void readsThePdfToWrite() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(PdfLayout, layout);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, output);
+        const StartRequest request = ReadArguments(arguments);
+        QCOMPARE(request.kind, StartRequest::Pdf);
+        QCOMPARE(request.pdf, (PdfRequest{layout, file, output}));
+        const QString before = current();
+        const StartResult result = StartIn(arguments, samples->path());
+        QVERIFY(!result.exitStatus);
+        QVERIFY(result.output.isEmpty() && result.errors.isEmpty());
+        QCOMPARE(result.pdf, std::optional<PdfRequest>(PdfRequest{layout, file, output}));
+        QCOMPARE(current(), before);
+    }
+
     void helpSaysHowInBothLanguages() {
         const QString before = current();
         const StartResult result = StartIn({QStringLiteral("--help")}, samples->path());
         QCOMPARE(result.exitStatus, std::optional<int>(0));
         QVERIFY(result.errors.isEmpty());
-        for (const char* part : {"使い方", "Usage", "フォルダー", "FOLDER", "--drills",
-                                 "~/カリナム", "--check", "FILE...", "ファイル…"})
+        for (const char* part :
+             {"使い方", "Usage", "フォルダー", "FOLDER", "--drills", "~/カリナム", "--check",
+              "FILE...", "ファイル…", "--pdf cards|sheet", "OUT.pdf", "出力.pdf"})
             QVERIFY2(result.output.contains(QString::fromUtf8(part)), part);
         QCOMPARE(current(), before);
         QVERIFY(!QFileInfo::exists(drills()));

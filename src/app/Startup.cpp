@@ -37,6 +37,7 @@ QString helpText() {
         "使い方: karinam [フォルダー]\n"
         "        karinam --drills\n"
         "        karinam --check ファイル…\n"
+        "        karinam --pdf cards|sheet ファイル 出力.pdf\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -51,11 +52,18 @@ QString helpText() {
         "                 表示します。画面は開きません。終了コードは、どのファイルにも\n"
         "                 注意がなければ 0、注意があれば 1、読み込めないファイルや\n"
         "                 問題ファイルでないファイルがあれば 2 です。\n"
+        "  --pdf cards|sheet ファイル 出力.pdf\n"
+        "                 問題ファイルを、印刷できる PDF にします。画面は開きません。\n"
+        "                 cards は問題カード（A4 に 8 枚、裏に答え。用紙の長い辺で\n"
+        "                 とじる両面印刷用）、sheet はプリント（名前・日付・点数の欄と\n"
+        "                 20 問ずつの問題、そのあとに解答）です。終了コードは、できれば\n"
+        "                 0、できなければ 2 です。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
         "       karinam --drills\n"
         "       karinam --check FILE...\n"
+        "       karinam --pdf cards|sheet FILE OUT.pdf\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -69,6 +77,13 @@ QString helpText() {
         "                 line number, without opening the window; the exit status\n"
         "                 is 0 when no file has anything to say, 1 with notices, 2\n"
         "                 when a file cannot be read or is no question file\n"
+        "  --pdf cards|sheet FILE OUT.pdf\n"
+        "                 write FILE as a PDF to print, without opening the window:\n"
+        "                 cards makes flash cards (8 on an A4 page, the answers on\n"
+        "                 the back, for printing on both sides flipped on the long\n"
+        "                 edge), sheet a worksheet (name, date and score, 20\n"
+        "                 questions a page, then the answers); the exit status is\n"
+        "                 0 when the PDF was written, 2 when not\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -109,6 +124,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     StartRequest request;
     bool drills = false;
     bool check = false;
+    bool pdf = false;
     bool optionsEnded = false;
     QList<QByteArray> operands;
     for (const QByteArray& bytes : arguments) {
@@ -122,6 +138,8 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
                 drills = true;
             } else if (argument == kCheckOption) {
                 check = true;
+            } else if (argument == kPdfOption) {
+                pdf = true;
             } else {
                 request.kind = StartRequest::Wrong;
                 request.message =
@@ -144,6 +162,31 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     if (check && drills) {
         return wrong(QStringLiteral("--check と --drills はいっしょに使えません。"),
                      QStringLiteral("--check and --drills do not go together."));
+    }
+    if (pdf && (check || drills)) {
+        const QString other = check ? kCheckOption : kDrillsOption;
+        return wrong(QStringLiteral("--pdf と %1 はいっしょに使えません。").arg(other),
+                     QStringLiteral("--pdf and %1 do not go together.").arg(other));
+    }
+    if (pdf && operands.size() != 3) {
+        return wrong(QStringLiteral("--pdf には、形と問題ファイルと書き出す PDF を指定してください"
+                                    "（karinam --pdf cards|sheet ファイル 出力.pdf）。"),
+                     QStringLiteral("--pdf takes a layout, a question file and the PDF to write "
+                                    "(karinam --pdf cards|sheet FILE OUT.pdf)."));
+    }
+    if (pdf) {
+        const QString layout = ShownPath(operands[0]);
+        if (layout != QStringLiteral("cards") && layout != QStringLiteral("sheet")) {
+            return wrong(
+                QStringLiteral("「%1」という形はありません。cards（問題カード）か "
+                               "sheet（プリント）を指定してください。")
+                    .arg(layout),
+                QStringLiteral("there is no layout '%1'; name cards or sheet.").arg(layout));
+        }
+        StartRequest request{StartRequest::Pdf, {}, {}, {}};
+        request.pdf = {layout == QStringLiteral("cards") ? PdfLayout::Cards : PdfLayout::Sheet,
+                       operands[1], operands[2]};
+        return request;
     }
     if (check && operands.isEmpty()) {
         return wrong(QStringLiteral("確かめる問題ファイルを指定してください"
@@ -263,6 +306,11 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
         return {2, {}, request.message, {}};
     case StartRequest::Check:
         return {std::nullopt, {}, {}, request.paths};
+    case StartRequest::Pdf: {
+        StartResult result;
+        result.pdf = request.pdf;
+        return result;
+    }
     case StartRequest::DrillsFolder: {
         const DrillsFolderResult drills = OpenDrillsFolder(samplesFolder);
         if (!drills.path.isEmpty() && QDir::setCurrent(drills.path))

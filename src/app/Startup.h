@@ -10,6 +10,9 @@
 ///   karinam FOLDER           FOLDER
 ///   karinam --drills         the drills folder (what the menu entry runs)
 ///   karinam --check FILE...  check question files, without the window
+///   karinam --pdf cards|sheet FILE OUT.pdf
+///                            FILE's cards or worksheet as a PDF, without the
+///                            window
 ///   karinam --help           the usage, in Japanese and English
 ///
 /// This does not create or touch the window, and needs no display, so the
@@ -17,7 +20,7 @@
 /// terminal. It never writes into a drills folder that exists: a sample the
 /// user edited or deleted stays so, and samples are only copied into a
 /// drills folder that this start creates. It does not check files either:
-/// it only says which files to check.
+/// it only says which files to check, or which to make a PDF of.
 ///
 /// Folders and files are taken byte for byte as the system gives them, so a
 /// folder named in Shift-JIS (from a Windows archive) is found as any other;
@@ -36,6 +39,20 @@ inline const QString kDrillsFolderName = QStringLiteral("カリナム");
 inline const QString kDrillsOption = QStringLiteral("--drills");
 /// The option that checks question files.
 inline const QString kCheckOption = QStringLiteral("--check");
+/// The option that writes a question file's cards or worksheet as a PDF.
+inline const QString kPdfOption = QStringLiteral("--pdf");
+
+/// The layouts that --pdf writes: "cards" and "sheet".
+enum class PdfLayout { Cards, Sheet };
+
+/// What --pdf is to write: `file` laid out in `layout`, into `output`, both
+/// byte for byte.
+struct PdfRequest {
+    PdfLayout layout = PdfLayout::Cards;
+    QByteArray file;
+    QByteArray output;
+    bool operator==(const PdfRequest&) const = default;
+};
 
 /// What the command line asks for.
 struct StartRequest {
@@ -44,6 +61,7 @@ struct StartRequest {
         Folder,        ///< one folder, in `folder` and `paths`
         DrillsFolder,  ///< --drills
         Check,         ///< --check and the files in `paths`
+        Pdf,           ///< --pdf, its layout, file and output in `pdf`
         Help,          ///< --help or -h
         Wrong,         ///< a command line that means nothing; `message` says why
     };
@@ -53,6 +71,7 @@ struct StartRequest {
     /// The folder, or the files to check, byte for byte.
     QList<QByteArray> paths;
     QString message;
+    PdfRequest pdf = {};
 };
 
 /// Reads the arguments that follow the program's name, byte for byte. "--"
@@ -60,7 +79,8 @@ struct StartRequest {
 /// "-drills-". Any other argument that begins with "-" is an option, and one
 /// that the program does not know is wrong: it is more likely a mistyped
 /// option than a folder. With --check every other argument is a file to
-/// check, one at least.
+/// check, one at least; with --pdf the other arguments are the layout
+/// ("cards" or "sheet"), the question file and the PDF, in this order.
 StartRequest ReadArguments(const QList<QByteArray>& arguments);
 /// The same for arguments given as texts, in the system's encoding of names.
 StartRequest ReadArguments(const QStringList& arguments);
@@ -103,6 +123,9 @@ struct StartResult {
     /// The files that --check names, byte for byte: the program checks them
     /// in place of opening its window.
     QList<QByteArray> filesToCheck;
+    /// What --pdf asks for: the program writes it in place of opening its
+    /// window.
+    std::optional<PdfRequest> pdf = {};
 };
 
 /// Follows the command line: makes the chosen folder current, or says why
@@ -125,5 +148,6 @@ QString BundledSamples(const QString& programFolder);
 
 /// The whole start for main(): reads argv, follows it and prints what there
 /// is to print. Returns what StartIn decided: the exit status when the
-/// program must end before its window opens, or the files to check.
+/// program must end before its window opens, the files to check, or the
+/// PDF to write.
 StartResult EnterStartFolder(int argc, char* argv[]);

@@ -1,4 +1,5 @@
 #include "app/Check.h"
+#include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
 #include "app/WindowWatch.h"
@@ -7,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     // The command line chooses the folder that the window lists; it is read
@@ -17,9 +21,20 @@ int main(int argc, char* argv[]) {
         return *start.exitStatus;
     if (!start.filesToCheck.isEmpty())
         return RunCheck(argc, argv, start.filesToCheck);
+    if (start.pdf) {
+        const PrintKind kind =
+            start.pdf->layout == PdfLayout::Cards ? PrintKind::Cards : PrintKind::Sheet;
+        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output);
+    }
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
     StopHoldingMessages();
+    // Qt's own dialogs (the print preview, the printer's) in Japanese, as
+    // the rest of the window is, where the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     // One style everywhere, so the colours of the boxes and check boxes are
     // those of the window's design and not of the desktop's theme.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

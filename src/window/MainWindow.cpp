@@ -7,11 +7,13 @@
 #include "window/Board.h"
 #include "window/BoardView.h"
 #include "window/BoardWindow.h"
+#include "window/CardPreview.h"
 #include "window/Classroom.h"
 #include "window/Fonts.h"
 #include "window/Frames.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
+#include "window/PrintPreview.h"
 #include "window/RowLabel.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
@@ -301,7 +303,13 @@ void MainWindow::connectKeys() {
         {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
         {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
         {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
+        {QKeySequence(Qt::Key_M), false, [this] { onMarkKey(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
     };
     QList<QKeySequence> remoteKeys;
     for (const Key& key : keys) {
@@ -397,6 +405,10 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
     }
     bank.store(result.read.lines);
     drill.forgetBank();
+    loadedFile = result.read;
+    loadedName = name;
+    if (preview)
+        preview->setFile(name, loadedFile);
     showLoaded();
     showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
 }
@@ -537,6 +549,41 @@ void MainWindow::noticeManualAdvance() {
     const std::optional<DrillWait>& wait = drill.currentWait();
     if (drill.isRunning() && wait && wait->isManual())
         showNotice(ManualAdvanceText());
+}
+
+void MainWindow::openCardPreview() {
+    // As the load button, only between drills.
+    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+        return;
+    if (bank.lineCount() == 0) {
+        showNotice(NothingToPreviewText());
+        return;
+    }
+    if (!preview) {
+        preview = new CardPreview(this);
+        preview->setFile(loadedName, loadedFile);
+    }
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+}
+
+CardPreview* MainWindow::cardPreview() const {
+    return preview;
+}
+
+void MainWindow::openPrintPreview() {
+    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+        return;
+    if (bank.lineCount() == 0) {
+        showNotice(NothingToPrintText());
+        return;
+    }
+    if (bank.pairCount() == 0) {
+        showNotice(StartProblemText(StartProblem::NoCompletePair));
+        return;
+    }
+    OpenPrintPreview(this, bank, loadedName);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -722,14 +769,6 @@ void MainWindow::setUpClassroom() {
     connect(classroom, &Classroom::nextAsked, this, &MainWindow::onNextKey);
     connect(classroom, &Classroom::markAsked, this, &MainWindow::onMarkKey);
     connect(classroom, &Classroom::markedRunAsked, this, &MainWindow::onMarkedRunKey);
-    const auto key = [this](const QKeySequence& sequence, auto action) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    key(QKeySequence(Qt::SHIFT | Qt::Key_F11), &MainWindow::toggleBoardAlone);
-    key(QKeySequence(Qt::CTRL | Qt::Key_T), &MainWindow::toggleTeacherView);
-    key(QKeySequence(Qt::Key_M), &MainWindow::onMarkKey);
-    key(QKeySequence(Qt::SHIFT | Qt::Key_M), &MainWindow::onMarkedRunKey);
 }
 
 void MainWindow::shareKeys(QWidget* other) {

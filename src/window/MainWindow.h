@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/QuestionBank.h"
+#include "bank/QuestionFile.h"
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
 #include "layout/RowSet.h"
@@ -8,6 +9,7 @@
 #include "text/Line.h"
 #include "window/Design.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +19,7 @@
 
 class Board;
 class BoardWindow;
+class CardPreview;
 class Classroom;
 struct BoardPicture;
 class QCheckBox;
@@ -49,7 +52,9 @@ class TypingGuard;
 /// typed into a box. For the classroom, M marks the question on the board to
 /// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
 /// board alone for the class and Ctrl+T the teacher's view; every key acts in
-/// those windows too.
+/// those windows too. Ctrl+L opens the preview of every card of the loaded
+/// file (CardPreview), Ctrl+P its print preview (PrintPreview), both only
+/// while no drill runs.
 ///
 /// The board alone and the teacher's view (see Classroom) are views of the
 /// one drill: the window fans out to them what its own board shows and what
@@ -99,6 +104,13 @@ public:
     /// default); off, each deadline renders what it shows. For benchmarks.
     void setDrawingAhead(bool on) { drawingAhead = on; }
 
+    /// Opens 問題の一覧, the preview of every card of the loaded file (Ctrl+L).
+    void openCardPreview();
+    /// Opens the print preview of the loaded file (Ctrl+P).
+    void openPrintPreview();
+    /// The preview of every card, once opened; null before.
+    CardPreview* cardPreview() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -117,6 +129,11 @@ private:
     bool listAgain = false;
     Platform::TimerId slowListingNotice = 0;
     bool folderNoticeShown = false;
+    /// The file of the loaded bank as its load read it, and its name, for
+    /// the preview and the print.
+    QuestionFileText loadedFile;
+    QString loadedName;
+    QPointer<CardPreview> preview;
 
     QPushButton* startButton = nullptr;
     QPushButton* exitButton = nullptr;

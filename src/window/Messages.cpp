@@ -156,6 +156,40 @@ QString MoreNoticesText(qsizetype count) {
     return QStringLiteral("ほかにも注意が %1 件あります。").arg(count);
 }
 
+QString AtLineText(int line, const QString& what) {
+    return QStringLiteral("%1行目：").arg(line) + what;
+}
+
+QString CardPreviewTitle(const QString& name) {
+    return QStringLiteral("問題の一覧　「%1」").arg(name);
+}
+
+QString CardCaptionText(int pair, int questionLine) {
+    return QStringLiteral("第 %1問　%2・%3行目").arg(pair).arg(questionLine).arg(questionLine + 1);
+}
+
+QString TitleCardCaptionText() {
+    return QStringLiteral("題名と副題　1・2行目");
+}
+
+QString CardPreviewLegend(int marked) {
+    const QString keys = QStringLiteral("Ctrl+P で印刷、Esc で閉じます。");
+    if (marked == 0)
+        return QStringLiteral("どのカードも、書いたとおりに表示されます。") + keys;
+    return QStringLiteral("赤い枠の %1 枚のカードには、書いたとおりに表示されない行があります。"
+                          "カードの下に、その行の番号とわけがあります。")
+               .arg(marked) +
+           keys;
+}
+
+QString NothingToPreviewText() {
+    return QStringLiteral("問題ファイルを読み込んでから、Ctrl+L で問題の一覧を開いてください。");
+}
+
+QString NothingToPrintText() {
+    return QStringLiteral("問題ファイルを読み込んでから、Ctrl+P で印刷してください。");
+}
+
 QString LoadingText(const QString& name) {
     return QStringLiteral("「%1」を読み込んでいます…").arg(name);
 }

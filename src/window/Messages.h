@@ -37,6 +37,24 @@ QString FileNoticeText(const FileNotice& notice);
 /// The end of a notice that has more to say than the window shows:
 /// 「ほかにも注意が 3 件あります。」
 QString MoreNoticesText(qsizetype count);
+/// One thing to say about line `line`: 「7行目：WHAT」.
+QString AtLineText(int line, const QString& what);
+
+// The preview of every card (問題の一覧) and the printed layouts.
+
+/// The preview's window title, for the file `name`.
+QString CardPreviewTitle(const QString& name);
+/// Over a card of the preview: 「第 3問　7・8行目」, the pair and its lines.
+QString CardCaptionText(int pair, int questionLine);
+/// Over the card of the title and the subtitle: 「題名と副題　1・2行目」.
+QString TitleCardCaptionText();
+/// The head of the preview: what a red frame means, when `marked` cards
+/// have one, and the keys.
+QString CardPreviewLegend(int marked);
+/// What Ctrl+L or Ctrl+P says before any file is loaded.
+QString NothingToPreviewText();
+QString NothingToPrintText();
+
 /// What a slow load shows while it reads.
 QString LoadingText(const QString& name);
 /// What the load button says with no file selected.

@@ -1,0 +1,128 @@
+#include "app/Pdf.h"
+
+#include "bank/QuestionBank.h"
+#include "bank/QuestionFile.h"
+#include "platform/LocalFile.h"
+#include "window/Messages.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Both languages of one message, each line led by the program's name, as
+// the program's other messages on a terminal are.
+QString twoLanguages(const QString& japanese, const QString& english) {
+    return QStringLiteral("karinam: ") + japanese + QStringLiteral("\nkarinam: ") + english +
+           QLatin1Char('\n');
+}
+
+PdfResult failure(const QString& japanese, const QString& english) {
+    return {2, twoLanguages(japanese, english)};
+}
+
+// Whether `a` and `b` name one file that is there.
+bool sameFile(const QByteArray& a, const QByteArray& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Drops Qt's own chatter (a missing runtime folder, font warnings), which
+// says nothing about the PDF; critical and fatal messages go on.
+QtMessageHandler previousHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        previousHandler(type, context, text);
+}
+
+} // namespace
+
+PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output) {
+    const QString name = ShownPath(path);
+    const QString outName = ShownPath(output);
+    // A name that is no PDF's is more likely a slip than a wish: written
+    // over, "karinam --pdf cards a.txt b.txt" would lose a question file.
+    if (!outName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        return failure(
+            QStringLiteral("書き出すファイルの名前は「.pdf」で終わるようにしてください（「%1」）。")
+                .arg(outName),
+            QStringLiteral("the file to write must have a name that ends in \".pdf\" ('%1').")
+                .arg(outName));
+    }
+    const OpenedFile file = OpenFilePath(path);
+    QuestionFileText read;
+    QString reason;
+    QString reasonInEnglish;
+    if (!file.device) {
+        reason = OpenProblemText(file.problem, Language::Japanese);
+        reasonInEnglish = OpenProblemText(file.problem, Language::English);
+    } else {
+        read = ReadQuestionFileForLoad(*file.device);
+        reason = LoadProblemText(read.problem, Language::Japanese);
+        reasonInEnglish = LoadProblemText(read.problem, Language::English);
+    }
+    if (!reason.isEmpty()) {
+        return failure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, reason),
+                       QStringLiteral("cannot load '%1' (%2).").arg(name, reasonInEnglish));
+    }
+    QuestionBank bank;
+    bank.store(read.lines);
+    if (bank.pairCount() == 0) {
+        return failure(QStringLiteral("「%1」には、答えの行のある問題がありません。").arg(name),
+                       QStringLiteral("'%1' has no question with an answer line.").arg(name));
+    }
+    if (sameFile(path, output)) {
+        return failure(
+            QStringLiteral("書き出すファイルが問題ファイル「%1」と同じです。").arg(name),
+            QStringLiteral("the file to write is the question file '%1' itself.").arg(name));
+    }
+
+    // Written under another name and renamed into place once whole.
+    QSaveFile pdf(QFile::decodeName(output));
+    const auto cannotWrite = [&] {
+        const QString why = pdf.errorString();
+        return failure(QStringLiteral("「%1」に書き込めません（%2）。").arg(outName, why),
+                       QStringLiteral("cannot write '%1' (%2).").arg(outName, why));
+    };
+    if (!pdf.open(QIODevice::WriteOnly))
+        return cannotWrite();
+    {
+        QPdfWriter writer(&pdf);
+        SetPrintPage(writer);
+        writer.setCreator(QStringLiteral("カリナム"));
+        writer.setTitle(bank.title().text);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            pdf.cancelWriting();
+            return cannotWrite();
+        }
+        PaintPages(painter, writer, bank, kind);
+        painter.end();
+    }
+    if (!pdf.commit())
+        return cannotWrite();
+    return {};
+}
+
+int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
+           const QByteArray& output) {
+    // The fonts are all that a PDF needs of a display, and the offscreen
+    // platform has them.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(quietHandler);
+    const QGuiApplication app(argc, argv);
+    const PdfResult result = WriteQuestionPdf(kind, path, output);
+    std::fputs(result.errors.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    return result.exitStatus;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bank/QuestionBank.h"
+#include "layout/RowSet.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <Qt>
+
+class QPagedPaintDevice;
+class QPainter;
+
+/// The printed pages of a question file, in two layouts, painted on any paged
+/// device: a PDF (QPdfWriter), a printer or the print preview (QPrinter).
+/// Every question and answer is drawn by the row painter from the row sets
+/// that the board shows (LayoutQuestion, LayoutAnswer), in the brush face
+/// with the same fractions, powers and roots, as glyphs and strokes at the
+/// device's own resolution: a page at 300 dpi is as crisp as at 1200.
+///
+/// Needs a QGuiApplication (for the fonts) and no widgets. Does not choose
+/// the file, open the device or show a dialog; the geometry is that of the
+/// device's paper, whatever its size, and is laid out for A4 portrait.
+
+/// The two layouts.
+enum class PrintKind {
+    /// 問題カード: 8 cards a page (2 × 4) with cut lines, the questions on
+    /// the front pages and each answer on the back of its own question, for
+    /// printing on both sides flipped on the long edge.
+    Cards,
+    /// プリント: a worksheet with the title, the subtitle and a header of
+    /// 名前, 日付 and 点数, 20 numbered questions a page in two columns with
+    /// room for the answers, then answer pages (解答) with the same numbers.
+    Sheet,
+};
+
+/// Sets `device` to A4 portrait with its whole paper to paint on (no
+/// margins of its own: the layouts keep theirs, equal left and right, so
+/// that a back page lies exactly behind its front).
+void SetPrintPage(QPagedPaintDevice& device);
+
+/// How many pages `bank` takes in `kind`: two for every 8 cards (a front and
+/// its back), two for every 20 questions of a worksheet (the questions and
+/// their answers). None for a bank without a complete pair.
+int PrintPageCount(const QuestionBank& bank, PrintKind kind);
+
+/// Paints every page of `bank` in `kind` with `painter`, which is active on
+/// `device`; pages after the first are begun with device.newPage(). Page
+/// geometry comes from the device's paper (SetPrintPage), its units from the
+/// device's resolution.
+void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank& bank,
+                PrintKind kind);
+
+/// The place of card `index` (0 to 7, row by row) of a page of cards, in
+/// millimetres of a paper of `paper` millimetres; on a back page the card of
+/// (row r, column c) of the front lies at (r, 1 − c).
+QRectF CardCell(const QSizeF& paper, int index, bool back);
+
+/// Draws the rows of `rows`, the question rows of the board when `question`,
+/// else its answer rows, cut to the part of the board that they fill (the
+/// band of the four rows, from the first column that is not blank to the
+/// end of the last) and scaled to fit `target`, at most `maxScale` target
+/// units to a pixel of the design; aligned in `target` as `alignment` says
+/// and clipped to it. Draws nothing for rows that are all blank.
+void PaintRowsInto(QPainter& painter, const QRectF& target, const RowSet& rows, bool question,
+                   qreal maxScale, Qt::Alignment alignment);

@@ -1,0 +1,81 @@
+#include "window/PrintPreview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Keeps the dialog's printer for as long as the dialog lives. Made after
+// the dialog's own children, it is deleted after them, and so after the
+// preview that paints on the printer.
+class PrinterKeeper : public QObject {
+public:
+    PrinterKeeper(std::unique_ptr<QPrinter> printer, QObject* parent)
+        : QObject(parent), printer(std::move(printer)) {}
+
+private:
+    std::unique_ptr<QPrinter> printer;
+};
+
+void setDuplex(QPrinter& printer, PrintKind kind) {
+    printer.setDuplex(kind == PrintKind::Cards ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+}
+
+} // namespace
+
+QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
+                                      const QString& name, PrintKind kind) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetPrintPage(*printer);
+    printer->setFullPage(true);
+    printer->setDocName(name);
+    printer->setCreator(QStringLiteral("カリナム"));
+    setDuplex(*printer, kind);
+    auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
+    QPrinter* device = printer.get();
+    new PrinterKeeper(std::move(printer), dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("印刷プレビュー　%1").arg(name));
+
+    // The layout chosen, shared by the painting and the choice.
+    const auto chosen = std::make_shared<PrintKind>(kind);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [bank, chosen](QPrinter* target) {
+                         QPainter painter(target);
+                         PaintPages(painter, *target, bank, *chosen);
+                     });
+
+    auto* choice = new QComboBox(dialog);
+    choice->setObjectName(kPrintLayoutChoice);
+    choice->addItem(QStringLiteral("問題カード"), int(PrintKind::Cards));
+    choice->addItem(QStringLiteral("プリント"), int(PrintKind::Sheet));
+    choice->setCurrentIndex(kind == PrintKind::Cards ? 0 : 1);
+    choice->setToolTip(QStringLiteral("問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。"
+                                      "プリント：20 問ずつの問題と、そのあとに解答。"));
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    QObject::connect(choice, &QComboBox::currentIndexChanged, dialog,
+                     [choice, chosen, device, preview](int index) {
+                         *chosen = PrintKind(choice->itemData(index).toInt());
+                         setDuplex(*device, *chosen);
+                         if (preview)
+                             preview->updatePreview();
+                     });
+    // The choice heads the dialog's tool bar, which Qt's dialog makes as its
+    // one QToolBar.
+    if (auto* tools = dialog->findChild<QToolBar*>()) {
+        const QList<QAction*> actions = tools->actions();
+        QAction* first = actions.isEmpty() ? nullptr : actions.first();
+        tools->insertWidget(first, choice);
+        tools->insertSeparator(first);
+    }
+    dialog->open();
+    return dialog;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bank/QuestionBank.h"
+#include "window/PrintLayout.h"
+
+#include <QString>
+
+class QPrintPreviewDialog;
+class QWidget;
+
+/// Qt's print preview dialog for a loaded question file: its pages as
+/// PaintPages paints them, with a choice of the two layouts (問題カード,
+/// プリント) at the head of the dialog's tool bar; the dialog's own print
+/// button prints them, to a printer or to a PDF file. The cards are set to
+/// print on both sides, flipped on the long edge, so that each answer backs
+/// its question.
+///
+/// The dialog is window-modal and opened without a nested event loop: a
+/// drill's waits go on meanwhile. It keeps its own copy of the bank, and
+/// deletes itself when closed. It knows nothing of where the bank came
+/// from.
+
+/// The object name of the choice of layouts.
+inline const QString kPrintLayoutChoice = QStringLiteral("printLayout");
+
+/// Opens the print preview of `bank`, which must have a complete pair, over
+/// `parent`, in the layout `kind`; `name` is the file's, for the dialog's
+/// title and the printed document's name. Returns the dialog, open.
+QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
+                                      const QString& name, PrintKind kind = PrintKind::Cards);

@@ -1,0 +1,470 @@
+// The printed layouts as PDF files, read back with poppler's tools as a
+// printer would take them: the text of each page in its order
+// (pdftotext -layout), the pixels of the pages (pdftoppm), and what the file
+// holds (pdfimages, pdffonts). Written by karinam --pdf's own function, with
+// its answers to files and outputs that cannot be used.
+
+#include "app/Pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PrintKind)
+
+namespace {
+
+constexpr int kDpi = 100;
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A question file of `pairs` questions "k+k" with the answers 2k, each one
+// row of the board without blanks, so that each is one word of pdftotext.
+QByteArray sumsFile(int pairs) {
+    QByteArray bytes = "たし算\r\n１年生\r\n";
+    for (int k = 1; k <= pairs; ++k)
+        bytes += QByteArray::number(k) + "+" + QByteArray::number(k) + "\r\n" +
+                 QByteArray::number(2 * k) + "\r\n";
+    return bytes;
+}
+
+// What the board shows of "k+k" and of 2k: their full-width forms.
+QString wide(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        out += c == u'+' ? QChar(u'＋') : QChar(c.unicode() - u'0' + u'０');
+    return out;
+}
+QString question(int k) {
+    return wide(QStringLiteral("%1+%1").arg(k));
+}
+QString answer(int k) {
+    return wide(QString::number(2 * k));
+}
+
+// Runs one of poppler's tools and gives its standard output.
+QString tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf) {
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool("pdfinfo", {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// The text of page `page` (from 1), or of the part `crop` of it in pixels at
+// kDpi, as pdftotext -layout lays it out.
+QString pageText(const QString& pdf, int page, const QRect& crop = {}) {
+    QStringList arguments{"-layout", "-f", QString::number(page), "-l", QString::number(page)};
+    if (crop.isValid()) {
+        arguments << "-r" << QString::number(kDpi) << "-x" << QString::number(crop.x()) << "-y"
+                  << QString::number(crop.y()) << "-W" << QString::number(crop.width()) << "-H"
+                  << QString::number(crop.height());
+    }
+    return tool("pdftotext", arguments << pdf << "-");
+}
+
+// The words of a text that are in full-width characters: what the rows
+// show, without the numbers of the cards and the sheet, which are ASCII.
+QStringList wideWords(const QString& text) {
+    QStringList words;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (word.front().unicode() >= 0x3000)
+            words << word;
+    }
+    return words;
+}
+
+QImage renderPage(const QString& pdf, int page, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
+    tool("pdftoppm", {"-png", "-r", QString::number(kDpi), "-f", QString::number(page), "-l",
+                      QString::number(page), "-singlefile", pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool isInk(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
+
+// The runs of columns (or rows) of `image` that are lines across most of
+// it: the cut lines of a page of cards. Each run is [first, last].
+QList<QPair<int, int>> lines(const QImage& image, bool vertical) {
+    const int length = vertical ? image.height() : image.width();
+    const int across = vertical ? image.width() : image.height();
+    QList<QPair<int, int>> runs;
+    for (int i = 0; i < across; ++i) {
+        int marked = 0;
+        for (int j = 0; j < length; ++j) {
+            const QRgb pixel = vertical ? image.pixel(i, j) : image.pixel(j, i);
+            marked += qGray(pixel) < 240;
+        }
+        if (marked < length * 6 / 10)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == i - 1)
+            runs.last().second = i;
+        else
+            runs.append({i, i});
+    }
+    return runs;
+}
+
+// The inside of each cell between the cut lines, row by row.
+QList<QRect> cellsBetween(const QList<QPair<int, int>>& columns,
+                          const QList<QPair<int, int>>& rows) {
+    QList<QRect> cells;
+    for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
+        for (qsizetype c = 0; c + 1 < columns.size(); ++c) {
+            cells << QRect(QPoint(columns[c].second + 1, rows[r].second + 1),
+                           QPoint(columns[c + 1].first - 1, rows[r + 1].first - 1));
+        }
+    }
+    return cells;
+}
+
+QString shown(const QRect& rect) {
+    return QStringLiteral("(%1, %2) to (%3, %4)")
+        .arg(rect.left())
+        .arg(rect.top())
+        .arg(rect.right())
+        .arg(rect.bottom());
+}
+
+QRect mirrored(const QRect& cell, int width) {
+    return QRect(width - 1 - cell.right(), cell.top(), cell.width(), cell.height());
+}
+
+// The box of the ink of `image` inside `area`.
+QRect inkBox(const QImage& image, const QRect& area) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isInk(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Ink of `image` that lies in none of `cells`: on or across a cut line, or
+// outside the cards.
+int inkOutside(const QImage& image, const QList<QRect>& cells) {
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isInk(image.pixel(x, y)))
+                continue;
+            outside += std::none_of(cells.begin(), cells.end(),
+                                    [&](const QRect& cell) { return cell.contains(x, y); });
+        }
+    }
+    return outside;
+}
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // Writes `bytes` as a question file and its PDF in `kind`; the PDF's path.
+    QString pdfOf(const QByteArray& bytes, PrintKind kind, const QString& name) {
+        const QString file = path(name + QStringLiteral(".txt"));
+        const QString pdf = path(name + QStringLiteral(".pdf"));
+        if (!writeFile(file, bytes))
+            return {};
+        const PdfResult result =
+            WriteQuestionPdf(kind, QFile::encodeName(file), QFile::encodeName(pdf));
+        if (result.exitStatus != 0) {
+            qWarning() << result.errors;
+            return {};
+        }
+        return pdf;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(folder.isValid()); }
+
+    // The front pages show the questions in order, two cards a line; the
+    // back pages their answers with each line's two cards swapped, so that
+    // flipped on the long edge each answer backs its question. The card
+    // numbers go the same way.
+    void cardsInOrderAndMirroredOnTheBack() {
+        const QString pdf = pdfOf(sumsFile(12), PrintKind::Cards, QStringLiteral("cards"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pageCount(pdf), 4);
+        const QList<QList<int>> pages = {
+            {1, 2, 3, 4, 5, 6, 7, 8}, {2, 1, 4, 3, 6, 5, 8, 7}, {9, 10, 11, 12}, {10, 9, 12, 11}};
+        for (int page = 1; page <= 4; ++page) {
+            const bool back = page % 2 == 0;
+            QStringList words;
+            QStringList numbers;
+            for (const int k : pages[page - 1]) {
+                words << (back ? answer(k) : question(k));
+                numbers << QString::number(k);
+            }
+            const QString text = pageText(pdf, page);
+            QCOMPARE(wideWords(text), words);
+            QCOMPARE(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                         .filter(QRegularExpression(QStringLiteral("^\\d+$"))),
+                     numbers);
+        }
+    }
+
+    // A full page of cards, fractions and roots among them: the ink of each
+    // card lies inside its cell between the cut lines, none on a cut line,
+    // and on the back each answer inside the mirror image of its question's
+    // cell. With every answer the same as its question, each answer's ink
+    // stands in its cell exactly where its question's stands in its own: it
+    // backs the question when the sheet is flipped on its long edge.
+    void cardsInkStaysInsideCellsFrontAndBack_data() {
+        QTest::addColumn<bool>("answersAsQuestions");
+        QTest::newRow("answers of their own") << false;
+        QTest::newRow("each answer its question") << true;
+    }
+    void cardsInkStaysInsideCellsFrontAndBack() {
+        QFETCH(bool, answersAsQuestions);
+        const QList<QByteArray> questions = {"[1/2]+[1/3]",  "r12*r3",      "x^2+2x+1",
+                                             "漢字　かんじ", "123+456+789", "[12/345]-[1/6]",
+                                             "(1.5+2.5)*3",  "7*8"};
+        const QList<QByteArray> answers = {"[5/6]", "6", "(x+1)^2", "&apple",
+                                           "1368",  "1", "12",      "56"};
+        QByteArray file = "分数\r\n約分\r\n";
+        for (qsizetype k = 0; k < questions.size(); ++k)
+            file += questions[k] + "\r\n" + (answersAsQuestions ? questions : answers)[k] + "\r\n";
+        const QString pdf =
+            pdfOf(file, PrintKind::Cards, QStringLiteral("ink%1").arg(int(answersAsQuestions)));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pageCount(pdf), 2);
+        const QImage front = renderPage(pdf, 1, folder.path());
+        const QImage back = renderPage(pdf, 2, folder.path());
+        QVERIFY(!front.isNull() && !back.isNull());
+        QCOMPARE(back.size(), front.size());
+
+        const auto columns = lines(front, true);
+        const auto rows = lines(front, false);
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(rows.size(), 5);
+        const QList<QRect> cells = cellsBetween(columns, rows);
+        QCOMPARE(cells.size(), 8);
+        // The grid stands in the middle of the page: its mirror is itself.
+        QVERIFY(qAbs(columns.first().first - (front.width() - 1 - columns.last().second)) <= 1);
+        QList<QRect> backCells;
+        for (const QRect& cell : cells)
+            backCells << mirrored(cell, front.width());
+        QCOMPARE(inkOutside(front, cells), 0);
+        QCOMPARE(inkOutside(back, backCells), 0);
+
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            // Below the card's number, in its corner: the rows.
+            const auto rowsOf = [](const QRect& cell) {
+                return cell.adjusted(0, cell.height() / 8, 0, 0);
+            };
+            const QRect question = inkBox(front, rowsOf(cells[k]));
+            const QRect answer = inkBox(back, rowsOf(backCells[k]));
+            QVERIFY2(question.isValid() && answer.isValid(), qPrintable(QString::number(k)));
+            if (!answersAsQuestions)
+                continue;
+            // Within 2 pixels: the upper answer row begins one pixel of the
+            // design further right than the upper question row.
+            const QRect behind = answer.translated(cells[k].topLeft() - backCells[k].topLeft());
+            QVERIFY2(qAbs(behind.left() - question.left()) <= 2 &&
+                         qAbs(behind.right() - question.right()) <= 2 &&
+                         qAbs(behind.top() - question.top()) <= 1 &&
+                         qAbs(behind.bottom() - question.bottom()) <= 1,
+                     qPrintable(QStringLiteral("card %1: the answer at %2, its question at %3")
+                                    .arg(k + 1)
+                                    .arg(shown(behind), shown(question))));
+        }
+        if (answersAsQuestions)
+            return;
+        // Which answer: those without a fraction read as one word.
+        const auto textIn = [&](int page, const QRect& cell) {
+            return wideWords(pageText(pdf, page, cell)).join(QString());
+        };
+        QVERIFY(textIn(2, backCells[7]).contains(QStringLiteral("５６")));
+        QVERIFY(textIn(2, backCells[4]).contains(QStringLiteral("１３６８")));
+        QVERIFY(textIn(1, cells[7]).contains(QStringLiteral("７×８")));
+    }
+
+    // The worksheet: the title, the subtitle and the header, then the
+    // questions with their numbers, 20 a page, down the left column and
+    // then the right; after them as many pages of answers (解答) with the
+    // same numbers.
+    void sheetNumbersQuestionsAndAnswers() {
+        const QString pdf = pdfOf(sumsFile(25), PrintKind::Sheet, QStringLiteral("sheet"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pageCount(pdf), 4);
+        for (int page = 1; page <= 4; ++page) {
+            const bool answers = page > 2;
+            const QString text = pageText(pdf, page);
+            QVERIFY(text.contains(QStringLiteral("たし算")));
+            QVERIFY(text.contains(QStringLiteral("１年生")));
+            for (const char* word : {"名前", "日付", "点数"})
+                QCOMPARE(text.contains(QString::fromUtf8(word)), !answers);
+            QCOMPARE(text.contains(QStringLiteral("解答")), answers);
+
+            // Each number followed by its question (or answer), in the
+            // order of the lines: 1 and 11 on the first line.
+            const int first = (page - 1) % 2 * 20 + 1;
+            const int last = std::min(first + 19, 25);
+            QList<int> expected;
+            for (int row = 0; row < 10; ++row) {
+                for (const int k : {first + row, first + 10 + row}) {
+                    if (k <= last)
+                        expected << k;
+                }
+            }
+            QList<int> found;
+            const QRegularExpression item(QStringLiteral("(\\d+)\\.\\s+(\\S+)"));
+            for (auto match = item.globalMatch(text); match.hasNext();) {
+                const QRegularExpressionMatch one = match.next();
+                const int k = one.captured(1).toInt();
+                found << k;
+                QCOMPARE(one.captured(2), answers ? answer(k) : question(k));
+            }
+            QCOMPARE(found, expected);
+        }
+    }
+
+    // Nothing on a page is a picture: the rows are glyphs and strokes, crisp
+    // at any resolution, and every face is embedded with its characters'
+    // Unicode, so that the text can be found and copied.
+    void pagesAreGlyphsAndStrokesNotPictures_data() {
+        QTest::addColumn<PrintKind>("kind");
+        QTest::newRow("cards") << PrintKind::Cards;
+        QTest::newRow("sheet") << PrintKind::Sheet;
+    }
+    void pagesAreGlyphsAndStrokesNotPictures() {
+        QFETCH(PrintKind, kind);
+        const QString pdf = pdfOf("題\r\n副\r\n[1/2]+r3\r\nx^2\r\n²é𠮷\r\n漢字\r\n", kind,
+                                  QStringLiteral("vectors%1").arg(int(kind)));
+        QVERIFY(!pdf.isEmpty());
+        const QStringList images =
+            tool("pdfimages", {"-list", pdf}).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2); // the two lines of the table's head
+        const QStringList fonts = tool("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(fonts.size() > 2);
+        QVERIFY2(fonts.filter(QStringLiteral("Kouzan")).size() == 1, qPrintable(fonts.join(u'\n')));
+        for (const QString& font : fonts.mid(2)) {
+            // emb sub uni: yes no yes
+            QVERIFY2(font.contains(QRegularExpression(QStringLiteral("yes\\s+\\S+\\s+yes"))),
+                     qPrintable(font));
+        }
+    }
+
+    // What cannot be made into a PDF ends with status 2 and says why in
+    // both languages, and leaves the output as it was: absent, or the file
+    // that was there before.
+    void refusesWhatCannotBePrinted_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("japanese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("no file") << QByteArray() << "out.pdf"
+                                 << "ファイルが見つかりません"
+                                 << "not there";
+        QTest::newRow("an empty file") << QByteArray("") << "out.pdf"
+                                       << "何も書かれていません"
+                                       << "nothing is written";
+        QTest::newRow("a title and a subtitle only") << QByteArray("題\r\n副\r\n") << "out.pdf"
+                                                     << "題名と副題の行だけ"
+                                                     << "no question";
+        QTest::newRow("a question without its answer")
+            << QByteArray("題\r\n副\r\n3+4\r\n") << "out.pdf"
+            << "答えの行のある問題がありません"
+            << "no question with an answer line";
+        QTest::newRow("a picture renamed")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "out.pdf"
+            << "テキストファイルではありません"
+            << "no text file";
+        QTest::newRow("an output that is no PDF")
+            << QByteArray("題\r\n副\r\n3+4\r\n7\r\n") << "other.txt"
+            << "「.pdf」で終わる"
+            << "\".pdf\"";
+        QTest::newRow("an output in a folder that is not there")
+            << QByteArray("題\r\n副\r\n3+4\r\n7\r\n") << "no-folder/out.pdf"
+            << "書き込めません"
+            << "cannot write";
+        QTest::newRow("the question file itself")
+            << QByteArray("題\r\n副\r\n3+4\r\n7\r\n") << "q.pdf"
+            << "問題ファイル「"
+            << "the question file";
+    }
+    void refusesWhatCannotBePrinted() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, output);
+        QFETCH(QString, japanese);
+        QFETCH(QString, english);
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        // The question file is q.pdf for the row that would write over it.
+        const bool itself = output == QStringLiteral("q.pdf");
+        const QString file = here.filePath(itself ? "q.pdf" : "q.txt");
+        QStringList files;
+        if (!bytes.isNull()) {
+            QVERIFY(writeFile(file, bytes));
+            files << QFileInfo(file).fileName();
+        }
+        const QString out = here.filePath(output);
+        const QByteArray before = "what was there";
+        const bool outputThere = !itself && QFileInfo(out).dir().exists();
+        if (outputThere) {
+            QVERIFY(writeFile(out, before));
+            files << output;
+        }
+        const PdfResult result =
+            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+        QCOMPARE(result.exitStatus, 2);
+        QVERIFY2(result.errors.contains(japanese), qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(english), qPrintable(result.errors));
+        QCOMPARE(result.errors.count(QStringLiteral("karinam: ")), 2);
+        if (itself)
+            QCOMPARE(readFile(out), bytes);
+        if (outputThere)
+            QCOMPARE(readFile(out), before);
+        // No half-written file beside them either.
+        files.sort();
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    }
+
+    // A PDF that was there is replaced whole.
+    void writesOverAnEarlierPdf() {
+        const QString out = path(QStringLiteral("again.pdf"));
+        QVERIFY(writeFile(out, "old"));
+        const QString file = path(QStringLiteral("again.txt"));
+        QVERIFY(writeFile(file, sumsFile(3)));
+        const PdfResult result =
+            WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(out));
+        QCOMPARE(result.exitStatus, 0);
+        QVERIFY(result.errors.isEmpty());
+        QVERIFY(readFile(out).startsWith("%PDF"));
+        QCOMPARE(pageCount(out), 2);
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
