@@ -84,6 +84,12 @@ class TestFrames : public QObject, WindowDriver {
     // The views that show the class's board: "window", "board alone" (with
     // two screens the teacher's view opens with it) and "teacher's copy".
     void addViewColumn() { QTest::addColumn<QString>("view"); }
+    /// A row for each view, named for it.
+    void addViewRows() {
+        addViewColumn();
+        for (const QString& view : views())
+            QTest::newRow(qPrintable(view)) << view;
+    }
     static QStringList views() { return {"window", "board alone", "teacher's copy"}; }
 
     void openView(const QString& view) {
@@ -205,11 +211,7 @@ private slots:
 
     // A step during the pause moves the question asked next: it is rendered
     // anew, and the resume shows it by a copy.
-    void stepPreparesAnew_data() {
-        addViewColumn();
-        for (const QString& view : views())
-            QTest::newRow(qPrintable(view)) << view;
-    }
+    void stepPreparesAnew_data() { addViewRows(); }
     void stepPreparesAnew() {
         QFETCH(QString, view);
         openView(view);
@@ -231,11 +233,7 @@ private slots:
 
     // Answers switched on during the question's wait: its answer comes
     // after it, and is rendered ahead, in blue.
-    void answersSwitchedOnPrepareTheAnswer_data() {
-        addViewColumn();
-        for (const QString& view : views())
-            QTest::newRow(qPrintable(view)) << view;
-    }
+    void answersSwitchedOnPrepareTheAnswer_data() { addViewRows(); }
     void answersSwitchedOnPrepareTheAnswer() {
         QFETCH(QString, view);
         openView(view);
@@ -289,11 +287,7 @@ private slots:
     // event loop, or the start taken before the paint, the wait would count
     // from before the class saw it. The teacher's copy is painted in the
     // same step, after the class's board, within the wait.
-    void waitBeginsOnceItsRowsArePainted_data() {
-        addViewColumn();
-        for (const QString& view : views())
-            QTest::newRow(qPrintable(view)) << view;
-    }
+    void waitBeginsOnceItsRowsArePainted_data() { addViewRows(); }
     void waitBeginsOnceItsRowsArePainted() {
         QFETCH(QString, view);
         openView(view);
