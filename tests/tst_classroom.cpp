@@ -592,6 +592,42 @@ private slots:
         QVERIFY(!teacher()->isVisible());
     }
 
+    // A refused start puts the focus in the box to correct, in the window
+    // the teacher works in: the teacher's view when it is active, and
+    // always while the board alone has taken the window's place.
+    void refusalFocusesTheBoxWhereTheTeacherWorks_data() {
+        QTest::addColumn<bool>("boardAloneShown");
+        QTest::newRow("teacher's view beside the window") << false;
+        QTest::newRow("board alone on the projector") << true;
+    }
+    void refusalFocusesTheBoxWhereTheTeacherWorks() {
+        QFETCH(bool, boardAloneShown);
+        open("2 laptop");
+        load("tashizan.txt");
+        if (boardAloneShown) {
+            boardAlone();
+            QVERIFY(window->isHidden());
+        } else {
+            press(Qt::Key_T, Qt::ControlModifier);
+            activate(teacher());
+        }
+        count("0");
+        press(Qt::Key_F5);
+        QVERIFY(!window->runState().isRunning());
+        QCOMPARE(inTeacher<QLabel>("Teacher.Notice")->text(), caption(Role::Notice));
+        auto* countTwin = inTeacher<QComboBox>("Teacher.Combo2");
+        QCOMPARE(QApplication::activeWindow(), teacher());
+        QVERIFY(countTwin->hasFocus());
+        QCOMPARE(countTwin->lineEdit()->selectedText(), QString("0"));
+        // Typed over, as a box a refusal focuses is, and Enter ends the
+        // typing.
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QCOMPARE(control<QComboBox>(Role::CountBox)->currentText(), QString("3"));
+        press(Qt::Key_Return);
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+    }
+
     // M, or もう一度 in the teacher's view, marks the question on the board,
     // and M again takes the mark off; the marks show in the teacher's view
     // only. Shift+M, or 「もう一度」の問題だけ, runs the marked questions in

@@ -21,6 +21,7 @@
 #include "window/TeacherView.h"
 #include "window/TypingGuard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -702,6 +703,14 @@ void MainWindow::refuseStart(StartProblem problem) {
     }
     if (!box)
         return;
+    // In the window the teacher works in: the teacher's view when it is the
+    // active one, or when the board alone has taken the window's place.
+    TeacherView* teacher = classroom->isTeacherOpen() ? classroom->teacherView() : nullptr;
+    if (teacher && (isHidden() || QApplication::activeWindow() == teacher) &&
+        teacher->focusTwinOf(box)) {
+        teacher->activateWindow();
+        return;
+    }
     box->setFocus();
     box->lineEdit()->selectAll();
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -177,13 +178,16 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     // The settings, and the window's notice.
     auto* settings = new QHBoxLayout;
     settings->addWidget(label(DesignOf(Role::SpeedLabel).caption, this));
-    QComboBox* speed = TwinBox(sourceOf<QComboBox>(stage, Role::SpeedBox), this);
+    auto* const speedSource = sourceOf<QComboBox>(stage, Role::SpeedBox);
+    QComboBox* speed = TwinBox(speedSource, this);
     speed->setFont(gothic(12));
     speed->setMinimumWidth(70);
     settings->addWidget(speed);
     settings->addSpacing(8);
     settings->addWidget(label(DesignOf(Role::CountLabel).caption, this));
-    QComboBox* count = TwinBox(sourceOf<QComboBox>(stage, Role::CountBox), this);
+    auto* const countSource = sourceOf<QComboBox>(stage, Role::CountBox);
+    QComboBox* count = TwinBox(countSource, this);
+    boxTwins = {{{speedSource, speed}, {countSource, count}}};
     count->setFont(gothic(12));
     count->setMinimumWidth(90);
     settings->addWidget(count);
@@ -307,6 +311,17 @@ void TeacherView::showMarks(const TeacherPicture& teacher) {
 void TeacherView::showNotice(const QString& text) {
     notice->setText(text);
     notice->setVisible(!text.isEmpty());
+}
+
+bool TeacherView::focusTwinOf(const QComboBox* source) {
+    for (const auto& [box, twin] : boxTwins) {
+        if (box != source)
+            continue;
+        twin->setFocus();
+        twin->lineEdit()->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void TeacherView::setSwapAvailable(bool available) {

@@ -8,11 +8,13 @@
 
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class Drill;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -69,6 +71,9 @@ public:
     void prepare(const BoardAhead& classAhead, const ComingLines& coming);
     /// Shows the window's notice (a box to correct, a load that failed).
     void showNotice(const QString& text);
+    /// Puts the focus in the twin of the window's box `source`, its text
+    /// selected for correcting; false when the view has no twin of it.
+    bool focusTwinOf(const QComboBox* source);
     /// Opens or closes 画面を入れかえる.
     void setSwapAvailable(bool available);
 
@@ -98,6 +103,8 @@ private:
     QPushButton* markButton = nullptr;
     QPushButton* markedRunButton = nullptr;
     QPushButton* swapButton = nullptr;
+    /// The window's Speed and 問題数 boxes, each with its twin here.
+    std::array<std::pair<const QComboBox*, QComboBox*>, 2> boxTwins{};
     TeacherPicture shown;
     bool shownOnce = false;
 
