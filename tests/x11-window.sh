@@ -6,7 +6,11 @@
 # Esc outside a drill leaves full screen too; Shift+F11 fills the screen with
 # the board alone, its own window, and Shift+F11 again brings the window
 # back. Then, during a drill, another client destroys the window: the program
-# ends, as by its close box.
+# ends, as by its close box. Last, an X server of two screens (:N.0 a laptop,
+# :N.1 a projector), where each screen is a desktop of its own: Shift+F11
+# puts the board alone on the projector and the teacher's view on the
+# laptop, 画面を入れかえる swaps them, and Shift+F11 gives the window back
+# where it was.
 #
 # Usage: x11-window.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
 # Xvfb, openbox or xdotool is missing.
@@ -33,7 +37,8 @@ failures=0
 # cleanup, and the server would outlive the test.
 start_x() {
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${1:-1920x1080}x24" ${2:+-screen 1 "$2x24"} -nolisten tcp \
+        >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     local number
     read -r -t 10 number <&"$fd"
@@ -61,6 +66,47 @@ expect() {
 # Whether window $2 on display $1 is mapped.
 mapped() {
     DISPLAY="$1" xwininfo -id "$2" 2>/dev/null | grep -q "IsViewable"
+}
+
+# Clicks 画面を入れかえる in the teacher's view $2 on display $1: at the right
+# of the view's top row, before 終了, from the view's place on its screen.
+click_swap() {
+    local info x y w
+    info="$(DISPLAY="$1" xwininfo -id "$2")"
+    x="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
+    y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+    w="$(sed -n 's/.*Width: *//p' <<<"$info")"
+    DISPLAY="$1" xdotool mousemove --screen "$3" $((x + w - 141)) $((y + 24)) click 1
+}
+
+# Whether window $2 on display $1 is on screen $3.
+on_screen() {
+    [ -n "$2" ] &&
+        [ "$(DISPLAY="$1" xdotool getwindowgeometry "$2" |
+            sed -n 's/.*(screen: \([0-9]*\)).*/\1/p')" = "$3" ]
+}
+
+# find DISPLAY NAME: sets `found` to the shown window whose name holds NAME.
+find_shown() {
+    found=""
+    for _ in $(seq 50); do
+        found="$(DISPLAY="$1" xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)" ||
+            true
+        [ -n "$found" ] && return
+        sleep 0.1
+    done
+}
+
+# check WHAT COMMAND...: counts a failure when the command fails.
+check() {
+    local what="$1"
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
 }
 
 # session NAME WITH-WINDOW-MANAGER
@@ -141,6 +187,56 @@ session() {
     fi
 }
 
+two_screens() {
+    local display window normal app board teacher found
+    start_x 1366x768 1920x1080
+    DISPLAY="$display" openbox >"$work/openbox-two.log" 2>&1 &
+    pids+=($!)
+    sleep 1
+    (cd "$samples" && DISPLAY="$display.0" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+        timeout 60 "$program" >"$work/two.log" 2>&1) &
+    app=$!
+    pids+=($app)
+    find_shown "$display" 'カリナム'
+    window="$found"
+    [ -n "$window" ] || { echo "FAIL: two screens: no window"; failures=$((failures + 1)); return; }
+    sleep 1
+    DISPLAY="$display" xdotool windowactivate --sync "$window"
+    normal="$(geometry "$display" "$window")"
+    DISPLAY="$display" xdotool key shift+F11
+    find_shown "$display" 'クラスの画面'
+    board="$found"
+    find_shown "$display" '先生の画面'
+    teacher="$found"
+    if [ -z "$board" ] || [ -z "$teacher" ]; then
+        echo "FAIL: two screens: Shift+F11 shows no board alone or no teacher's view"
+        failures=$((failures + 1))
+        return
+    fi
+    expect "$display" "$board" "two screens: the board alone fills the projector" "0 0 1920 1080"
+    check "two screens: the board alone on the projector" on_screen "$display" "$board" 1
+    check "two screens: the teacher's view on the laptop" on_screen "$display" "$teacher" 0
+
+    click_swap "$display" "$teacher" 0
+    sleep 1
+    find_shown "$display" 'クラスの画面'
+    expect "$display" "$found" "two screens: swapped, the board alone fills the laptop" \
+        "0 0 1366 768"
+    find_shown "$display" '先生の画面'
+    check "two screens: swapped, the teacher's view shows on the projector" \
+        on_screen "$display" "$found" 1
+    click_swap "$display" "$found" 1
+    sleep 1
+    find_shown "$display" '先生の画面'
+    check "two screens: swapped back, the teacher's view on the laptop" \
+        on_screen "$display" "$found" 0
+
+    DISPLAY="$display" xdotool key shift+F11
+    expect "$display" "$window" "two screens: Shift+F11 again gives the window back" "$normal"
+    DISPLAY="$display" xdotool key ctrl+q
+}
+
 session openbox yes
 session "no window manager" no
+two_screens
 [ "$failures" -eq 0 ]

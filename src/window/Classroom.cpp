@@ -154,15 +154,17 @@ void Classroom::leaveBoardAlone() {
     boardAlone = false;
     if (board)
         board->hide();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    // The teacher's view first: where it still holds the window's place, a
+    // window manager puts the window that comes back somewhere else.
     if (isTeacherOpen()) {
         if (teacherCameWithBoard)
             closeTeacher();
         else if (teacherPlaceBefore.isValid())
             teacher->setGeometry(teacherPlaceBefore);
     }
+    window.show();
+    window.raise();
+    window.activateWindow();
     teacherCameWithBoard = false;
     teacherPlaceBefore = QRect();
     updateSwap();
@@ -213,6 +215,12 @@ void Classroom::placeTeacher(QScreen* screen, QPoint frameTopLeft) {
     const QRect available = screen->availableGeometry();
     const QSize outer = view.sizeHint().grownBy(margins).boundedTo(available.size());
     const QRect frame(frameTopLeft, outer);
+    // A move alone stays on the screen's own desktop where each screen has
+    // one: an X server of two screens, :0.0 and :0.1. There the view is made
+    // anew on the other screen, and shown only if it was hidden first.
+    if (view.isVisible() && view.screen() != screen)
+        view.hide();
+    view.setScreen(screen);
     view.resize(outer.shrunkBy(margins));
     view.move(PlacedInside(frame, available));
     view.show();
