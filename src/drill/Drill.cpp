@@ -85,7 +85,6 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
     view.setPauseAvailable(true);
     view.setLoadAvailable(false);
     view.hideAnswer();
-    atLastQuestion = false;
     if (order == Order::Random)
         bank->shuffle([this] { return platform.nextRandom(); });
     const int pairsOfRun = runPairs.empty() ? bank->pairCount() : int(runPairs.size());
@@ -93,15 +92,9 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
 
     // Everything below reads questionNo and the settings anew at each step:
     // a step during a pause moves the question asked next, and a change of
-    // the speed box counts from the next wait. Only the last question is
-    // taken once.
-    lastQuestion = questionTotal;
+    // the speed box counts from the next wait.
     questionNo = 1;
     questionsInOneGo = 0;
-    if (questionNo > lastQuestion) {
-        finishRun();
-        return;
-    }
     if (askQuestion())
         goOn();
 }
@@ -149,7 +142,7 @@ bool Drill::answerQuestion() {
 
 bool Drill::nextQuestion() {
     questionNo = questionNo + 1;
-    if (questionNo > lastQuestion) {
+    if (questionNo > questionTotal) {
         finishRun();
         return false;
     }
@@ -179,9 +172,9 @@ bool Drill::beginWait(DrillWait::Of of, std::optional<qint32> ms) {
     updateComing();
     if (deadlineNs > now || (!held && questionsInOneGo >= kQuestionsInOneGo)) {
         // A wait of no time goes through the event loop too, now and then:
-        // at a speed of no time a count of 9999999999999 would otherwise keep the
-        // window from answering any click, the exit button's too, for
-        // months.
+        // at a speed of no time a count of 9999999999999 would otherwise
+        // keep the window from answering any click, the exit button's too,
+        // for months.
         questionsInOneGo = 0;
         deadline = platform.schedule(deadlineNs, [this] { onDeadline(); });
         return false;
@@ -207,8 +200,8 @@ void Drill::onDeadline() {
 void Drill::goOn() {
     // From the end of the wait in progress through the steps of the run, up
     // to the next wait that takes time, the hold or the end of the run. A
-    // loop and not a call from each step to the next: with waits of no time a run of
-    // 10,000 questions goes through here in one go.
+    // loop and not a call from each step to the next: with waits of no time
+    // a run of 10,000 questions goes through here in one go.
     for (;;) {
         bool waitIsOver = false;
         if (phase == State::Question)
@@ -323,10 +316,6 @@ void Drill::stop() {
     finishRun();
 }
 
-void Drill::clearPause() {
-    pauseFlag = false;
-}
-
 void Drill::forgetBank() {
     Q_ASSERT_X(!isRunning(), "Drill::forgetBank", "a new bank during a run");
     marks.clear();
@@ -344,7 +333,7 @@ void Drill::updateComing() {
     if (isRunning()) {
         if (phase == State::Question && answerComing)
             lines.answer = bank->answer(pair);
-        if (const double next = questionNo + 1; next <= lastQuestion) {
+        if (const double next = questionNo + 1; next <= questionTotal) {
             const int nextPair = pairAt(next);
             lines.next =
                 ComingLines::Question{next, bank->question(nextPair), bank->answer(nextPair)};

@@ -18,11 +18,11 @@
 /// clock; when it comes the run goes on to its next wait from the event
 /// loop, so the window handles every click between two steps of a run. At
 /// speed 0 a wait has no deadline: it lasts until the teacher moves on
-/// (skipWait). The
-/// drill shows what it does through a DrillView in its own terms (a header,
-/// a question, an answer, the wait in progress) and reads the settings
-/// there as numbers. A wait that takes time begins once the view has
-/// presented what it shows: it counts from that moment, never from before.
+/// (skipWait). The drill shows what it does through a DrillView in its own
+/// terms (a header, a question, an answer, the wait in progress) and reads
+/// the settings there as numbers. A wait that takes time begins once the
+/// view has presented what it shows: it counts from that moment, never from
+/// before.
 /// It owns no bank and lays nothing out; a run works on the bank it is
 /// given, which must outlive the run.
 ///
@@ -96,9 +96,6 @@ public:
     void toggleMark();
     /// Ends the run in progress at once; nothing more of it is shown.
     void stop();
-    /// Switches the pause off without showing anything, outside a run, as a
-    /// load does before it shows the window in its reset state.
-    void clearPause();
     /// A bank has been loaded in place of the one the marks and the board
     /// were of: the marks go, and no question is on the board. Outside a run.
     void forgetBank();
@@ -116,7 +113,7 @@ public:
     /// The question number of the run in hand: the question being asked, or
     /// during a pause the one before the question asked after the resume.
     double questionNumber() const { return questionNo; }
-    /// The number of questions of the run started last; may be fractional.
+    /// The number of questions of the run started last, a whole number.
     double questionCount() const { return questionTotal; }
     /// The wait in progress, as the view was last told it.
     const std::optional<DrillWait>& currentWait() const { return wait; }
@@ -136,8 +133,6 @@ private:
     /// The question in hand; the step commands change it.
     double questionNo = 0;
     double questionTotal = 0;
-    /// The run's last question, taken once at its start.
-    double lastQuestion = 0;
     QuestionBank* bank = nullptr;
     Order order = Order::File;
     /// The pairs that a re-run of the marked questions asks, in file order;

@@ -98,7 +98,7 @@ public:
     virtual ~DrillView() = default;
 
     /// Replaces the header with that of question `questionNo` of `total`
-    /// questions. The total may be fractional (a count of 7.5 was typed).
+    /// questions.
     virtual void showHeader(double questionNo, double total) = 0;
     /// Lays `line` out as the question. The answer rows are blanked too, but
     /// stay shown or hidden as they are.

@@ -333,7 +333,6 @@ void MainWindow::resetScreen() {
     startButton->setEnabled(false);
     pauseButton->setEnabled(false);
     randomButton->setEnabled(false);
-    drill.clearPause();
     pausedLabel->hide();
     resumeLabel->hide();
     stepButtons[0]->hide();
@@ -431,7 +430,6 @@ void MainWindow::showLoaded() {
     randomButton->setEnabled(true);
     pauseButton->setEnabled(false);
     loadButton->setEnabled(true);
-    drill.clearPause();
     showPaused(false);
     updateViews();
 }
