@@ -184,8 +184,8 @@ BeepPlayer::BeepPlayer(std::unique_ptr<BeepSound> sound, std::function<void()> f
         return;
     shared =
         std::make_shared<Shared>(std::move(fallback), clockMs ? std::move(clockMs) : monotonicMs);
-    // Detached at once: nothing ever waits for the worker, and a stuck one
-    // must not hold up the player's end.
+    // Detached at once: the player's end waits for the worker a moment at
+    // most, and a stuck one must not hold it up longer.
     try {
         std::thread([shared = shared, sound = std::move(sound)]() mutable {
             shared->work(std::move(sound));

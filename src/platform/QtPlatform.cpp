@@ -37,11 +37,10 @@
 // get to the call, so armed for the deadline itself the call would come a
 // median of 0.13 ms after it. Armed kLeadNs before, the call waits out what
 // is left on the clock, a tenth of a millisecond or so of the processor at
-// each deadline. A timer of the event loop counts
-// whole milliseconds from when it is started, so it is armed for the
-// milliseconds up to the deadline rounded up, and may overshoot by up to
-// one; that is the path elsewhere (Windows, macOS, a build without timerfd)
-// or when no timerfd can be had.
+// each deadline. A timer of the event loop counts whole milliseconds from
+// when it is started, so it is armed for the milliseconds up to the deadline
+// rounded up, and may overshoot by up to one; that is the path elsewhere
+// (Windows, macOS, a build without timerfd) or when no timerfd can be had.
 class QtPlatform::Wake {
 public:
     explicit Wake(std::function<void()> onWake) : onWake(std::move(onWake)) {
