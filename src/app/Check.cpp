@@ -1,15 +1,14 @@
 #include "app/Check.h"
 
-#include "check/FileCheck.h"
+#include "app/Offscreen.h"
+#include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
+#include "check/FileCheck.h"
 #include "platform/LocalFile.h"
 #include "window/Fonts.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
-
-#include <QGuiApplication>
-#include <QIODevice>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +92,9 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
     });
     noted = !findings.isEmpty();
 
-    const qsizetype questions = std::max<qsizetype>(0, read.lines.size() / 2 - 1);
+    QuestionBank bank;
+    bank.store(read.lines);
+    const int questions = bank.pairCount();
     Finding summary{0, 0,
                     readAsText(read, Language::Japanese) +
                         QStringLiteral("問題は %1 問です。").arg(questions),
@@ -109,44 +110,22 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
     return findings;
 }
 
-// Drops Qt's own chatter (a missing runtime folder, font warnings), which
-// says nothing about the files; critical and fatal messages go on.
-QtMessageHandler previousHandler = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        previousHandler(type, context, text);
-}
-
 } // namespace
 
 CheckResult CheckQuestionFiles(const QList<QByteArray>& paths) {
     CheckResult result;
     for (const QByteArray& path : paths) {
         const QString name = ShownPath(path);
-        const OpenedFile file = OpenFilePath(path);
-        QString failure;
-        QString failureInEnglish;
-        QuestionFileText read;
-        if (file.device) {
-            read = ReadQuestionFileForLoad(*file.device);
-            if (read.problem != LoadProblem::None) {
-                failure = LoadProblemText(read.problem, Language::Japanese);
-                failureInEnglish = LoadProblemText(read.problem, Language::English);
-            }
-        } else {
-            failure = OpenProblemText(file.problem, Language::Japanese);
-            failureInEnglish = OpenProblemText(file.problem, Language::English);
-        }
-        if (!failure.isEmpty()) {
-            result.output +=
-                reportOf(name, {{0, 0, QStringLiteral("読み込めません（%1）。").arg(failure),
-                                 QStringLiteral("cannot be loaded (%1).").arg(failureInEnglish)}});
+        const QuestionFileRead file = ReadQuestionFileAt(path);
+        if (!file.reason.isEmpty()) {
+            result.output += reportOf(
+                name, {{0, 0, QStringLiteral("読み込めません（%1）。").arg(file.reason),
+                        QStringLiteral("cannot be loaded (%1).").arg(file.reasonInEnglish)}});
             result.exitStatus = 2;
             continue;
         }
         bool noted = false;
-        result.output += reportOf(name, findingsOf(read, noted));
+        result.output += reportOf(name, findingsOf(file.read, noted));
         if (noted)
             result.exitStatus = std::max(result.exitStatus, 1);
     }
@@ -156,11 +135,10 @@ CheckResult CheckQuestionFiles(const QList<QByteArray>& paths) {
 int RunCheck(int argc, char* argv[], const QList<QByteArray>& paths) {
     // The fonts are all the check needs of a display, and the offscreen
     // platform has them.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(quietHandler);
-    const QGuiApplication app(argc, argv);
-    const CheckResult result = CheckQuestionFiles(paths);
-    std::fputs(result.output.toUtf8().constData(), stdout);
-    std::fflush(stdout);
-    return result.exitStatus;
+    return RunOffscreen(argc, argv, [&paths] {
+        const CheckResult result = CheckQuestionFiles(paths);
+        std::fputs(result.output.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        return result.exitStatus;
+    });
 }

@@ -1,12 +1,12 @@
 #include "app/Pdf.h"
 
+#include "app/Offscreen.h"
+#include "app/Startup.h"
 #include "bank/QuestionBank.h"
-#include "bank/QuestionFile.h"
 #include "platform/LocalFile.h"
 #include "window/Messages.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -17,15 +17,8 @@
 
 namespace {
 
-// Both languages of one message, each line led by the program's name, as
-// the program's other messages on a terminal are.
-QString twoLanguages(const QString& japanese, const QString& english) {
-    return QStringLiteral("karinam: ") + japanese + QStringLiteral("\nkarinam: ") + english +
-           QLatin1Char('\n');
-}
-
 PdfResult failure(const QString& japanese, const QString& english) {
-    return {2, twoLanguages(japanese, english)};
+    return {2, TwoLanguages(japanese, english)};
 }
 
 // Whether `a` and `b` name one file that is there.
@@ -34,15 +27,6 @@ bool sameFile(const QByteArray& a, const QByteArray& b) {
     struct stat second {};
     return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// Drops Qt's own chatter (a missing runtime folder, font warnings), which
-// says nothing about the PDF; critical and fatal messages go on.
-QtMessageHandler previousHandler = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        previousHandler(type, context, text);
 }
 
 } // namespace
@@ -59,24 +43,13 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
             QStringLiteral("the file to write must have a name that ends in \".pdf\" ('%1').")
                 .arg(outName));
     }
-    const OpenedFile file = OpenFilePath(path);
-    QuestionFileText read;
-    QString reason;
-    QString reasonInEnglish;
-    if (!file.device) {
-        reason = OpenProblemText(file.problem, Language::Japanese);
-        reasonInEnglish = OpenProblemText(file.problem, Language::English);
-    } else {
-        read = ReadQuestionFileForLoad(*file.device);
-        reason = LoadProblemText(read.problem, Language::Japanese);
-        reasonInEnglish = LoadProblemText(read.problem, Language::English);
-    }
-    if (!reason.isEmpty()) {
-        return failure(QStringLiteral("「%1」を読み込めません（%2）。").arg(name, reason),
-                       QStringLiteral("cannot load '%1' (%2).").arg(name, reasonInEnglish));
+    const QuestionFileRead file = ReadQuestionFileAt(path);
+    if (!file.reason.isEmpty()) {
+        return failure(FailedLoadText(name, file.reason),
+                       QStringLiteral("cannot load '%1' (%2).").arg(name, file.reasonInEnglish));
     }
     QuestionBank bank;
-    bank.store(read.lines);
+    bank.store(file.read.lines);
     if (bank.pairCount() == 0) {
         return failure(QStringLiteral("「%1」には、答えの行のある問題がありません。").arg(name),
                        QStringLiteral("'%1' has no question with an answer line.").arg(name));
@@ -118,11 +91,10 @@ int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
            const QByteArray& output) {
     // The fonts are all that a PDF needs of a display, and the offscreen
     // platform has them.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(quietHandler);
-    const QGuiApplication app(argc, argv);
-    const PdfResult result = WriteQuestionPdf(kind, path, output);
-    std::fputs(result.errors.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-    return result.exitStatus;
+    return RunOffscreen(argc, argv, [&] {
+        const PdfResult result = WriteQuestionPdf(kind, path, output);
+        std::fputs(result.errors.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        return result.exitStatus;
+    });
 }

@@ -20,11 +20,12 @@ namespace {
 const QString kUsageHint =
     QStringLiteral("使い方は karinam --help で表示します。\nSee karinam --help for the usage.\n");
 
-// Both languages of one message, each line led by the program's name as a
-// terminal program's messages are.
-QString twoLanguages(const QString& japanese, const QString& english) {
-    return QStringLiteral("karinam: ") + japanese + QStringLiteral("\nkarinam: ") + english +
-           QLatin1Char('\n');
+// The arguments as the system gave them, from their decoded form.
+QList<QByteArray> nativeArguments(const QStringList& arguments) {
+    QList<QByteArray> native;
+    for (const QString& argument : arguments)
+        native.append(QFile::encodeName(argument));
+    return native;
 }
 
 // The system's reason for the failure that set `error`, in English.
@@ -95,7 +96,7 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
                                    const QString& samplesFolder) {
     if (!QDir().mkdir(staging)) {
         const QString reason = systemReason(errno);
-        return twoLanguages(
+        return TwoLanguages(
             QStringLiteral("問題フォルダー「%1」を作れません（%2）。").arg(path, reason),
             QStringLiteral("cannot make the drills folder '%1' (%2).").arg(path, reason));
     }
@@ -105,7 +106,7 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
         const QString copy = QDir(staging).filePath(sample.fileName());
         QFile source(sample.filePath());
         if (!source.copy(copy)) {
-            return twoLanguages(QStringLiteral("問題ファイル「%1」をコピーできません（%2）。")
+            return TwoLanguages(QStringLiteral("問題ファイル「%1」をコピーできません（%2）。")
                                     .arg(sample.filePath(), source.errorString()),
                                 QStringLiteral("cannot copy the question file '%1' (%2).")
                                     .arg(sample.filePath(), source.errorString()));
@@ -119,6 +120,11 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
 }
 
 } // namespace
+
+QString TwoLanguages(const QString& japanese, const QString& english) {
+    return QStringLiteral("karinam: ") + japanese + QStringLiteral("\nkarinam: ") + english +
+           QLatin1Char('\n');
+}
 
 StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     StartRequest request;
@@ -143,7 +149,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
             } else {
                 request.kind = StartRequest::Wrong;
                 request.message =
-                    twoLanguages(
+                    TwoLanguages(
                         QStringLiteral("「%1」というオプションはありません。").arg(argument),
                         QStringLiteral("there is no option '%1'.").arg(argument)) +
                     kUsageHint;
@@ -157,7 +163,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         return request;
     const auto wrong = [](const QString& japanese, const QString& english) {
         return StartRequest{
-            StartRequest::Wrong, {}, {}, twoLanguages(japanese, english) + kUsageHint};
+            StartRequest::Wrong, {}, {}, TwoLanguages(japanese, english) + kUsageHint};
     };
     if (check && drills) {
         return wrong(QStringLiteral("--check と --drills はいっしょに使えません。"),
@@ -208,10 +214,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
 }
 
 StartRequest ReadArguments(const QStringList& arguments) {
-    QList<QByteArray> native;
-    for (const QString& argument : arguments)
-        native.append(QFile::encodeName(argument));
-    return ReadArguments(native);
+    return ReadArguments(nativeArguments(arguments));
 }
 
 QString HomeFolder() {
@@ -232,7 +235,7 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
         return {
             {},
             false,
-            twoLanguages(
+            TwoLanguages(
                 QStringLiteral("ホームフォルダーがわからないので、問題フォルダーを作れません。"),
                 QStringLiteral("there is no home folder, so there is no drills folder."))};
     }
@@ -247,7 +250,7 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
         const QString reason = systemReason(EACCES);
         return {{},
                 false,
-                twoLanguages(
+                TwoLanguages(
                     QStringLiteral("問題フォルダー「%1」を開けません（%2）。").arg(path, reason),
                     QStringLiteral("cannot open the drills folder '%1' (%2).").arg(path, reason))};
     }
@@ -256,7 +259,7 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
     if (info.exists() || info.isSymLink()) {
         return {{},
                 false,
-                twoLanguages(
+                TwoLanguages(
                     QStringLiteral("「%1」はフォルダーではないので、問題フォルダーにできません。")
                         .arg(path),
                     QStringLiteral("'%1' is not a folder, so it cannot be the drills folder.")
@@ -279,13 +282,13 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
             return {path, false, {}};
         return {{},
                 false,
-                twoLanguages(QStringLiteral("問題フォルダー「%1」を作れません。").arg(path),
+                TwoLanguages(QStringLiteral("問題フォルダー「%1」を作れません。").arg(path),
                              QStringLiteral("cannot make the drills folder '%1'.").arg(path))};
     }
     if (samplesFolder.isEmpty() || !QFileInfo(samplesFolder).isDir()) {
         return {
             path, true,
-            twoLanguages(QStringLiteral(
+            TwoLanguages(QStringLiteral(
                              "付属の問題ファイルが見つからないので、問題フォルダー「%1」は空です。")
                              .arg(path),
                          QStringLiteral("the bundled question files are missing, so the drills "
@@ -319,14 +322,14 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
             return {std::nullopt,
                     {},
                     drills.message +
-                        twoLanguages(QStringLiteral("かわりにホームフォルダーで始めます。"),
+                        TwoLanguages(QStringLiteral("かわりにホームフォルダーで始めます。"),
                                      QStringLiteral("starting in the home folder instead.")),
                     {}};
         }
         return {std::nullopt,
                 {},
                 drills.message +
-                    twoLanguages(QStringLiteral("かわりにいまのフォルダーで始めます。"),
+                    TwoLanguages(QStringLiteral("かわりにいまのフォルダーで始めます。"),
                                  QStringLiteral("starting in the current folder instead.")),
                 {}};
     }
@@ -342,7 +345,7 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
         return StartResult{
             2,
             {},
-            twoLanguages(QStringLiteral("フォルダー「%1」を開けません（%2）。").arg(folder, reason),
+            TwoLanguages(QStringLiteral("フォルダー「%1」を開けません（%2）。").arg(folder, reason),
                          QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason)),
             {}};
     };
@@ -352,14 +355,14 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
             return cannotOpen(errno);
         return {2,
                 {},
-                twoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
+                TwoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
                              QStringLiteral("there is no folder '%1'.").arg(folder)),
                 {}};
     }
     if (!S_ISDIR(info.st_mode)) {
         return {2,
                 {},
-                twoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
+                TwoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
                                             "フォルダーを指定してください。")
                                  .arg(folder),
                              QStringLiteral("'%1' is not a folder; name the folder that holds "
@@ -375,10 +378,7 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
 }
 
 StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) {
-    QList<QByteArray> native;
-    for (const QString& argument : arguments)
-        native.append(QFile::encodeName(argument));
-    return StartIn(native, samplesFolder);
+    return StartIn(nativeArguments(arguments), samplesFolder);
 }
 
 QString BundledSamples(const QString& programFolder) {

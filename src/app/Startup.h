@@ -42,6 +42,10 @@ inline const QString kCheckOption = QStringLiteral("--check");
 /// The option that writes a question file's cards or worksheet as a PDF.
 inline const QString kPdfOption = QStringLiteral("--pdf");
 
+/// A message for the terminal in both languages, each line led by the
+/// program's name as a terminal program's messages are.
+QString TwoLanguages(const QString& japanese, const QString& english);
+
 /// The layouts that --pdf writes: "cards" and "sheet".
 enum class PdfLayout { Cards, Sheet };
 

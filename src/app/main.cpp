@@ -7,7 +7,6 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>

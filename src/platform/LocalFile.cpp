@@ -1,6 +1,5 @@
 #include "platform/LocalFile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>

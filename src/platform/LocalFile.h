@@ -8,9 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-
-class QIODevice;
 
 /// Opens the file of bare name `name` in `folder` for reading, refusing what
 /// is not a readable regular file (a folder named "x.txt", a link that leads
