@@ -235,22 +235,21 @@ QuestionFolder::QuestionFolder(QString path)
     : folder(std::move(path)), shown(folder.isEmpty() ? shownCurrentFolder() : folder) {}
 
 QStringList QuestionFolder::list() {
-    const QList<ListedFile> files = ListQuestionFiles(nativePath());
-    take(files);
-    QStringList names;
-    for (const ListedFile& file : files)
-        names << file.shown;
-    return names;
+    return take(ListQuestionFiles(nativePath()));
 }
 
 QByteArray QuestionFolder::nativePath() const {
     return nativeFolder(folder);
 }
 
-void QuestionFolder::take(const QList<ListedFile>& files) {
+QStringList QuestionFolder::take(const QList<ListedFile>& files) {
     nativeNames.clear();
-    for (const ListedFile& file : files)
+    QStringList names;
+    for (const ListedFile& file : files) {
         nativeNames.insert(file.shown, file.bytes);
+        names << file.shown;
+    }
+    return names;
 }
 
 OpenedFile QuestionFolder::open(const QString& name) const {

@@ -81,8 +81,9 @@ public:
     /// a worker.
     QByteArray nativePath() const;
     /// Remembers the bytes of the names of `files`, a listing of the folder
-    /// made elsewhere, in place of those listed before.
-    void take(const QList<ListedFile>& files);
+    /// made elsewhere, in place of those listed before, and returns the
+    /// names as shown.
+    QStringList take(const QList<ListedFile>& files);
     /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
     OpenedFile open(const QString& name) const;
 

@@ -237,11 +237,7 @@ void QtPlatform::listQuestionFiles(
     using Listing = QList<ListedFile>;
     auto* watcher = new QFutureWatcher<Listing>(context);
     const auto show = [this, listed](const Listing& files, bool complete) {
-        folder.take(files);
-        QStringList names;
-        for (const ListedFile& file : files)
-            names << file.shown;
-        listed(names, complete);
+        listed(folder.take(files), complete);
     };
     QObject::connect(watcher, &QFutureWatcher<Listing>::resultReadyAt, context,
                      [watcher, show](int index) {
