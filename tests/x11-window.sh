@@ -13,12 +13,12 @@
 # where it was.
 #
 # Usage: x11-window.sh PROGRAM SAMPLES_FOLDER. Skipped (status 77) where
-# Xvfb, openbox or xdotool is missing.
+# Xvfb, openbox, xdotool or xwininfo is missing.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SAMPLES_FOLDER" >&2; exit 2; }
 program="$(realpath "$1")"
 samples="$(realpath "$2")"
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
 
