@@ -24,11 +24,6 @@ void Board::setLines(const QVector<Line>& lines) {
     drawn = lines;
 }
 
-void Board::drawLine(int pointSize, int x, int y, const QString& text) {
-    drawn.append({pointSize, x, y, text});
-    update(lineRect(drawn.last()));
-}
-
 void Board::setScale(qreal newScale) {
     if (newScale == scale)
         return;

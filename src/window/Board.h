@@ -22,6 +22,8 @@
 class Board : public QWidget {
     Q_OBJECT
 public:
+    /// One line of text with its top left at (x, y) pixels of the design, in
+    /// `pointSize` points at the design's size.
     struct Line {
         int pointSize = 0;
         int x = 0;
@@ -34,21 +36,18 @@ public:
 
     /// Forgets every line drawn so far.
     void clear();
-    /// Draws one line of text with its top left at (x, y) pixels of the
-    /// design, in `pointSize` points at the design's size.
-    void drawLine(int pointSize, int x, int y, const QString& text);
-    /// Replaces the lines drawn since the last clear by `lines`, as a clear
-    /// and a drawLine for each would, but repaints only the lines that
-    /// change: "全 10 問" stays as it is at every question of a run.
+    /// Replaces the lines drawn since the last clear by `lines`, repainting
+    /// only the lines that change: "全 10 問" stays as it is at every
+    /// question of a run.
     void setLines(const QVector<Line>& lines);
     /// Draws every line at `scale` times its size and place from now on.
     void setScale(qreal scale);
     /// The lines drawn since the last clear, in order.
     const QVector<Line>& lines() const { return drawn; }
 
-    /// Renders a line ahead at the present scale, without drawing it: a
-    /// drawLine of the same line then shows it by a copy of pixels. Only
-    /// the lines of the last call are kept ahead.
+    /// Renders lines ahead at the present scale, without drawing them: a
+    /// setLines with them then shows them by a copy of pixels. Only the
+    /// lines of the last call are kept ahead.
     void prepare(const QVector<Line>& lines);
 
     /// The bytes that the renderings of the lines take.

@@ -52,7 +52,6 @@ public:
 
     /// Shows `picture`, changing only what differs from the last one.
     void showPicture(const BoardPicture& picture);
-    const BoardPicture& picture() const { return shown; }
     /// Renders what comes next ahead, at the present scale and again at
     /// every new scale, so that the showPicture that shows it paints by
     /// copies of pixels.

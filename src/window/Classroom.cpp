@@ -258,8 +258,7 @@ void Classroom::updateSwap() {
 
 void Classroom::showPictures(const BoardPicture& boardPicture,
                              const TeacherPicture& teacherPicture) {
-    if (board && boardAlone)
-        board->boardView().showPicture(boardPicture);
+    showBoardPicture(boardPicture);
     if (isTeacherOpen())
         teacher->showPicture(boardPicture, teacherPicture);
 }

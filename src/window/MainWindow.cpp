@@ -6,7 +6,6 @@
 #include "text/TextHelpers.h"
 #include "window/Board.h"
 #include "window/BoardView.h"
-#include "window/BoardWindow.h"
 #include "window/CardPreview.h"
 #include "window/Classroom.h"
 #include "window/Fonts.h"
@@ -35,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -847,7 +847,7 @@ void MainWindow::updateBoards() {
         return;
     classroom->showBoardPicture(boardPicture());
     // The teacher's view follows once the class's board has been handed
-    // over: its three boards and labels take as long again as the class's
+    // over: its two boards and labels take as long again as the class's
     // board at 3840 x 2160, which would delay the class's question. The
     // drill tells the wait right after; the queued call catches up with a
     // showing that no wait follows.

@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <array>
-#include <map>
 #include <optional>
 
 class Board;

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 

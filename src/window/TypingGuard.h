@@ -6,7 +6,6 @@
 
 class QComboBox;
 class QKeyEvent;
-class QLineEdit;
 
 /// Tells whether the user is typing into one of the window's boxes, and
 /// keeps the keys of a presenter's remote commands while nobody is.
