@@ -10,14 +10,10 @@ namespace {
 
 constexpr int kKinds = int(LineNotice::LongLine) + 1;
 
-bool isBlank(QStringView cluster) {
-    return cluster == u" " || cluster == u"\u3000";
-}
-
 bool drawsEverything(const RowSet& rows, const CanDraw& canDraw) {
     for (int r = 0; r < 4; ++r) {
         for (const QStringView cluster : Clusters(rows[r])) {
-            if (!isBlank(cluster) && !canDraw(cluster))
+            if (!IsBlankCluster(cluster) && !canDraw(cluster))
                 return false;
         }
     }

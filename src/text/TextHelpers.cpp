@@ -101,6 +101,10 @@ bool IsHalfWidth(QChar c) {
     return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
 }
 
+bool IsBlankCluster(QStringView cluster) {
+    return cluster.size() == 1 && isBlank(cluster.front());
+}
+
 QList<QStringView> Clusters(QStringView text) {
     QList<QStringView> clusters;
     if (text.isEmpty())

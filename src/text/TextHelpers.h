@@ -40,6 +40,10 @@ bool IsHalfWidth(QChar c);
 /// cover it, in order.
 QList<QStringView> Clusters(QStringView text);
 
+/// Whether the cluster `cluster` is a blank, half-width or full-width: a
+/// cell that holds no ink.
+bool IsBlankCluster(QStringView cluster);
+
 /// The text in Unicode's composed form (NFC), so that a kana followed by a
 /// combining sound mark, as files made on a Mac hold it ("か" U+3099), is
 /// the one character "が". The CJK compatibility ideographs are kept as they

@@ -113,8 +113,7 @@ QRectF rowsExtent(const RowSet& rows, bool question) {
         qreal x = 0;
         for (const QStringView cluster : Clusters(rows[i])) {
             const qreal width = ClusterQuarters(cluster) * quarter;
-            const bool blank = cluster == u"\u3000" || cluster == u" ";
-            if (!blank) {
+            if (!IsBlankCluster(cluster)) {
                 left = std::min(left, design.place.left() + std::min(x, reach));
                 right = std::max(right, design.place.left() + std::min(x + width, reach));
             }

@@ -22,10 +22,6 @@ namespace {
 
 constexpr QChar kRoot = u'\u221A';
 
-bool isBlank(QStringView character) {
-    return character == u"\u3000" || character == u" ";
-}
-
 // Steps through `caption` cell by cell, as the width rule lays it out: a
 // character (a cluster, see Clusters: a letter with its marks, "𠮷", an
 // emoji sequence) takes a cell one em wide, a half-width one half a cell.
@@ -302,7 +298,7 @@ QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintD
             return;
         }
         endRun();
-        if (!isBlank(character))
+        if (!IsBlankCluster(character))
             pieces.append({character.toString(), cell,
                            glyphInk(glyphBox(fontFacts, character, style.font, device), cell)});
     });
