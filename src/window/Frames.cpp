@@ -9,11 +9,16 @@
 #include <QEvent>
 #include <QWidget>
 
+Board::Line NumberLine(double questionNo) {
+    const HeaderLineDesign& number = BoardHeaderDesign().number;
+    return {number.points, number.at.x(), number.at.y(),
+            QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')};
+}
+
 QVector<Board::Line> HeaderLines(double questionNo, double total) {
-    const HeaderDesign& header = BoardHeaderDesign();
-    return {{header.number.points, header.number.at.x(), header.number.at.y(),
-             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')},
-            {header.total.points, header.total.at.x(), header.total.at.y(),
+    const HeaderLineDesign& all = BoardHeaderDesign().total;
+    return {NumberLine(questionNo),
+            {all.points, all.at.x(), all.at.y(),
              QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}};
 }
 

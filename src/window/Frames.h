@@ -31,6 +31,8 @@ struct BoardAhead {
     bool operator==(const BoardAhead&) const = default;
 };
 
+/// The header's number of question `questionNo`: "No. 7 ".
+Board::Line NumberLine(double questionNo);
 /// The header of question `questionNo` of `total`: "No. 7 " and "全 10 問".
 QVector<Board::Line> HeaderLines(double questionNo, double total);
 

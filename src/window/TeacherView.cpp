@@ -3,8 +3,8 @@
 #include "bank/QuestionBank.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
-#include "text/TextHelpers.h"
 #include "window/Fonts.h"
+#include "window/Frames.h"
 #include "window/Messages.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
@@ -255,21 +255,22 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     classBoard->showPicture(copy);
     boardCaption->setText(ClassBoardCaption(unseen));
 
-    BoardPicture card;
-    card.bannersShown = false;
-    if (teacher.next) {
-        const HeaderLineDesign& number = BoardHeaderDesign().number;
-        card.header = {Board::Line{number.points, number.at.x(), number.at.y(),
-                                   QStringLiteral("No.") + NumberText(teacher.next->number) +
-                                       QLatin1Char(' ')}};
-        card.questionShown = true;
-        card.question = LayoutQuestion(teacher.next->question);
-        card.answerShown = true;
-        card.answer = LayoutAnswer(teacher.next->answer);
-        card.answerInk = kAnswerBlue;
+    // Told again at each step of a wait (its showing, the wait, what comes),
+    // the next question is laid out only when it changes.
+    if (!shownOnce || teacher.next != shown.next) {
+        BoardPicture card;
+        card.bannersShown = false;
+        if (teacher.next) {
+            card.header = {NumberLine(teacher.next->number)};
+            card.questionShown = true;
+            card.question = LayoutQuestion(teacher.next->question);
+            card.answerShown = true;
+            card.answer = LayoutAnswer(teacher.next->answer);
+            card.answerInk = kAnswerBlue;
+        }
+        nextBoard->showPicture(card);
+        nextCaption->setText(NextQuestionCaption(teacher.next.has_value()));
     }
-    nextBoard->showPicture(card);
-    nextCaption->setText(NextQuestionCaption(teacher.next.has_value()));
 
     state->setText(TeacherPhaseText(teacher.phase, teacher.resumeFrom));
     bar->showWait(teacher.wait);
