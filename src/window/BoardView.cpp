@@ -9,12 +9,6 @@
 
 namespace {
 
-// The rows of each set, by index (RowSet::Index).
-constexpr std::array<Role, 4> kQuestionRoles{Role::QuestionMain, Role::QuestionUpper,
-                                             Role::QuestionLower, Role::QuestionExponent};
-constexpr std::array<Role, 4> kAnswerRoles{Role::AnswerMain, Role::AnswerUpper, Role::AnswerLower,
-                                           Role::AnswerExponent};
-
 // The size of the board in the design: 977 × 505.
 QSize boardSize() {
     return DesignOf(Role::Board).place.size();
@@ -51,9 +45,9 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
             auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
             control = row;
             for (std::size_t i = 0; i < 4; ++i) {
-                if (design.role == kQuestionRoles[i])
+                if (design.role == kQuestionRows[i])
                     questionRows[i] = row;
-                if (design.role == kAnswerRoles[i])
+                if (design.role == kAnswerRows[i])
                     answerRows[i] = row;
             }
         } else {

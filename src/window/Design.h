@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 /// The design of the window: every control with its role, its object name,
@@ -51,6 +52,12 @@ enum class Role {
     AnswerLower,
     AnswerExponent,
 };
+
+/// The rows of the question and of the answer, by index (RowSet::Index).
+inline constexpr std::array<Role, 4> kQuestionRows{Role::QuestionMain, Role::QuestionUpper,
+                                                   Role::QuestionLower, Role::QuestionExponent};
+inline constexpr std::array<Role, 4> kAnswerRows{Role::AnswerMain, Role::AnswerUpper,
+                                                 Role::AnswerLower, Role::AnswerExponent};
 
 enum class ControlKind { Board, Banner, Row, Button, ComboBox, CheckBox, FileList, Label };
 

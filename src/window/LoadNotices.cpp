@@ -43,9 +43,7 @@ int linesOf(const QString& text, const QFontMetrics& metrics, int width) {
 } // namespace
 
 BoardRoom DesignBoardRoom() {
-    return {roomOf({Role::QuestionMain, Role::QuestionUpper, Role::QuestionLower,
-                    Role::QuestionExponent}),
-            roomOf({Role::AnswerMain, Role::AnswerUpper, Role::AnswerLower, Role::AnswerExponent})};
+    return {roomOf(kQuestionRows), roomOf(kAnswerRows)};
 }
 
 QStringList LoadNoticeSentences(const QuestionFileText& read, const CanDraw& canDraw) {

@@ -168,11 +168,10 @@ void MainWindow::createControls() {
     resumeLabel = control<QLabel>(Role::ResumeLabel);
     notice = control<QLabel>(Role::Notice);
     notice->hide();
-    questionRows = {control<RowLabel>(Role::QuestionMain), control<RowLabel>(Role::QuestionUpper),
-                    control<RowLabel>(Role::QuestionLower),
-                    control<RowLabel>(Role::QuestionExponent)};
-    answerRows = {control<RowLabel>(Role::AnswerMain), control<RowLabel>(Role::AnswerUpper),
-                  control<RowLabel>(Role::AnswerLower), control<RowLabel>(Role::AnswerExponent)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        questionRows[i] = control<RowLabel>(kQuestionRows[i]);
+        answerRows[i] = control<RowLabel>(kAnswerRows[i]);
+    }
 
     // The focus moves in the order of the design's tab numbers; labels and
     // rows take no focus and are passed over.

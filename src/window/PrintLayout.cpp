@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr std::array<Role, 4> kQuestionRoles{Role::QuestionMain, Role::QuestionUpper,
-                                             Role::QuestionLower, Role::QuestionExponent};
-constexpr std::array<Role, 4> kAnswerRoles{Role::AnswerMain, Role::AnswerUpper, Role::AnswerLower,
-                                           Role::AnswerExponent};
-
 // The cards: 2 columns and 4 rows inside margins that are the same on the
 // left and the right, so that the grid of a back page, flipped on the long
 // edge, lies on the grid of its front.
@@ -78,7 +73,7 @@ qreal quarterPixels(const ControlDesign& design) {
 // The band of the board's question or answer rows: from the top of the
 // highest row to the bottom of the lowest, in pixels of the design.
 QRectF rowsBand(bool question) {
-    const std::array<Role, 4>& roles = question ? kQuestionRoles : kAnswerRoles;
+    const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     QRectF band;
     for (const Role role : roles)
         band |= QRectF(DesignOf(role).place);
@@ -97,7 +92,7 @@ qreal bandScale(qreal height, bool question) {
 // in line, and the answer rows begin with one column of them. Empty when
 // every row is blank.
 QRectF rowsExtent(const RowSet& rows, bool question) {
-    const std::array<Role, 4>& roles = question ? kQuestionRoles : kAnswerRoles;
+    const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     const qreal boardWidth = DesignOf(Role::Board).place.width();
     const QRectF band = rowsBand(question);
     qreal left = std::numeric_limits<qreal>::max();

@@ -335,18 +335,11 @@ void PaintRow(QPainter& painter, const QString& caption, const RowStyle& style) 
 
 namespace {
 
-// The rows of a card: the board's eight, by their place in the row sets.
-struct CardRow {
-    Role role;
-    bool question;
-    int index;
-};
-constexpr CardRow kCardRows[] = {
-    {Role::QuestionMain, true, RowSet::Main},   {Role::QuestionUpper, true, RowSet::Upper},
-    {Role::QuestionLower, true, RowSet::Lower}, {Role::QuestionExponent, true, RowSet::Exponent},
-    {Role::AnswerMain, false, RowSet::Main},    {Role::AnswerUpper, false, RowSet::Upper},
-    {Role::AnswerLower, false, RowSet::Lower},  {Role::AnswerExponent, false, RowSet::Exponent},
-};
+// The place of `role` among the rows of `rows`, or -1.
+int indexIn(const std::array<Role, 4>& rows, Role role) {
+    const auto found = std::find(rows.begin(), rows.end(), role);
+    return found == rows.end() ? -1 : int(found - rows.begin());
+}
 
 } // namespace
 
@@ -373,11 +366,13 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
 
     // From the back to the front, as the design lists them.
     for (const ControlDesign& design : WindowDesign()) {
-        const auto row = std::find_if(std::begin(kCardRows), std::end(kCardRows),
-                                      [&](const CardRow& r) { return r.role == design.role; });
-        if (row == std::end(kCardRows))
+        const int questionIndex = indexIn(kQuestionRows, design.role);
+        const int answerIndex = indexIn(kAnswerRows, design.role);
+        if (questionIndex < 0 && answerIndex < 0)
             continue;
-        const RowSet& set = row->question ? question : answer;
+        const bool ofQuestion = questionIndex >= 0;
+        const int index = ofQuestion ? questionIndex : answerIndex;
+        const RowSet& set = ofQuestion ? question : answer;
         RowStyle rowStyle;
         rowStyle.font = QFont(kRowFace);
         // The design's points at 96 dpi, whatever the device's resolution:
@@ -385,17 +380,17 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         // by the painter's scale alone.
         const qreal dpi = painter.device()->logicalDpiY();
         rowStyle.font.setPointSizeF(design.points * 96 / dpi);
-        rowStyle.ink = row->question ? style.questionInk : style.answerInk;
+        rowStyle.ink = ofQuestion ? style.questionInk : style.answerInk;
         rowStyle.cellWidth = design.points * 96 / 72;
         rowStyle.lineHeight = QFontMetrics(rowStyle.font, painter.device()).height();
         rowStyle.wraps = design.sizing != Sizing::FitsText;
-        const QString& caption = set[row->index];
+        const QString& caption = set[index];
         rowStyle.box = rowStyle.wraps
                            ? QSizeF(design.place.size())
                            : QSizeF(std::ceil(Quarters(caption, false) * rowStyle.cellWidth / 4),
                                     rowStyle.lineHeight);
-        if (row->index == RowSet::Upper) {
-            const Role main = row->question ? Role::QuestionMain : Role::AnswerMain;
+        if (index == RowSet::Upper) {
+            const Role main = (ofQuestion ? kQuestionRows : kAnswerRows)[RowSet::Main];
             rowStyle.rootRowBelow = DesignOf(main).place.top() - design.place.top();
         }
         painter.save();

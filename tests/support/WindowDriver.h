@@ -46,12 +46,7 @@ inline QByteArray DrillFile(const QString& title, int pairs) {
 
 Q_DECLARE_METATYPE(Role)
 
-/// The rows of the question and of the answer, by index (RowSet::Index), and
-/// the controls of the paused state.
-inline constexpr std::array<Role, 4> kQuestionRows{Role::QuestionMain, Role::QuestionUpper,
-                                                   Role::QuestionLower, Role::QuestionExponent};
-inline constexpr std::array<Role, 4> kAnswerRows{Role::AnswerMain, Role::AnswerUpper,
-                                                 Role::AnswerLower, Role::AnswerExponent};
+/// The controls of the paused state.
 inline constexpr std::array<Role, 4> kPauseDisplay{Role::PausedLabel, Role::ResumeLabel,
                                                    Role::BackButton, Role::ForwardButton};
 
