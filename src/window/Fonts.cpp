@@ -68,9 +68,9 @@ QFont RowFaceFor(const QFont& rowFont, QStringView cluster) {
     // substitute (-1 for the row's own face).
     static QHash<QString, int> chosen;
     const QString key = rowFont.family() + QLatin1Char('\n') + cluster.toString();
-    const QStringList substitutes = QFont::substitutes(rowFont.family());
     auto found = chosen.constFind(key);
     if (found == chosen.constEnd()) {
+        const QStringList substitutes = QFont::substitutes(rowFont.family());
         int choice = -1;
         if (!needsNoInk(cluster) && !inks(rowFont, cluster)) {
             for (int k = 0; k < substitutes.size(); ++k) {
@@ -84,10 +84,12 @@ QFont RowFaceFor(const QFont& rowFont, QStringView cluster) {
         }
         found = chosen.insert(key, choice);
     }
+    // Every character of a row asks at each of its renderings; most are the
+    // row face's own, and only those that are not read the substitutes.
     if (*found < 0)
         return rowFont;
     QFont face(rowFont);
-    face.setFamilies({substitutes[*found]});
+    face.setFamilies({QFont::substitutes(rowFont.family())[*found]});
     return face;
 }
 

@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
-#include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,9 +166,8 @@ size_t qHash(const FactsKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.font, key.dpi);
 }
 
-// The facts of `font` on `device`. Rows may be drawn on other threads too
-// (into images): the caller holds `factsLock` while it uses them.
-QMutex factsLock;
+// The facts of `font` on `device`, kept for the window's thread, on which
+// every row is drawn.
 FontFacts& facts(const QFont& font, QPaintDevice* device) {
     // A window resized by hand passes through many sizes: the facts of
     // those it left are dropped, with the glyphs that hold their fonts.
@@ -266,7 +264,6 @@ void drawGlyph(QPainter& painter, const RowPiece& piece) {
 
 QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintDevice* device) {
     QList<RowPiece> pieces;
-    const QMutexLocker locked(&factsLock);
     FontFacts& fontFacts = facts(style.font, device);
     const FontFacts::Measures measures =
         caption.contains(kBar) ? measuresOf(fontFacts, style.font, device, style.cellWidth)
