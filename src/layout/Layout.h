@@ -8,6 +8,21 @@
 /// says. Pure functions of the line; they know nothing of labels, fonts,
 /// colours or visibility.
 
+/// The number of characters from which a text line wraps: a wide line of 15
+/// characters wraps after 14, a marked line of 30 (its characters mostly
+/// half-width) after 29. An expression line never wraps, and has none (0).
+constexpr qsizetype WrapLimit(LineClass lineClass) {
+    switch (lineClass) {
+    case LineClass::WideText:
+        return 15;
+    case LineClass::MarkedText:
+        return 30;
+    case LineClass::Expression:
+        break;
+    }
+    return 0;
+}
+
 /// The question rows of `line`.
 RowSet LayoutQuestion(const Line& line);
 

@@ -16,21 +16,6 @@ enum class LineClass : qint8 {
     MarkedText,
 };
 
-/// The number of characters from which a text line wraps: a wide line of 15
-/// characters wraps after 14, a marked line of 30 (its characters mostly
-/// half-width) after 29. An expression line never wraps, and has none (0).
-constexpr qsizetype WrapLimit(LineClass lineClass) {
-    switch (lineClass) {
-    case LineClass::WideText:
-        return 15;
-    case LineClass::MarkedText:
-        return 30;
-    case LineClass::Expression:
-        break;
-    }
-    return 0;
-}
-
 /// One line as the bank stores it and the layout takes it: its text and its
 /// class.
 struct Line {
