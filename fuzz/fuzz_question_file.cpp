@@ -6,9 +6,8 @@
 // none longer than 4,096 characters, the lines read and those counted as not
 // read adding up to the lines of the file as a plain splitter counts them,
 // a refusal that keeps nothing and an accepted file that holds a question
-// line, notes exactly when something was left out, classes 0 to 2 that agree
-// with the text stored, both copies alike, and nothing written beyond
-// lineCount. The lines of an accepted file are mended: no control character
+// line, notes exactly when something was left out, and a class for each
+// line that agrees with its text. The lines of an accepted file are mended: no control character
 // survives, each is in its composed form, and no blank line ends the file but
 // the answer of its last question; the notices of its lines name lines it
 // has, once each. The file is read a second time in small chunks, which must
@@ -35,14 +34,6 @@ QuestionFileText readFile(const QByteArray& bytes, qsizetype chunkSize,
     device.setData(bytes);
     FUZZ_CHECK(device.open(QIODevice::ReadOnly), "the buffer opens");
     return ReadQuestionFile(device, kMaxLines, chunkSize, maxBytes);
-}
-
-bool sameRead(const QuestionFileText& a, const QuestionFileText& b) {
-    return a.lines == b.lines && a.problem == b.problem && a.encoding == b.encoding &&
-           a.byteOrderMark == b.byteOrderMark && a.linesNotRead == b.linesNotRead &&
-           a.blankLinesAtEnd == b.blankLinesAtEnd && a.end == b.end &&
-           a.undecodedBytes == b.undecodedBytes && a.undecodedLines == b.undecodedLines &&
-           a.cutLines == b.cutLines;
 }
 
 // Whether `numbers` are line numbers of `read`, ascending, each once.
@@ -91,7 +82,7 @@ qint64 countLines(const QByteArray& bytes, qsizetype start, TextEncoding encodin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QuestionFileText read = readFile(bytes, kReadChunkSize);
-    FUZZ_CHECK(sameRead(readFile(bytes, qsizetype(1 + size % 61)), read),
+    FUZZ_CHECK(readFile(bytes, qsizetype(1 + size % 61)) == read,
                "small chunks read the same file");
     FUZZ_CHECK(read.problem == LoadProblem::None && read.end == ReadEnd::WholeFile,
                "a buffer below the bound reads whole");

@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, pairs);
         QFETCH(float, u);
         QFETCH(int, r);
-        QCOMPARE(DrawQuestionNumber(pairs, u), r);
+        QCOMPARE(DrawPlace(pairs, u), r);
     }
 
     void drawNeverPassesTheLastMovableQuestion() {
@@ -121,7 +121,7 @@ private slots:
             const int highest = std::max(1, pairs - 1);
             const int formula = int(std::floor((pairs - 1) * double(kAlmostOne))) + 1;
             QCOMPARE(formula, highest);
-            QCOMPARE(DrawQuestionNumber(pairs, kAlmostOne), highest);
+            QCOMPARE(DrawPlace(pairs, kAlmostOne), highest);
         }
     }
 

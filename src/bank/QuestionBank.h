@@ -32,7 +32,8 @@ enum class Order { File, Random };
 ///
 /// The random order starts as the file order at every store and is changed
 /// only by shuffle, each shuffle going on from the order the last one left.
-/// The bank reads no file and knows nothing of runs or the window.
+/// The bank reads no file and knows nothing of the window; of a run it
+/// knows only which pair each question number asks.
 class QuestionBank {
 public:
     /// Replaces the lines with up to 201 of `lines`, classified, and brings

@@ -89,6 +89,7 @@ struct QuestionFileText {
     QList<int> undecodedLines;
     QList<int> cutLines;
     QList<int> controlLines;
+    bool operator==(const QuestionFileText&) const = default;
 };
 
 /// Reads up to `maxLines` lines from `device`, which must be open for

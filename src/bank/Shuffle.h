@@ -20,7 +20,7 @@ inline constexpr int kShufflePasses = 21;
 ///
 /// The result always lies between 1 and the highest place that a `u` in
 /// [0, 1) can draw, also for a `u` of 1, beyond 1, negative or NaN.
-int DrawQuestionNumber(int pairs, float u);
+int DrawPlace(int pairs, float u);
 
 /// Makes 21 passes over `order`, in which order[p - 1] is the pair asked at
 /// place p, each drawing u1 then u2 from `nextRandom` and swapping the pairs
