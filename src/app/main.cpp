@@ -2,7 +2,7 @@
 #include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
-#include "app/WindowWatch.h"
+#include "window/WindowWatch.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
 

@@ -1,4 +1,4 @@
-#include "app/WindowWatch.h"
+#include "window/WindowWatch.h"
 
 #include <QMetaObject>
 
