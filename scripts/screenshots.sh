@@ -9,10 +9,9 @@ cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
 "$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"
 
-# The preview of every card, and a page of each printed layout of a sample:
-# the cards' front and back, the worksheet and its answers.
-cmake --build --preset default --target karinam_print_pictures karinam
-"$here/build/tools/karinam_print_pictures" "$here/samples" 分数の計算.txt "$here/docs/preview.png"
+# A page of each printed layout of a sample: the cards' front and back, the
+# worksheet and its answers.
+cmake --build --preset default --target karinam
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$here/build/src/app/karinam" --pdf cards "$here/samples/分数の計算.txt" "$work/cards.pdf"

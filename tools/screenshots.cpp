@@ -1,7 +1,7 @@
 // Takes the screenshots of the documentation: the window after start-up,
 // after loading a sample, during a run, full screen during the run, one
-// picture of the question rows for each construct of the markup, and the
-// classroom: the board alone on a projector, the teacher's view on a laptop
+// picture of the question rows for each construct of the markup, 問題の一覧
+// of the sample, and the classroom: the board alone on a projector, the teacher's view on a laptop
 // beside it, a drill at speed 0 and the marks. Drawn on Qt's offscreen
 // platform with a 1920 x 1080 screen (tools/screen-1920x1080.json), for the
 // classroom with a 1920 x 1080 projector and a 1366 x 768 laptop at 125 %
@@ -14,6 +14,7 @@
 
 #include "platform/FakePlatform.h"
 #include "window/BoardWindow.h"
+#include "window/CardPreview.h"
 #include "window/Design.h"
 #include "window/MainWindow.h"
 #include "window/TeacherView.h"
@@ -205,5 +206,12 @@ int main(int argc, char* argv[]) {
                    [&] { ok = save(window, output, QStringLiteral("fullscreen.png")) && ok; });
     start->click();
     platform.runUntilIdle();
+
+    // 問題の一覧 of the same drill, once it has ended.
+    window.openCardPreview();
+    if (CardPreview* preview = window.cardPreview())
+        ok = save(*preview, output, QStringLiteral("preview.png")) && ok;
+    else
+        ok = false;
     return ok ? 0 : 1;
 }
