@@ -1,7 +1,8 @@
-#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "check/FileCheck.h"
 #include "platform/LocalFile.h"
+#include "support/Files.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
 #include "window/Messages.h"
@@ -88,11 +89,6 @@ QByteArray withoutMark(const QString& text, QStringConverter::Encoding encoding)
 // The bytes of a string literal, NUL bytes in it included.
 template <std::size_t N> QByteArray literal(const char (&text)[N]) {
     return QByteArray(text, qsizetype(N - 1));
-}
-
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
 }
 
 QStringList numberedLines(int count) {
@@ -389,9 +385,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "UTF-8" << 0;
         // Valid Shift-JIS byte for byte, but well-formed UTF-8.
         QTest::newRow("full-width utf-8") << QStringLiteral("［１／２］").toUtf8() << "UTF-8" << 0;
-        QTest::newRow("shift-jis") << shiftJis("東京\r\n大阪\r\n") << "Shift-JIS" << 0;
+        QTest::newRow("shift-jis") << ShiftJis("東京\r\n大阪\r\n") << "Shift-JIS" << 0;
         QTest::newRow("shift-jis half-width katakana")
-            << shiftJis("ｶﾞｯｺｳ\r\nﾊﾟﾝ\r\n") << "Shift-JIS" << 0;
+            << ShiftJis("ｶﾞｯｺｳ\r\nﾊﾟﾝ\r\n") << "Shift-JIS" << 0;
         // At most one bad byte for every eight good ones.
         QTest::newRow("stray byte among three characters")
             << QStringLiteral("あいう").toUtf8() + "\xFF"
@@ -401,7 +397,7 @@ private slots:
         QTest::newRow("utf-8 after 64 KiB of ascii")
             << QByteArray(70000, 'a') + QStringLiteral("\r\n漢字").toUtf8() << "UTF-8" << 0;
         QTest::newRow("shift-jis after 64 KiB of ascii")
-            << QByteArray(70000, 'a') + shiftJis("\r\n漢字") << "Shift-JIS" << 0;
+            << QByteArray(70000, 'a') + ShiftJis("\r\n漢字") << "Shift-JIS" << 0;
         QTest::newRow("utf-16le without mark")
             << withoutMark("3+4\r\n", QStringConverter::Utf16LE) << "UTF-16LE" << 0;
         QTest::newRow("utf-16be without mark")
@@ -707,7 +703,7 @@ private slots:
                           "2")
             << QStringList{"t", "s", "1+1", "2"} << QList<int>{3, 4} << none << none << 0;
         QTest::newRow("end-of-file mark dropped without a word")
-            << shiftJis("題\r\n副\r\n3+4\r\n7\r\n") + "\x1A" << QStringList{"題", "副", "3+4", "7"}
+            << ShiftJis("題\r\n副\r\n3+4\r\n7\r\n") + "\x1A" << QStringList{"題", "副", "3+4", "7"}
             << none << none << none << 1;
         QTest::newRow("end-of-file mark at the end of the last line")
             << QByteArray("t\r\ns\r\n3+4\r\n7\x1A") << QStringList{"t", "s", "3+4", "7"} << none
@@ -722,7 +718,7 @@ private slots:
             << QByteArray("t\r\ns\r\nq1\r\na1\r\nq2\r\na2\r\n\r\n\r\n")
             << QStringList{"t", "s", "q1", "a1", "q2", "a2"} << none << none << none << 2;
         QTest::newRow("blank lines of either width and a tab at the end")
-            << shiftJis("t\r\ns\r\nq1\r\na1\r\n  \r\n　\r\n\t\r\n")
+            << ShiftJis("t\r\ns\r\nq1\r\na1\r\n  \r\n　\r\n\t\r\n")
             << QStringList{"t", "s", "q1", "a1"} << none << none << none << 3;
         QTest::newRow("the empty answer of the last question stays")
             << QByteArray("t\r\ns\r\nq1\r\n\r\nq2\r\n\r\n\r\n")
@@ -847,15 +843,15 @@ private slots:
         const LoadProblem none = LoadProblem::None;
         QTest::newRow("empty file") << QByteArray() << nothing << 0;
         QTest::newRow("only line ends") << QByteArray("\r\n\r\n\r\n\r\n") << nothing << 0;
-        QTest::newRow("only blanks") << shiftJis(" \r\n　\r\n \r\n") << nothing << 0;
-        QTest::newRow("title only") << shiftJis("たし算\r\n") << LoadProblem::TitleOnly << 0;
+        QTest::newRow("only blanks") << ShiftJis(" \r\n　\r\n \r\n") << nothing << 0;
+        QTest::newRow("title only") << ShiftJis("たし算\r\n") << LoadProblem::TitleOnly << 0;
         QTest::newRow("title and subtitle")
-            << shiftJis("たし算\r\n1けた") << LoadProblem::TitleAndSubtitleOnly << 0;
+            << ShiftJis("たし算\r\n1けた") << LoadProblem::TitleAndSubtitleOnly << 0;
         // Blank lines at the end are no questions.
         QTest::newRow("title and empty lines")
-            << shiftJis("たし算\r\n\r\n\r\n") << LoadProblem::TitleOnly << 0;
+            << ShiftJis("たし算\r\n\r\n\r\n") << LoadProblem::TitleOnly << 0;
         QTest::newRow("title, subtitle and blank lines")
-            << shiftJis("たし算\r\n1けた\r\n　\r\n\r\n") << LoadProblem::TitleAndSubtitleOnly << 0;
+            << ShiftJis("たし算\r\n1けた\r\n　\r\n\r\n") << LoadProblem::TitleAndSubtitleOnly << 0;
         QTest::newRow("only blanks and end-of-file marks")
             << QByteArray(" \r\n\x1A\r\n\t\r\n\x1A") << nothing << 0;
         QTest::newRow("picture renamed")

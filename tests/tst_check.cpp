@@ -3,6 +3,7 @@
 // and the bundled samples, which must all pass clean.
 
 #include "app/Check.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray shiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
-}
 
 // `count` lines "k+k", CR LF ended.
 QByteArray numberedLines(int count) {
@@ -50,7 +41,7 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<int>("status");
         QTest::newRow("nothing to say")
-            << shiftJis("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]\r\n\r\n")
+            << ShiftJis("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]\r\n\r\n")
             << "q.txt: Shift-JIS で読みました。問題は 2 問です。注意することはありません。\n"
                "q.txt: read as Shift-JIS; 2 questions; nothing to note.\n"
             << 0;
@@ -115,7 +106,7 @@ private slots:
         QFETCH(QString, report);
         QFETCH(int, status);
         QVERIFY(QDir::setCurrent(files.path()));
-        QVERIFY(writeFile("q.txt", bytes));
+        QVERIFY(WriteFile("q.txt", bytes));
         const CheckResult result = CheckQuestionFiles({"q.txt"});
         QCOMPARE(result.output, report);
         QCOMPARE(result.exitStatus, status);
@@ -125,9 +116,9 @@ private slots:
     // that cannot be opened, and a name in Shift-JIS, as the list shows it.
     void severalFiles() {
         QVERIFY(QDir::setCurrent(files.path()));
-        QVERIFY(writeFile("good.txt", "t\r\ns\r\n1\r\n1\r\n"));
-        QVERIFY(writeFile("odd.txt", "t\r\ns\r\n1\r\n1\r\n1\r\n"));
-        const QByteArray named = shiftJis("算数.txt");
+        QVERIFY(WriteFile("good.txt", "t\r\ns\r\n1\r\n1\r\n"));
+        QVERIFY(WriteFile("odd.txt", "t\r\ns\r\n1\r\n1\r\n1\r\n"));
+        const QByteArray named = ShiftJis("算数.txt");
         {
             const int fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             QVERIFY(fd >= 0);

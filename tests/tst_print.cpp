@@ -5,6 +5,7 @@
 // its answers to files and outputs that cannot be used.
 
 #include "app/Pdf.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,6 @@ Q_DECLARE_METATYPE(PrintKind)
 namespace {
 
 constexpr int kDpi = 100;
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A question file of `pairs` questions "k+k" with the answers 2k, each one
 // row of the board without blanks, so that each is one word of pdftotext.
@@ -194,7 +185,7 @@ class TestPrint : public QObject {
     QString pdfOf(const QByteArray& bytes, PrintKind kind, const QString& name) {
         const QString file = path(name + QStringLiteral(".txt"));
         const QString pdf = path(name + QStringLiteral(".pdf"));
-        if (!writeFile(file, bytes))
+        if (!WriteFile(file, bytes))
             return {};
         const PdfResult result =
             WriteQuestionPdf(kind, QFile::encodeName(file), QFile::encodeName(pdf));
@@ -426,14 +417,14 @@ private slots:
         const QString file = here.filePath(itself ? "q.pdf" : "q.txt");
         QStringList files;
         if (!bytes.isNull()) {
-            QVERIFY(writeFile(file, bytes));
+            QVERIFY(WriteFile(file, bytes));
             files << QFileInfo(file).fileName();
         }
         const QString out = here.filePath(output);
         const QByteArray before = "what was there";
         const bool outputThere = !itself && QFileInfo(out).dir().exists();
         if (outputThere) {
-            QVERIFY(writeFile(out, before));
+            QVERIFY(WriteFile(out, before));
             files << output;
         }
         const PdfResult result =
@@ -443,9 +434,9 @@ private slots:
         QVERIFY2(result.errors.contains(english), qPrintable(result.errors));
         QCOMPARE(result.errors.count(QStringLiteral("karinam: ")), 2);
         if (itself)
-            QCOMPARE(readFile(out), bytes);
+            QCOMPARE(ReadFile(out), bytes);
         if (outputThere)
-            QCOMPARE(readFile(out), before);
+            QCOMPARE(ReadFile(out), before);
         // No half-written file beside them either.
         files.sort();
         QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
@@ -454,14 +445,14 @@ private slots:
     // A PDF that was there is replaced whole.
     void writesOverAnEarlierPdf() {
         const QString out = path(QStringLiteral("again.pdf"));
-        QVERIFY(writeFile(out, "old"));
+        QVERIFY(WriteFile(out, "old"));
         const QString file = path(QStringLiteral("again.txt"));
-        QVERIFY(writeFile(file, sumsFile(3)));
+        QVERIFY(WriteFile(file, sumsFile(3)));
         const PdfResult result =
             WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(out));
         QCOMPARE(result.exitStatus, 0);
         QVERIFY(result.errors.isEmpty());
-        QVERIFY(readFile(out).startsWith("%PDF"));
+        QVERIFY(ReadFile(out).startsWith("%PDF"));
         QCOMPARE(pageCount(out), 2);
     }
 };

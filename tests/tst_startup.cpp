@@ -2,6 +2,7 @@
 // the drills folder ~/カリナム, with a temporary folder as the home folder.
 
 #include "app/Startup.h"
+#include "support/Files.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,16 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(
@@ -60,8 +51,8 @@ private slots:
         samples = std::make_unique<QTemporaryDir>();
         QVERIFY(home->isValid() && samples->isValid());
         qputenv("HOME", QFile::encodeName(home->path()));
-        QVERIFY(writeFile(samples->filePath(QStringLiteral("たし算.txt")), "tashizan\r\n"));
-        QVERIFY(writeFile(samples->filePath(QStringLiteral("分数.txt")), "bunsuu\r\n"));
+        QVERIFY(WriteFile(samples->filePath(QStringLiteral("たし算.txt")), "tashizan\r\n"));
+        QVERIFY(WriteFile(samples->filePath(QStringLiteral("分数.txt")), "bunsuu\r\n"));
         // Installed files are often read-only; the user's copies must not be.
         QVERIFY(QFile::setPermissions(samples->filePath(QStringLiteral("分数.txt")),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -262,7 +253,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, inMessage);
         QVERIFY(QDir::setCurrent(home->path()));
-        QVERIFY(writeFile(QStringLiteral("notes.txt"), "a question file, not a folder"));
+        QVERIFY(WriteFile(QStringLiteral("notes.txt"), "a question file, not a folder"));
         const StartResult result = StartIn({name}, samples->path());
         QCOMPARE(result.exitStatus, std::optional<int>(2));
         QVERIFY(result.output.isEmpty());
@@ -280,7 +271,7 @@ private slots:
         QCOMPARE(entries(drills()), entries(samples->path()));
         for (const QString& name : entries(samples->path())) {
             const QString copy = QDir(drills()).filePath(name);
-            QCOMPARE(readFile(copy), readFile(samples->filePath(name)));
+            QCOMPARE(ReadFile(copy), ReadFile(samples->filePath(name)));
             QVERIFY2(QFile::permissions(copy) & QFile::WriteOwner, qPrintable(name));
         }
         // Nothing is left of the hidden folder the samples were copied into.
@@ -302,11 +293,11 @@ private slots:
         } else {
             QVERIFY(!StartIn({QStringLiteral("--drills")}, samples->path()).exitStatus);
             QVERIFY(QFile::remove(QDir(drills()).filePath(QStringLiteral("たし算.txt"))));
-            QVERIFY(writeFile(QDir(drills()).filePath(QStringLiteral("分数.txt")), "edited"));
+            QVERIFY(WriteFile(QDir(drills()).filePath(QStringLiteral("分数.txt")), "edited"));
         }
-        QVERIFY(writeFile(QDir(drills()).filePath(QStringLiteral("自分の.txt")), "mine"));
+        QVERIFY(WriteFile(QDir(drills()).filePath(QStringLiteral("自分の.txt")), "mine"));
         const QStringList before = entries(drills());
-        QVERIFY(writeFile(samples->filePath(QStringLiteral("新しい.txt")), "new sample"));
+        QVERIFY(WriteFile(samples->filePath(QStringLiteral("新しい.txt")), "new sample"));
         QVERIFY(QDir::setCurrent(savedFolder));
 
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
@@ -314,9 +305,9 @@ private slots:
         QVERIFY(result.errors.isEmpty());
         QCOMPARE(current(), canonical(drills()));
         QCOMPARE(entries(drills()), before);
-        QCOMPARE(readFile(QDir(drills()).filePath(QStringLiteral("自分の.txt"))), "mine");
+        QCOMPARE(ReadFile(QDir(drills()).filePath(QStringLiteral("自分の.txt"))), "mine");
         if (!madeByUser)
-            QCOMPARE(readFile(QDir(drills()).filePath(QStringLiteral("分数.txt"))), "edited");
+            QCOMPARE(ReadFile(QDir(drills()).filePath(QStringLiteral("分数.txt"))), "edited");
     }
 
     // Something that is not a folder under the drills folder's name is left
@@ -331,7 +322,7 @@ private slots:
         if (link)
             QVERIFY(QFile::link(home->filePath(QStringLiteral("gone")), drills()));
         else
-            QVERIFY(writeFile(drills(), "a file"));
+            QVERIFY(WriteFile(drills(), "a file"));
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY2(result.errors.contains(QStringLiteral("not a folder")), qPrintable(result.errors));
@@ -340,7 +331,7 @@ private slots:
         QCOMPARE(current(), canonical(home->path()));
         QCOMPARE(entries(home->path()), QStringList{QStringLiteral("カリナム")});
         if (!link)
-            QCOMPARE(readFile(drills()), "a file");
+            QCOMPARE(ReadFile(drills()), "a file");
     }
 
     // A home folder that is not there (HOME names a folder that was

@@ -6,6 +6,7 @@
 // that the fake platform lists.
 
 #include "platform/FakePlatform.h"
+#include "support/Files.h"
 #include "window/Board.h"
 #include "window/Design.h"
 #include "window/MainWindow.h"
@@ -23,16 +24,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-inline QByteArray ShiftJis(const QString& text) {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder(text);
-}
-
-inline bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A Shift-JIS question file: the title, a subtitle, then `pairs` question
 // and answer lines "もんだいk", "こたえk", CR LF ended as an editor on Windows
