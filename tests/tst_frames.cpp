@@ -6,6 +6,7 @@
 // shows it by copies of pixels; anew after a step, answers switched on and a
 // new scale; and a wait begins only once what it shows has been painted.
 
+#include "support/PaintRecorder.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
@@ -58,19 +59,6 @@ protected:
 private:
     FakePlatform& platform;
     qint64 costMs;
-};
-
-// Whether a row has been painted since the recorder was made.
-class PaintSeen : public QObject {
-public:
-    explicit PaintSeen(QWidget* row) { row->installEventFilter(this); }
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        seen = seen || event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 } // namespace
@@ -186,10 +174,10 @@ private slots:
         runTo(question2 - 500);
         QList<int> before = renderCounts(questionRows);
         QList<int> answersBefore = renderCounts(answerRows);
-        PaintSeen questionPainted(questionRows[0]);
+        PaintRecorder questionPainted(questionRows[0]);
         runTo(question2 + 500);
         QCOMPARE(questionRows[0]->text(), question(2));
-        QVERIFY(questionPainted.seen);
+        QVERIFY(!questionPainted.painted.isEmpty());
         QCOMPARE(renderCounts(questionRows), before);
 
         // The last answer: blue at 3000 ms, or on the teacher's copy in grey
@@ -199,13 +187,13 @@ private slots:
         const qint64 lastAnswer = answers ? 3000 : question2;
         if (answers)
             answersBefore = renderCounts(answerRows);
-        PaintSeen answerPainted(answerRows[0]);
+        PaintRecorder answerPainted(answerRows[0]);
         runTo(lastAnswer + 500);
         QCOMPARE(answerRows[0]->text(), answer(2));
         QCOMPARE(answerRows[0]->palette().color(QPalette::WindowText),
                  answers ? QColor(0, 0, 255) : QColor(140, 140, 140));
         if (answers)
-            QVERIFY(answerPainted.seen);
+            QVERIFY(!answerPainted.painted.isEmpty());
         QCOMPARE(renderCounts(answerRows), answersBefore);
     }
 
@@ -223,11 +211,11 @@ private slots:
         runTo(2200);
         const auto questionRows = rows(view, kQuestionRows);
         const QList<int> before = renderCounts(questionRows);
-        PaintSeen painted(questionRows[0]);
+        PaintRecorder painted(questionRows[0]);
         button(Role::PauseButton)->click();
         runTo(2500);
         QCOMPARE(questionRows[0]->text(), question(3));
-        QVERIFY(painted.seen);
+        QVERIFY(!painted.painted.isEmpty());
         QCOMPARE(renderCounts(questionRows), before);
     }
 
@@ -242,11 +230,11 @@ private slots:
         control<QCheckBox>(Role::AnswersCheck)->click();
         const auto answerRows = rows(view, kAnswerRows);
         const QList<int> before = renderCounts(answerRows);
-        PaintSeen painted(answerRows[0]);
+        PaintRecorder painted(answerRows[0]);
         runTo(1500);
         QCOMPARE(answerRows[0]->text(), answer(1));
         QCOMPARE(answerRows[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QVERIFY(painted.seen);
+        QVERIFY(!painted.painted.isEmpty());
         QCOMPARE(renderCounts(answerRows), before);
     }
 
@@ -264,7 +252,7 @@ private slots:
         runTo(500);
         const auto answerRows = rows(view, kAnswerRows);
         const qreal points = answerRows[0]->font().pointSizeF();
-        PaintSeen repainted(row(view, Role::QuestionMain));
+        PaintRecorder repainted(row(view, Role::QuestionMain));
         if (view == "window") {
             window->enterFullScreen();
         } else {
@@ -273,7 +261,7 @@ private slots:
         }
         // Once the board has been drawn at its new size: what shows now is
         // rendered anew then.
-        QTRY_VERIFY(answerRows[0]->font().pointSizeF() > points && repainted.seen);
+        QTRY_VERIFY(answerRows[0]->font().pointSizeF() > points && !repainted.painted.isEmpty());
         const QList<int> before = renderCounts(answerRows);
         runTo(1500);
         QCOMPARE(answerRows[0]->text(), answer(1));
