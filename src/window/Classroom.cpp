@@ -13,14 +13,8 @@
 
 namespace {
 
-// The frame a window is assumed to get before it is shown, when the window
-// manager has not told it yet: as the stage assumes for the window.
-const QMargins kAssumedFrame(4, 40, 4, 4);
-
-// How long after a screen has gone a move or a resize of the teacher's view
-// is checked to leave it on a screen, as the stage checks the window.
-constexpr qint64 kSettlingMs = 1000;
-
+// The margins of `window`'s frame, or the assumed ones while it is hidden:
+// a hidden window's are those it had before, or none yet.
 QMargins frameOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
     const QMargins frame = handle && window.isVisible() ? handle->frameMargins() : QMargins();
@@ -35,19 +29,12 @@ bool windowsCanBePlaced() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QList<QScreen*> sensibleScreens() {
-    QList<QScreen*> screens = QGuiApplication::screens();
-    screens.removeIf(
-        [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
-    return screens;
-}
-
 // The screen for the class, other than `home`: the largest, as a projector
 // mostly is; `home` itself where there is no other.
 QScreen* classScreen(QScreen* home) {
     QScreen* chosen = nullptr;
     qint64 largest = 0;
-    for (QScreen* screen : sensibleScreens()) {
+    for (QScreen* screen : SensibleScreens()) {
         const qint64 area = qint64(screen->geometry().width()) * screen->geometry().height();
         if (screen != home && area > largest) {
             largest = area;
@@ -62,7 +49,7 @@ QScreen* classScreen(QScreen* home) {
 void keepOnAScreen(QWidget& window) {
     if (!window.isVisible() || window.isFullScreen())
         return;
-    const QList<QScreen*> screens = sensibleScreens();
+    const QList<QScreen*> screens = SensibleScreens();
     QList<QRect> areas;
     for (const QScreen* screen : screens)
         areas << screen->availableGeometry();

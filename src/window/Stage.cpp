@@ -21,18 +21,6 @@
 
 namespace {
 
-// The frame that the window is assumed to get before the window manager
-// has framed it, when its real frame is not known yet: a title bar of 40 px
-// and thin borders, a little more than the usual desktops give. On a
-// 1366 × 768 laptop at 125 % with a panel, an unframed guess of no title bar
-// at all would leave the bottom strip of buttons under the panel.
-const QMargins kAssumedFrame(4, 40, 4, 4);
-
-// How long after leaving full screen, or after a screen has gone, a move or
-// a resize of the window by the window system is checked to leave it on a
-// screen.
-constexpr qint64 kSettlingMs = 1000;
-
 // How long a window manager has to act on a change to or from full screen
 // before the window takes its place itself, as it must where none runs.
 constexpr int kWindowManagerGraceMs = 300;
@@ -302,6 +290,13 @@ void Stage::restyle(QWidget* control) {
     }
 }
 
+QList<QScreen*> SensibleScreens() {
+    QList<QScreen*> screens = QGuiApplication::screens();
+    screens.removeIf(
+        [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
+    return screens;
+}
+
 QMargins Stage::frameMargins() const {
     const QWindow* handle = window()->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
@@ -362,9 +357,7 @@ void Stage::keepOnAScreen() {
     const QRect frame = top->frameGeometry();
     if (!IsSensibleArea(frame))
         return;
-    QList<QScreen*> screens = QGuiApplication::screens();
-    screens.removeIf(
-        [](const QScreen* screen) { return !IsSensibleArea(screen->availableGeometry()); });
+    const QList<QScreen*> screens = SensibleScreens();
     QList<QRect> areas;
     for (const QScreen* screen : screens)
         areas << screen->availableGeometry();

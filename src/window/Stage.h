@@ -3,6 +3,7 @@
 #include "window/Design.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -20,6 +21,22 @@ class StageStyle;
 /// left and takes the size of its caption), a button's face and the board's
 /// scale. Building the window and scaling it both go through here.
 void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const QFont& windowFont);
+
+/// The frame that a window is assumed to get before the window manager has
+/// framed it, when its real frame is not known yet: a title bar of 40 px
+/// and thin borders, a little more than the usual desktops give. On a
+/// 1366 × 768 laptop at 125 % with a panel, an unframed guess of no title bar
+/// at all would leave the bottom strip of buttons under the panel.
+inline const QMargins kAssumedFrame(4, 40, 4, 4);
+
+/// How long after leaving full screen, or after a screen has gone, a move or
+/// a resize of a window by the window system is checked to leave it on a
+/// screen.
+inline constexpr qint64 kSettlingMs = 1000;
+
+/// The screens whose available area is one to place a window on
+/// (IsSensibleArea).
+QList<QScreen*> SensibleScreens();
 
 /// The area of the window on which the design is drawn, and the window's
 /// size on its screen. The stage lies centred in its window at the largest
