@@ -8,18 +8,15 @@
 TypingGuard::TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
                          QObject* parent)
     : QObject(parent), watched(boxes), commands(commandKeys) {
-    // The box holds the focus and gets the keys (it hands them on to its
-    // line edit itself); clicks go to the line edit.
-    for (QComboBox* box : boxes)
-        box->installEventFilter(this);
-    // A click anywhere but into the box being typed in ends the typing, also
-    // one on a label, which takes no focus from the box.
+    // Every event of the program, before its object's own filters: the keys
+    // that a box gets (it hands them on to its line edit itself), the clicks
+    // that go to its line edit, and a click anywhere else, also one on a
+    // label, which takes no focus from the box but ends the typing.
     qApp->installEventFilter(this);
 }
 
 void TypingGuard::watch(QComboBox* box) {
     watched << box;
-    box->installEventFilter(this);
     connect(box, &QObject::destroyed, this, [this, box] {
         watched.removeAll(box);
         if (typedIn == box)
@@ -74,6 +71,8 @@ bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
             typedIn = nullptr;
         return false;
     }
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::FocusOut)
+        return false;
     QComboBox* box = qobject_cast<QComboBox*>(object);
     if (!box || !watched.contains(box))
         return false;
