@@ -677,7 +677,7 @@ void MainWindow::showPaused(bool paused) {
 }
 
 void MainWindow::showResumeFrom(double questionNo) {
-    resumeLabel->setText(QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から"));
+    resumeLabel->setText(ResumeFromText(questionNo));
     resumeLabel->adjustSize();
     updateViews();
 }

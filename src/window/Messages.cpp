@@ -231,6 +231,10 @@ QString ManualAdvanceText() {
     return QStringLiteral("Speed 0：PageDown で次へ進みます");
 }
 
+QString ResumeFromText(double questionNo) {
+    return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
+}
+
 QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
     switch (phase) {
     case TeacherPhase::Ready:
@@ -238,7 +242,7 @@ QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
     case TeacherPhase::Asking:
         return QStringLiteral("出題中");
     case TeacherPhase::Paused:
-        return QStringLiteral("停止中　第") + NumberText(resumeFrom) + QStringLiteral("問から");
+        return QStringLiteral("停止中　") + ResumeFromText(resumeFrom);
     case TeacherPhase::Over:
         return QStringLiteral("終わり");
     }

@@ -79,6 +79,8 @@ enum class TeacherPhase {
     /// The last run has ended and its last question is on the board: 終わり.
     Over,
 };
+/// Where a paused run goes on: 「第 5問から」.
+QString ResumeFromText(double questionNo);
 /// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
 QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
