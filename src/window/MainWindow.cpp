@@ -472,22 +472,21 @@ void MainWindow::endProgram() {
     platform.endProgram();
 }
 
-void MainWindow::onStartClicked() {
+void MainWindow::startRun(const std::function<void()>& start) {
     if (fileLoading)
         return;
     typingGuard->stopTyping();
     showNotice(QString());
-    drill.start(bank, Order::File);
+    start();
     noticeManualAdvance();
 }
 
+void MainWindow::onStartClicked() {
+    startRun([this] { drill.start(bank, Order::File); });
+}
+
 void MainWindow::onRandomClicked() {
-    if (fileLoading)
-        return;
-    typingGuard->stopTyping();
-    showNotice(QString());
-    drill.start(bank, Order::Random);
-    noticeManualAdvance();
+    startRun([this] { drill.start(bank, Order::Random); });
 }
 
 void MainWindow::onPauseClicked() {
@@ -534,12 +533,8 @@ void MainWindow::onMarkKey() {
 }
 
 void MainWindow::onMarkedRunKey() {
-    if (fileLoading || drill.isRunning())
-        return;
-    typingGuard->stopTyping();
-    showNotice(QString());
-    drill.startMarked(bank);
-    noticeManualAdvance();
+    if (!drill.isRunning())
+        startRun([this] { drill.startMarked(bank); });
 }
 
 void MainWindow::noticeManualAdvance() {
@@ -549,9 +544,13 @@ void MainWindow::noticeManualAdvance() {
         showNotice(ManualAdvanceText());
 }
 
+bool MainWindow::betweenDrills() const {
+    return !drill.hasEnded() && !drill.isRunning() && !fileLoading;
+}
+
 void MainWindow::openCardPreview() {
     // As the load button, only between drills.
-    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+    if (!betweenDrills())
         return;
     if (bank.lineCount() == 0) {
         showNotice(NothingToPreviewText());
@@ -571,7 +570,7 @@ CardPreview* MainWindow::cardPreview() const {
 }
 
 void MainWindow::openPrintPreview() {
-    if (drill.hasEnded() || drill.isRunning() || fileLoading)
+    if (!betweenDrills())
         return;
     if (bank.lineCount() == 0) {
         showNotice(NothingToPrintText());

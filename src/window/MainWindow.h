@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Board;
@@ -175,6 +176,11 @@ private:
     void prepareComing();
     BoardPicture boardPicture() const;
     void noticeManualAdvance();
+    /// Starts a run by `start` unless a load is in progress: the typing and
+    /// the notice end first.
+    void startRun(const std::function<void()>& start);
+    /// No drill runs, none is loading and the program is not ending.
+    bool betweenDrills() const;
 
     void resetScreen();
     void loadQuestionFile();
