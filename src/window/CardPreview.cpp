@@ -27,7 +27,6 @@ namespace {
 // the main window's width.
 constexpr qreal kCardScale = 0.3;
 constexpr int kColumns = 3;
-const QColor kBoardYellow(255, 255, 128);
 const QColor kMarkRed(200, 0, 0);
 constexpr int kMarkWidth = 3;
 
@@ -51,9 +50,9 @@ protected:
         painter.fillRect(rect(), marked ? kMarkRed : palette().color(QPalette::Mid));
         const QRectF inside =
             QRectF(rect()).adjusted(kMarkWidth, kMarkWidth, -kMarkWidth, -kMarkWidth);
-        painter.fillRect(inside, kBoardYellow);
+        painter.fillRect(inside, DesignOf(Role::Board).back);
         PaintCard(painter, inside, question, answer,
-                  CardStyle{kAnswerBlack, answerInk, kBoardYellow});
+                  CardStyle{kAnswerBlack, answerInk, DesignOf(Role::Board).back});
     }
 
 private:

@@ -5,8 +5,6 @@
 namespace {
 
 const QColor kLightYellow(255, 255, 128);
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
 const QColor kLightOrange(255, 192, 128);
 const QColor kLightGreen(128, 255, 128);
 const QColor kBrightGreen(0, 255, 0);

@@ -111,6 +111,8 @@ struct HeaderDesign {
 };
 
 /// The window's back colour, dark green.
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kWhite(255, 255, 255);
 inline const QColor kWindowGreen(0, 128, 0);
 /// The colour of the answer rows during a run, blue, and after a load, black.
 inline const QColor kAnswerBlue(0, 0, 255);

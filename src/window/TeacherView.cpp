@@ -34,8 +34,6 @@ constexpr qreal kBoardScale = 0.44;
 // The answer on the teacher's copy of the board while the class does not
 // see it.
 const QColor kUnseenInk(140, 140, 140);
-const QColor kWhite(255, 255, 255);
-const QColor kYellow(255, 255, 0);
 
 // The face of a button of the view: the window's, with room around its
 // caption, for here the layout sizes the buttons to their captions.

@@ -46,7 +46,6 @@ private:
 QPushButton* TwinButton(QPushButton* source, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QPushButton(design.caption, parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
-    twin->setStyleSheet(ButtonStyleSheet(design.back, 1));
     // A step button that comes and goes keeps its room in the layout.
     QSizePolicy policy = twin->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

@@ -19,8 +19,9 @@ class QWidget;
 ///   one changing the other;
 /// - the file list's twin shows the window's list, and the selection is one.
 ///
-/// Each twin takes its caption and colours from the design row of its
-/// control; its place, size and font are its window's to choose.
+/// Each twin takes its caption, and the twins of check boxes and of the list
+/// their colours, from the design row of its control; its place, size, font
+/// and a button's face are its window's to choose.
 
 QPushButton* TwinButton(QPushButton* source, const ControlDesign& design, QWidget* parent);
 QComboBox* TwinBox(QComboBox* source, QWidget* parent);
