@@ -1,5 +1,7 @@
 #include "window/Board.h"
 
+#include "window/RowPainter.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,11 +51,15 @@ qsizetype Board::cacheBytes() const {
     return bytes;
 }
 
+bool Board::fits(const Rendering& rendering, const Line& line) const {
+    return rendering.line == line && rendering.scale == scale &&
+           rendering.pixels.devicePixelRatio() == devicePixelRatioF();
+}
+
 Board::Rendering Board::takeOrRender(const Line& line) {
     for (QVector<Rendering>* list : {&renderings, &ahead}) {
         for (auto it = list->begin(); it != list->end(); ++it) {
-            if (it->line == line && it->scale == scale &&
-                it->pixels.devicePixelRatio() == devicePixelRatioF()) {
+            if (fits(*it, line)) {
                 Rendering found = std::move(*it);
                 list->erase(it);
                 return found;
@@ -69,8 +75,7 @@ QRect Board::placeOf(const Line& line) const {
     // header at a deadline.
     for (const QVector<Rendering>* list : {&renderings, &ahead}) {
         for (const Rendering& rendering : *list) {
-            if (rendering.line == line && rendering.scale == scale &&
-                rendering.pixels.devicePixelRatio() == devicePixelRatioF())
+            if (fits(rendering, line))
                 return rendering.place;
         }
     }
@@ -100,11 +105,8 @@ Board::Rendering Board::render(const Line& line) const {
     const qreal ratio = devicePixelRatioF();
     // Transparent: the lines may overlap, as their glyphs then do.
     QImage& pixels = rendering.pixels;
-    pixels = QImage(rendering.place.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    // Fonts in points at the screen's resolution, not the image's.
-    pixels.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    pixels.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    pixels.setDevicePixelRatio(ratio);
+    pixels = ImageLike(*this, rendering.place.size() * ratio, QImage::Format_ARGB32_Premultiplied,
+                       ratio);
     pixels.fill(Qt::transparent);
     QPainter painter(&pixels);
     painter.translate(-rendering.place.topLeft());

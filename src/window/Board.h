@@ -75,6 +75,8 @@ private:
     QRect lineRect(const Line& line) const;
     /// The place of `line`, from its rendering when it has one.
     QRect placeOf(const Line& line) const;
+    /// Whether `rendering` is of `line` at the present scale and ratio.
+    bool fits(const Rendering& rendering, const Line& line) const;
     Rendering render(const Line& line) const;
     /// The rendering of `line` at the present scale, drawn or ahead, taken
     /// out of its list, or else a new one.

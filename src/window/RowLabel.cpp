@@ -34,17 +34,6 @@ QRegion changedInk(const QList<RowPiece>& before, const QList<RowPiece>& after) 
     return region;
 }
 
-// An image whose fonts are resolved as on `device`: a font given in points
-// is as large in the rendering as on the screen, whatever resolution Qt
-// gives images.
-QImage imageLike(const QPaintDevice& device, QSize pixels, QImage::Format format, qreal ratio) {
-    QImage image(pixels, format);
-    image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
-
 // Every row, for the budget of prepared renderings. Rows live on the GUI
 // thread.
 QList<const RowLabel*>& allRows() {
@@ -233,7 +222,7 @@ void RowLabel::draw(Rendering& rendering) {
     // by a plain copy; a transparent one keeps its transparency.
     const bool opaque = key.back.isValid();
     rendering.pixels =
-        imageLike(*this, pixels,
+        ImageLike(*this, pixels,
                   opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied, key.ratio);
     rendering.pixels.fill(opaque ? key.back : QColor(Qt::transparent));
     // Only the pieces inside the extent: a row of a thousand characters

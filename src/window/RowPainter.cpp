@@ -340,6 +340,14 @@ int indexIn(const std::array<Role, 4>& rows, Role role) {
 
 } // namespace
 
+QImage ImageLike(const QPaintDevice& device, QSize pixels, QImage::Format format, qreal ratio) {
+    QImage image(pixels, format);
+    image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 QSizeF CardSize() {
     return DesignOf(Role::Board).place.size();
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -88,6 +89,12 @@ QRectF InkRect(const QList<RowPiece>& pieces);
 void PaintRowPieces(QPainter& painter, const QList<RowPiece>& pieces, const RowStyle& style);
 /// Draws `caption`: its pieces for the painter's device.
 void PaintRow(QPainter& painter, const QString& caption, const RowStyle& style);
+
+/// An image of `pixels` at the pixel ratio `ratio` whose fonts are resolved
+/// as on `device`: a font given in points is as large in the rendering as on
+/// the screen, whatever resolution Qt gives images. For renderings kept to
+/// be copied to `device`.
+QImage ImageLike(const QPaintDevice& device, QSize pixels, QImage::Format format, qreal ratio);
 
 /// The colours of a card: the ink of the question rows and of the answer
 /// rows, and the paper behind them, which also fills the main rows' boxes as
