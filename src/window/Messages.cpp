@@ -9,53 +9,55 @@ QString either(Language language, const QString& japanese, const QString& englis
     return language == Language::Japanese ? japanese : english;
 }
 
+// The same for two literals, the English one in ASCII.
+QString either(Language language, const char16_t* japanese, const char* english) {
+    return language == Language::Japanese ? QString::fromUtf16(japanese)
+                                          : QString::fromUtf8(english);
+}
+
 } // namespace
 
 QString OpenProblemText(OpenProblem problem, Language language) {
-    const auto say = [language](const char16_t* japanese, const char* english) {
-        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
-    };
     switch (problem) {
     case OpenProblem::None:
         break;
     case OpenProblem::NoName:
-        return say(u"ファイルが選ばれていません", "no file is chosen");
+        return either(language, u"ファイルが選ばれていません", "no file is chosen");
     case OpenProblem::BadName:
-        return say(u"ファイル名が正しくありません", "the file name is not right");
+        return either(language, u"ファイル名が正しくありません", "the file name is not right");
     case OpenProblem::NotFound:
-        return say(u"ファイルが見つかりません", "the file is not there");
+        return either(language, u"ファイルが見つかりません", "the file is not there");
     case OpenProblem::DanglingLink:
-        return say(u"リンク先のファイルがありません", "the link leads to no file");
+        return either(language, u"リンク先のファイルがありません", "the link leads to no file");
     case OpenProblem::NoPermission:
-        return say(u"読み取りの権限がありません", "no permission to read it");
+        return either(language, u"読み取りの権限がありません", "no permission to read it");
     case OpenProblem::Folder:
-        return say(u"フォルダーなので読み込めません", "it is a folder");
+        return either(language, u"フォルダーなので読み込めません", "it is a folder");
     case OpenProblem::NotRegularFile:
-        return say(u"普通のファイルではないので読み込めません", "it is no ordinary file");
+        return either(language, u"普通のファイルではないので読み込めません",
+                      "it is no ordinary file");
     case OpenProblem::CannotOpen:
-        return say(u"ファイルを開けません", "it cannot be opened");
+        return either(language, u"ファイルを開けません", "it cannot be opened");
     }
     return {};
 }
 
 QString LoadProblemText(LoadProblem problem, Language language) {
-    const auto say = [language](const char16_t* japanese, const char* english) {
-        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
-    };
     switch (problem) {
     case LoadProblem::None:
         break;
     case LoadProblem::Unreadable:
-        return say(u"ファイルを読み取れません", "it cannot be read");
+        return either(language, u"ファイルを読み取れません", "it cannot be read");
     case LoadProblem::Blank:
-        return say(u"ファイルに何も書かれていません", "nothing is written in it");
+        return either(language, u"ファイルに何も書かれていません", "nothing is written in it");
     case LoadProblem::NotText:
-        return say(u"テキストファイルではありません", "it is no text file");
+        return either(language, u"テキストファイルではありません", "it is no text file");
     case LoadProblem::TitleOnly:
-        return say(u"題名の行だけで、問題がありません", "it has a title line and no question");
+        return either(language, u"題名の行だけで、問題がありません",
+                      "it has a title line and no question");
     case LoadProblem::TitleAndSubtitleOnly:
-        return say(u"題名と副題の行だけで、問題がありません",
-                   "it has a title and a subtitle line and no question");
+        return either(language, u"題名と副題の行だけで、問題がありません",
+                      "it has a title and a subtitle line and no question");
     }
     return {};
 }
@@ -106,33 +108,31 @@ QString LoadNoteText(const LoadNote& note, Language language) {
 }
 
 QString LineNoticeText(LineNotice notice, Language language) {
-    const auto say = [language](const char16_t* japanese, const char* english) {
-        return either(language, QString::fromUtf16(japanese), QString::fromUtf8(english));
-    };
     switch (notice) {
     case LineNotice::EmptyLine:
-        return say(u"空の行です。空の行も問題か答えの一行に数えます。",
-                   "an empty line; it still counts as a question or an answer line.");
+        return either(language, u"空の行です。空の行も問題か答えの一行に数えます。",
+                      "an empty line; it still counts as a question or an answer line.");
     case LineNotice::CutOff:
-        return say(u"長すぎて、黒板からはみ出したところが表示されません。",
-                   "too long for the board; what runs past its edge is not shown.");
+        return either(language, u"長すぎて、黒板からはみ出したところが表示されません。",
+                      "too long for the board; what runs past its edge is not shown.");
     case LineNotice::MissingGlyph:
-        return say(u"フォントにない文字があり、その文字は表示できません。",
-                   "holds a character that no font has, which cannot be shown.");
+        return either(language, u"フォントにない文字があり、その文字は表示できません。",
+                      "holds a character that no font has, which cannot be shown.");
     case LineNotice::FullWidthMarkup:
-        return say(u"全角の ［ ］ ／ ＾ ｒ は分数・累乗・平方根になりません。"
-                   u"半角で [1/2] のように書いてください。",
-                   "full-width ［ ］ ／ ＾ ｒ make no fraction, power or root; write them "
-                   "half-width, as in [1/2].");
+        return either(language,
+                      u"全角の ［ ］ ／ ＾ ｒ は分数・累乗・平方根になりません。"
+                      u"半角で [1/2] のように書いてください。",
+                      "full-width ［ ］ ／ ＾ ｒ make no fraction, power or root; write them "
+                      "half-width, as in [1/2].");
     case LineNotice::UnclosedBracket:
-        return say(u"「[」を閉じる「]」がないので、分数になりません。",
-                   "a \"[\" without its \"]\" makes no fraction.");
+        return either(language, u"「[」を閉じる「]」がないので、分数になりません。",
+                      "a \"[\" without its \"]\" makes no fraction.");
     case LineNotice::ControlCharacters:
-        return say(u"タブなどの見えない制御文字は、表示せずに取りのぞきました。",
-                   "invisible control characters, such as tabs, were left out.");
+        return either(language, u"タブなどの見えない制御文字は、表示せずに取りのぞきました。",
+                      "invisible control characters, such as tabs, were left out.");
     case LineNotice::LongLine:
-        return say(u"長すぎるので、始めの 4096 文字だけを読み込みました。",
-                   "too long; only its first 4,096 characters were read.");
+        return either(language, u"長すぎるので、始めの 4096 文字だけを読み込みました。",
+                      "too long; only its first 4,096 characters were read.");
     }
     return {};
 }
