@@ -106,15 +106,13 @@ QString CardPreview::marksName(int index) {
 }
 
 QStringList CardPreview::cardMarks(int index) const {
-    return index >= 0 && index < cards.size() ? cards[index].marks : QStringList();
+    return cardMarkTexts.value(index);
 }
 
 void CardPreview::clearCards() {
-    cards.clear();
+    cardMarkTexts.clear();
     // The sheet goes with its frames.
     delete scroller->takeWidget();
-    sheet = nullptr;
-    grid = nullptr;
 }
 
 void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
@@ -159,41 +157,41 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     noteLabel->setText(notes.join(u'\n'));
     noteLabel->setVisible(!notes.isEmpty());
 
-    sheet = new QWidget;
-    grid = new QGridLayout(sheet);
+    auto* sheet = new QWidget;
+    auto* grid = new QGridLayout(sheet);
     grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     int marked = 0;
     for (int index = 0; index <= pairs; ++index) {
-        Card card;
+        QStringList cardMarks;
         QList<Mark>& marks = byCard[index];
         std::sort(marks.begin(), marks.end(), byLine);
         for (const Mark& mark : marks)
-            card.marks << mark.text;
-        marked += !card.marks.isEmpty();
+            cardMarks << mark.text;
+        marked += !cardMarks.isEmpty();
 
-        card.frame = new QWidget(sheet);
-        card.frame->setObjectName(cardName(index));
-        auto* column = new QVBoxLayout(card.frame);
+        auto* frame = new QWidget(sheet);
+        frame->setObjectName(cardName(index));
+        auto* column = new QVBoxLayout(frame);
         column->setContentsMargins(4, 4, 4, 4);
         const QString caption =
             index == 0 ? TitleCardCaptionText() : CardCaptionText(index, 2 * index + 1);
-        column->addWidget(new QLabel(caption, card.frame));
+        column->addWidget(new QLabel(caption, frame));
         const Line question = index == 0 ? bank.title() : bank.question(index);
         const Line answer = index == 0 ? bank.subtitle() : bank.answer(index);
         column->addWidget(new CardView(LayoutQuestion(question), LayoutAnswer(answer),
                                        index == 0 ? kAnswerBlack : kAnswerBlue,
-                                       !card.marks.isEmpty(), card.frame));
-        auto* marksLabel = new QLabel(card.marks.join(u'\n'), card.frame);
+                                       !cardMarks.isEmpty(), frame));
+        auto* marksLabel = new QLabel(cardMarks.join(u'\n'), frame);
         marksLabel->setObjectName(marksName(index));
         marksLabel->setWordWrap(true);
         marksLabel->setMaximumWidth(int(CardSize().width() * kCardScale) + 2 * kMarkWidth);
         marksLabel->setPalette(noteLabel->palette());
-        marksLabel->setVisible(!card.marks.isEmpty());
+        marksLabel->setVisible(!cardMarks.isEmpty());
         column->addWidget(marksLabel);
         column->addStretch();
-        card.frame->setToolTip(card.marks.join(u'\n'));
-        grid->addWidget(card.frame, index / kColumns, index % kColumns, Qt::AlignTop);
-        cards.append(card);
+        frame->setToolTip(cardMarks.join(u'\n'));
+        grid->addWidget(frame, index / kColumns, index % kColumns, Qt::AlignTop);
+        cardMarkTexts.append(cardMarks);
     }
     legend->setText(CardPreviewLegend(marked));
     scroller->setWidget(sheet);

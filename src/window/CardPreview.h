@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QGridLayout;
 class QLabel;
 class QScrollArea;
 
@@ -34,7 +33,7 @@ public:
     void setFile(const QString& name, const QuestionFileText& read);
 
     /// The cards shown: the title's, then one for each complete pair.
-    int cardCount() const { return int(cards.size()); }
+    int cardCount() const { return int(cardMarkTexts.size()); }
     /// What card `index` says of its lines, one sentence each, in the order
     /// of the lines; empty for a card without a mark.
     QStringList cardMarks(int index) const;
@@ -48,21 +47,14 @@ public:
     static QString marksName(int index);
 
 private:
-    /// A card's frame, in which it is drawn with its caption and its marks,
-    /// and what the marks say.
-    struct Card {
-        QWidget* frame = nullptr;
-        QStringList marks;
-    };
     QString fileName;
     QuestionBank bank;
-    QList<Card> cards;
+    /// What the marks of each card say.
+    QList<QStringList> cardMarkTexts;
     QStringList notes;
     QLabel* legend = nullptr;
     QLabel* noteLabel = nullptr;
     QScrollArea* scroller = nullptr;
-    QWidget* sheet = nullptr;
-    QGridLayout* grid = nullptr;
 
     void clearCards();
     void print();
