@@ -32,8 +32,9 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
-# Starts Xvfb on a display of its choosing and sets `display` to it. Not in a
-# command substitution: its subshell would keep the server's pid from
+# start_x [SCREEN-0 [SCREEN-1]]: starts Xvfb with a screen of SCREEN-0
+# (1920x1080 unless given) and SCREEN-1 if given, on a display of its
+# choosing, and sets `display` to it. Not in a command substitution: its subshell would keep the server's pid from
 # cleanup, and the server would outlive the test.
 start_x() {
     exec {fd}<> <(:)
@@ -86,10 +87,11 @@ on_screen() {
             sed -n 's/.*(screen: \([0-9]*\)).*/\1/p')" = "$3" ]
 }
 
-# find DISPLAY NAME: sets `found` to the shown window whose name holds NAME.
+# find_shown DISPLAY NAME: sets `found` to the shown window whose name holds
+# NAME, waiting up to 10 s for it.
 find_shown() {
     found=""
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         found="$(DISPLAY="$1" xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)" ||
             true
         [ -n "$found" ] && return
@@ -109,30 +111,34 @@ check() {
     fi
 }
 
-# session NAME WITH-WINDOW-MANAGER
-session() {
-    local display window normal app board
-    start_x
+# launch NAME WITH-WINDOW-MANAGER [SCREEN-0 [SCREEN-1]]: an X server, openbox
+# if asked for, and the program on its first screen in the samples folder;
+# sets the caller's `display`, `app`, `window` (activated) and `normal`, its
+# geometry. Fails when no window comes.
+launch() {
+    start_x "${3:-}" "${4:-}"
     if [ "$2" = yes ]; then
-        DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
+        DISPLAY="$display" openbox >"$work/openbox-$1.log" 2>&1 &
         pids+=($!)
         sleep 1
     fi
-    (cd "$samples" && DISPLAY="$display" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+    (cd "$samples" && DISPLAY="$display.0" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
         timeout 60 "$program" >"$work/$1.log" 2>&1) &
     app=$!
     pids+=($app)
-    window=""
-    for _ in $(seq 100); do
-        window="$(DISPLAY="$display" xdotool search --name 'カリナム' 2>/dev/null | head -1)" || true
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "FAIL: $1: no window"; failures=$((failures + 1)); return; }
+    find_shown "$display" 'カリナム'
+    window="$found"
+    [ -n "$window" ] || { echo "FAIL: $1: no window"; failures=$((failures + 1)); return 1; }
     sleep 1
     DISPLAY="$display" xdotool windowactivate --sync "$window" 2>/dev/null ||
         DISPLAY="$display" xdotool windowfocus --sync "$window"
     normal="$(geometry "$display" "$window")"
+}
+
+# session NAME WITH-WINDOW-MANAGER
+session() {
+    local display window normal app board found
+    launch "$1" "$2" || return
     DISPLAY="$display" xdotool key F11
     expect "$display" "$window" "$1: F11 fills the screen" "0 0 1920 1080"
     DISPLAY="$display" xdotool key F11
@@ -143,13 +149,8 @@ session() {
     expect "$display" "$window" "$1: Esc outside a drill" "$normal"
 
     DISPLAY="$display" xdotool key shift+F11
-    board=""
-    for _ in $(seq 50); do
-        board="$(DISPLAY="$display" xdotool search --onlyvisible --name 'クラスの画面' 2>/dev/null |
-            head -1)" || true
-        [ -n "$board" ] && break
-        sleep 0.1
-    done
+    find_shown "$display" 'クラスの画面'
+    board="$found"
     if [ -z "$board" ]; then
         echo "FAIL: $1: Shift+F11 shows no board alone"
         failures=$((failures + 1))
@@ -189,20 +190,7 @@ session() {
 
 two_screens() {
     local display window normal app board teacher found
-    start_x 1366x768 1920x1080
-    DISPLAY="$display" openbox >"$work/openbox-two.log" 2>&1 &
-    pids+=($!)
-    sleep 1
-    (cd "$samples" && DISPLAY="$display.0" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-        timeout 60 "$program" >"$work/two.log" 2>&1) &
-    app=$!
-    pids+=($app)
-    find_shown "$display" 'カリナム'
-    window="$found"
-    [ -n "$window" ] || { echo "FAIL: two screens: no window"; failures=$((failures + 1)); return; }
-    sleep 1
-    DISPLAY="$display" xdotool windowactivate --sync "$window"
-    normal="$(geometry "$display" "$window")"
+    launch "two screens" yes 1366x768 1920x1080 || return
     DISPLAY="$display" xdotool key shift+F11
     find_shown "$display" 'クラスの画面'
     board="$found"
