@@ -16,9 +16,9 @@
 
 #include "FuzzCheck.h"
 
-#include "check/FileCheck.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "check/FileCheck.h"
 #include "text/TextHelpers.h"
 
 #include <QBuffer>

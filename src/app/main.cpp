@@ -2,9 +2,9 @@
 #include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
-#include "window/WindowWatch.h"
 #include "platform/QtPlatform.h"
 #include "window/MainWindow.h"
+#include "window/WindowWatch.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

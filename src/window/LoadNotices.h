@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/FileCheck.h"
 #include "bank/QuestionFile.h"
+#include "check/FileCheck.h"
 
 #include <QFont>
 #include <QString>
