@@ -141,8 +141,8 @@ private slots:
                                         << "&x" << 2;
         QTest::newRow("ampersand alone") << "&"
                                          << "" << 2;
-        QTest::newRow("marked keeps blanks") << "& a "
-                                             << " a " << 2;
+        QTest::newRow("marked keeps leading blanks") << "& a "
+                                                     << " a" << 2;
         QTest::newRow("marked wide rest") << "&りんご"
                                           << "りんご" << 2;
         QTest::newRow("marker only first") << " &x"
@@ -150,7 +150,15 @@ private slots:
         QTest::newRow("full-width ampersand") << "＆ａｂｃ"
                                               << "＆ａｂｃ" << 1;
         QTest::newRow("wide with trailing blank") << "かんじ "
-                                                  << "かんじ " << 0;
+                                                  << "かんじ" << 1;
+        QTest::newRow("split line with trailing blanks") << "試験　しけん  "
+                                                         << "試験　しけん" << 1;
+        QTest::newRow("expression with trailing blank") << "3+4 "
+                                                        << "3+4" << 0;
+        QTest::newRow("wide with leading blank") << " かんじ"
+                                                 << " かんじ" << 0;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << 1;
         QTest::newRow("wide without blank") << "かんじ"
                                             << "かんじ" << 1;
         QTest::newRow("full-width arithmetic") << "３＋４"
