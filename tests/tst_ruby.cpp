@@ -1,8 +1,10 @@
+#include "layout/Layout.h"
 #include "layout/Ruby.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(RubyText)
+Q_DECLARE_METATYPE(RowSet)
 
 namespace {
 
@@ -14,6 +16,26 @@ RubyText read(const QString& plain, const Annotations& annotations) {
 
 RubyText fault(const QString& text, RubyError error) {
     return {text, {}, error};
+}
+
+using Ruby = RowSet::Ruby;
+
+// The rows of a text line: the main row, or the upper and lower rows.
+RowSet textRows(const QString& main, const QList<Ruby>& mainRuby) {
+    RowSet rows;
+    rows[RowSet::Main] = main;
+    rows.ruby[RowSet::Main] = mainRuby;
+    return rows;
+}
+
+RowSet twoRows(const QString& upper, const QList<Ruby>& upperRuby, const QString& lower,
+               const QList<Ruby>& lowerRuby) {
+    RowSet rows;
+    rows[RowSet::Upper] = upper;
+    rows[RowSet::Lower] = lower;
+    rows.ruby[RowSet::Upper] = upperRuby;
+    rows.ruby[RowSet::Lower] = lowerRuby;
+    return rows;
 }
 
 } // namespace
@@ -119,6 +141,97 @@ private slots:
             QCOMPARE(got.baseLength, want.baseLength);
             QCOMPARE(got.reading, want.reading);
         }
+    }
+
+    // A line without furigana, or with a fault in it, lays out as it did
+    // before furigana, marks and all.
+    void layoutWithoutFurigana_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lineClass");
+        const int expression = int(LineClass::Expression);
+        const int wide = int(LineClass::WideText);
+        const int marked = int(LineClass::MarkedText);
+        QTest::newRow("a short text line") << "図書館" << wide;
+        QTest::newRow("a split text line") << "漢字　かんじ" << wide;
+        QTest::newRow("a wrapped text line") << "あいうえおかきくけこさしすせそたち" << wide;
+        QTest::newRow("a marked line") << "apple pie" << marked;
+        QTest::newRow("an expression") << "[1/2]+x^2-r3" << expression;
+        QTest::newRow("a bar without a reading") << "|x|+1" << expression;
+        QTest::newRow("an empty reading") << "海《》" << wide;
+        QTest::newRow("a reading in a fraction") << "[1/円《えん》]" << expression;
+    }
+    void layoutWithoutFurigana() {
+        QFETCH(QString, text);
+        QFETCH(int, lineClass);
+        const Line line{text, LineClass(lineClass)};
+        QCOMPARE(LayoutRubyQuestion(line), LayoutQuestion(line));
+        QCOMPARE(LayoutRubyAnswer(line), LayoutAnswer(line));
+    }
+
+    // The readings of the question rows, each over its base in its row.
+    void layoutQuestion_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lineClass");
+        QTest::addColumn<RowSet>("expected");
+        const int wide = int(LineClass::WideText);
+        const int marked = int(LineClass::MarkedText);
+        QTest::newRow("a reading as wide as its base")
+            << "｜図書館《としょかん》" << wide << textRows("図書館", {{0, 3, "としょかん"}});
+        QTest::newRow("a reading over kana after it")
+            << "海《うみ》の水" << wide << textRows("海の水", {{0, 1, "うみ"}});
+        // "としょかん" at half size takes 10 quarters over the 4 of "図":
+        // two half-width blanks on each side give the 6 more.
+        QTest::newRow("a reading wider than its base widens its space")
+            << "本の図《としょかん》だ" << wide << textRows("本の  図  だ", {{4, 1, "としょかん"}});
+        QTest::newRow("two wide readings")
+            << "東《ひがしがわ》京《きょうと》" << wide
+            << textRows("  東   京 ", {{2, 1, "ひがしがわ"}, {6, 1, "きょうと"}});
+        QTest::newRow("a marked line")
+            << "tea　茶《ちゃ》" << marked << twoRows("tea", {}, "　茶", {{1, 1, "ちゃ"}});
+        QTest::newRow("trimmed blanks before the base")
+            << "　海《うみ》" << wide << textRows("海", {{0, 1, "うみ"}});
+        // Fourteen characters would end the upper row inside "図書館": the
+        // whole base goes down.
+        QTest::newRow("the wrap never parts a base")
+            << "あいうえおかきくけこさしす図書館《としょかん》だ" << wide
+            << twoRows("あいうえおかきくけこさしす", {}, " 図書館だ", {{1, 3, "としょかん"}});
+        QTest::newRow("a reading after the wrap")
+            << "あいうえおかきくけこさしすせそ海《うみ》" << wide
+            << twoRows("あいうえおかきくけこさしすせ", {}, " そ海", {{2, 1, "うみ"}});
+    }
+    void layoutQuestion() {
+        QFETCH(QString, text);
+        QFETCH(int, lineClass);
+        QFETCH(RowSet, expected);
+        const RowSet rows = LayoutRubyQuestion(Line{text, LineClass(lineClass)});
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(rows[r], expected[r]);
+            QCOMPARE(rows.ruby[std::size_t(r)], expected.ruby[std::size_t(r)]);
+        }
+    }
+
+    // An expression line keeps its columns: a reading as wide as its base
+    // leaves the rows as the line without marks lays them out, and a wide
+    // one widens all four rows alike.
+    void layoutExpression() {
+        const Line plain{QStringLiteral("[1/2]+円"), LineClass::Expression};
+        const Line marked{QStringLiteral("[1/2]+円《えん》"), LineClass::Expression};
+        RowSet rows = LayoutRubyAnswer(marked);
+        const RowSet expected = LayoutAnswer(plain);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(rows[r], expected[r]);
+        const qsizetype base = expected[RowSet::Main].indexOf(u'円');
+        QCOMPARE(rows.ruby[RowSet::Main], QList<Ruby>({{base, 1, "えん"}}));
+
+        rows = LayoutRubyQuestion(
+            Line{QStringLiteral("[1/2]+円《えんしゅうりつ》+1"), LineClass::Expression});
+        const int width = Quarters(rows[RowSet::Main], false);
+        for (int r = 1; r < 4; ++r)
+            QCOMPARE(Quarters(rows[r], r == RowSet::Exponent), width);
+        const RowSet::Ruby ruby = rows.ruby[RowSet::Main].value(0);
+        QCOMPARE(QStringView(rows[RowSet::Main]).mid(ruby.start, ruby.length), u"円");
+        QVERIFY(rows[RowSet::Main].contains(QStringLiteral("   円   ")));
+        QVERIFY(ReadingQuarters(ruby.reading) <= 4 + 4 * 3);
     }
 };
 
