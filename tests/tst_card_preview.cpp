@@ -4,10 +4,10 @@
 // two layouts of the print preview. Neither opens during a drill or before a
 // file is loaded.
 
+#include "print/PrintLayout.h"
 #include "support/WindowDriver.h"
 #include "window/CardPreview.h"
 #include "window/Messages.h"
-#include "window/PrintLayout.h"
 #include "window/PrintPreview.h"
 #include "window/TeacherView.h"
 

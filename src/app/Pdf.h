@@ -15,7 +15,7 @@
 /// The fonts need a QGuiApplication; RunPdf makes one on the offscreen
 /// platform, so that the PDF needs no display and no printer.
 
-#include "window/PrintLayout.h"
+#include "print/PrintLayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "window/PrintLayout.h"
+#include "print/PrintLayout.h"
 
 #include "layout/Layout.h"
 #include "text/TextHelpers.h"
