@@ -350,12 +350,9 @@ void PaintRowsInto(QPainter& painter, const QRectF& target, const RowSet& rows, 
     // at (x, y); PaintCard draws it at `scale` when given a target of the
     // card's own shape.
     const QRectF card(QPointF(x, y) - source.topLeft() * scale, CardSize() * scale);
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
     const CardStyle style{kInk, kInk, QColor()};
     if (question)
-        PaintCard(painter, card, rows, RowSet{}, style);
+        PaintCard(painter, card, rows, RowSet{}, style, target);
     else
-        PaintCard(painter, card, RowSet{}, rows, style);
-    painter.restore();
+        PaintCard(painter, card, RowSet{}, rows, style, target);
 }
