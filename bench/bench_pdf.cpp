@@ -3,14 +3,15 @@
 // mixes them), written by the command's own function to a file, against a
 // plain writer that puts the same question and answer texts on the same
 // pages with QPainter::drawText, one text a card, in the same face. Prints,
-// for each, the best and the median of 7 runs in ms a card and the size of
-// the file.
+// for each, the best and the median of 7 runs (or as many as the argument
+// says) in ms a card and the size of the file.
 //
 // Runs on the offscreen platform; needs no display.
 
 #include "app/Pdf.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "window/Fonts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr int kQuestions = 99;
-constexpr int kRuns = 7;
+int kRuns = 7;
 
 QByteArray questionFile() {
     QByteArray bytes = "いろいろな問題\r\n５年生\r\n";
@@ -84,12 +85,17 @@ Figures measure(const std::function<qint64()>& run) {
 
 // The plain writer: each card's question on a front page and its answer on
 // the back, as one text in the middle of its cell, 8 cards a page.
-qint64 plainCards(const QuestionBank& bank, const QString& path) {
+// In `face`, or else with the numbers in `numberFace` as the cards have
+// them.
+qint64 plainCards(const QuestionBank& bank, const QString& path, const QString& face,
+                  const QString& numberFace = {}) {
     QPdfWriter writer(path);
     SetPrintPage(writer);
     QPainter painter(&writer);
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    QFont font(face);
     font.setPointSizeF(28);
+    QFont numbers(numberFace);
+    numbers.setPointSizeF(8);
     painter.setFont(font);
     const QSizeF paper = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const qreal perMm = writer.logicalDpiX() / 25.4;
@@ -102,6 +108,12 @@ qint64 plainCards(const QuestionBank& bank, const QString& path) {
                 const QRectF place(cell.topLeft() * perMm, cell.size() * perMm);
                 if (!back)
                     painter.drawRect(place);
+                if (!numberFace.isEmpty()) {
+                    painter.setFont(numbers);
+                    painter.drawText(place, Qt::AlignLeft | Qt::AlignTop,
+                                     QString::number(first + k));
+                    painter.setFont(font);
+                }
                 painter.drawText(place, Qt::AlignCenter,
                                  back ? bank.answer(first + k).text
                                       : bank.question(first + k).text);
@@ -122,6 +134,9 @@ void print(const char* what, const Figures& figures) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The runs of each case, 7 unless told: "bench_pdf 1" under a profiler.
+    if (argc > 1)
+        kRuns = std::max(1, QByteArray(argv[1]).toInt());
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("q.txt"));
     {
@@ -148,7 +163,13 @@ int main(int argc, char* argv[]) {
     std::printf("%-28s %8s %8s\n", "", "ms/card", "ms/card");
     print("--pdf cards", measure(ours(PrintKind::Cards)));
     print("--pdf sheet", measure(ours(PrintKind::Sheet)));
+    const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
     print("plain writer, cards",
-          measure([&] { return plainCards(bank, folder.filePath(QStringLiteral("plain.pdf"))); }));
+          measure([&] { return plainCards(bank, plain, QStringLiteral("Noto Sans CJK JP")); }));
+    // The same in the cards' two faces, each embedded once a file as the
+    // cards embed them: what the faces alone cost.
+    RegisterFontSubstitutes();
+    print("plain, the cards' faces",
+          measure([&] { return plainCards(bank, plain, kRowFace, kGothicFace); }));
     return 0;
 }

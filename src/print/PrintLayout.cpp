@@ -7,6 +7,7 @@
 #include "window/RowPainter.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -134,21 +135,31 @@ QSizeF paperMm(const QPagedPaintDevice& device) {
     return device.pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
-// The face of the numbers and labels.
-QFont labelFont(qreal points, bool bold) {
-    QFont font(kGothicFace);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+// The face of the numbers and labels, made once for each size: a new QFont
+// asks the font database for its face again, a fontconfig match each time.
+const QFont& labelFont(qreal points, bool bold) {
+    static QHash<QPair<qreal, bool>, QFont> fonts;
+    auto found = fonts.find({points, bold});
+    if (found == fonts.end()) {
+        QFont font(kGothicFace);
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        found = fonts.insert({points, bold}, font);
+    }
+    return *found;
 }
 
+// The font and the pen put back by hand: a save and restore would make a
+// PDF state its pen again.
 void drawLabel(QPainter& painter, const QRectF& place, const QString& text, qreal points,
                Qt::Alignment alignment, const QColor& ink = kInk, bool bold = false) {
-    painter.save();
+    const QFont font = painter.font();
+    const QPen pen = painter.pen();
     painter.setFont(labelFont(points, bold));
     painter.setPen(ink);
     painter.drawText(place, int(alignment) | Qt::TextSingleLine, text);
-    painter.restore();
+    painter.setPen(pen);
+    painter.setFont(font);
 }
 
 void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& paper,

@@ -238,7 +238,10 @@ RowPiece glyphPiece(const QString& text, const GlyphBox& box, const QRectF& cell
                    box.simple ? box.bounds.translated(origin).adjusted(-2, -2, 2, 2)
                               : cell.adjusted(-em, -em, em, em),
                    !box.simple};
-    if (!cell.contains(QRectF(origin, box.size))) {
+    // Only where the glyphs' ink itself crosses the cell is the cut made:
+    // a digit of a fraction's half-width cell has a line wider than its
+    // cell but ink well inside it.
+    if (!cell.contains(QRectF(origin, box.size)) && !cell.contains(piece.ink)) {
         piece.ink &= cell;
         piece.cut = true;
     }
@@ -257,7 +260,10 @@ void drawGlyph(QPainter& painter, const RowPiece& piece) {
     const QFont rowFont = painter.font();
     const QFont face = RowFaceFor(rowFont, piece.text);
     if (face == rowFont) {
-        painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop, piece.text);
+        // Cut by the piece's own clip where it must be, not by drawText's
+        // at the cell, which would cost a PDF its clip path twice a glyph.
+        painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                         piece.text);
     } else {
         const QFontMetricsF metrics(face, painter.device());
         const QPointF origin(piece.rect.x() +
@@ -365,6 +371,32 @@ QImage ImageLike(const QPaintDevice& device, QSize pixels, QImage::Format format
     return image;
 }
 
+// The row face at the design's `points` on `device`, and its line height,
+// made once: a new QFont asks the font database for its face again, a
+// fontconfig match each time, a fifth of the time of a PDF of cards.
+struct RowFace {
+    QFont font;
+    int lineHeight = 0;
+};
+const RowFace& rowFace(qreal points, QPaintDevice* device) {
+    constexpr qsizetype kFaces = 16;
+    static QHash<QPair<qreal, int>, RowFace> faces;
+    const int dpi = device->logicalDpiY();
+    const QPair<qreal, int> key{points, dpi};
+    auto found = faces.find(key);
+    if (found != faces.end())
+        return *found;
+    if (faces.size() >= kFaces)
+        faces.clear();
+    RowFace face{QFont(kRowFace), 0};
+    // The design's points at 96 dpi, whatever the device's resolution: the
+    // row face as the board has it at the factor 1, enlarged by the
+    // painter's scale alone.
+    face.font.setPointSizeF(points * 96 / dpi);
+    face.lineHeight = QFontMetrics(face.font, device).height();
+    return *faces.insert(key, face);
+}
+
 QSizeF CardSize() {
     return DesignOf(Role::Board).place.size();
 }
@@ -403,15 +435,11 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         const RowSet& set = ofQuestion ? question : answer;
         Row row;
         RowStyle& rowStyle = row.style;
-        rowStyle.font = QFont(kRowFace);
-        // The design's points at 96 dpi, whatever the device's resolution:
-        // the row face as the board has it at the factor 1, here enlarged
-        // by the painter's scale alone.
-        const qreal dpi = painter.device()->logicalDpiY();
-        rowStyle.font.setPointSizeF(design.points * 96 / dpi);
+        const RowFace& face = rowFace(design.points, painter.device());
+        rowStyle.font = face.font;
         rowStyle.ink = ofQuestion ? style.questionInk : style.answerInk;
         rowStyle.cellWidth = design.points * 96 / 72;
-        rowStyle.lineHeight = QFontMetrics(rowStyle.font, painter.device()).height();
+        rowStyle.lineHeight = face.lineHeight;
         rowStyle.wraps = design.sizing != Sizing::FitsText;
         const QString& caption = set[index];
         rowStyle.box = rowStyle.wraps
