@@ -371,6 +371,8 @@ QImage ImageLike(const QPaintDevice& device, QSize pixels, QImage::Format format
     return image;
 }
 
+namespace {
+
 // The row face at the design's `points` on `device`, and its line height,
 // made once: a new QFont asks the font database for its face again, a
 // fontconfig match each time, a fifth of the time of a PDF of cards.
@@ -396,6 +398,8 @@ const RowFace& rowFace(qreal points, QPaintDevice* device) {
     face.lineHeight = QFontMetrics(face.font, device).height();
     return *faces.insert(key, face);
 }
+
+} // namespace
 
 QSizeF CardSize() {
     return DesignOf(Role::Board).place.size();
