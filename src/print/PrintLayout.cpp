@@ -135,18 +135,30 @@ QSizeF paperMm(const QPagedPaintDevice& device) {
     return device.pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
-// The face of the numbers and labels, made once for each size: a new QFont
-// asks the font database for its face again, a fontconfig match each time.
-const QFont& labelFont(qreal points, bool bold) {
-    static QHash<QPair<qreal, bool>, QFont> fonts;
-    auto found = fonts.find({points, bold});
-    if (found == fonts.end()) {
-        QFont font(kGothicFace);
-        font.setPointSizeF(points);
-        font.setBold(bold);
-        found = fonts.insert({points, bold}, font);
+// The face of the numbers and labels, made once for each size and device:
+// a new QFont asks the font database for its face again, a fontconfig match
+// each time, and one not made for the device is made again for it by the
+// painter.
+QFont labelFont(qreal points, bool bold, const QPaintDevice* device) {
+    struct Key {
+        qreal points;
+        bool bold;
+        int dpi;
+        bool operator==(const Key&) const = default;
+    };
+    static QList<QPair<Key, QFont>> fonts;
+    const Key key{points, bold, device->logicalDpiY()};
+    for (const auto& [made, font] : fonts) {
+        if (made == key)
+            return font;
     }
-    return *found;
+    if (fonts.size() >= 16)
+        fonts.clear();
+    QFont font(kGothicFace);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    fonts.append({key, QFont(font, device)});
+    return fonts.last().second;
 }
 
 // The font and the pen put back by hand: a save and restore would make a
@@ -155,7 +167,7 @@ void drawLabel(QPainter& painter, const QRectF& place, const QString& text, qrea
                Qt::Alignment alignment, const QColor& ink = kInk, bool bold = false) {
     const QFont font = painter.font();
     const QPen pen = painter.pen();
-    painter.setFont(labelFont(points, bold));
+    painter.setFont(labelFont(points, bold, painter.device()));
     painter.setPen(ink);
     painter.drawText(place, int(alignment) | Qt::TextSingleLine, text);
     painter.setPen(pen);

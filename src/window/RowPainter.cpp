@@ -395,6 +395,9 @@ const RowFace& rowFace(qreal points, QPaintDevice* device) {
     // row face as the board has it at the factor 1, enlarged by the
     // painter's scale alone.
     face.font.setPointSizeF(points * 96 / dpi);
+    // Made for the device, so that the painter takes it as it is instead of
+    // making another for the device's resolution at every row.
+    face.font = QFont(face.font, device);
     face.lineHeight = QFontMetrics(face.font, device).height();
     return *faces.insert(key, face);
 }
