@@ -1,5 +1,6 @@
 #include "app/Pdf.h"
 
+#include "app/Check.h"
 #include "app/Offscreen.h"
 #include "app/Startup.h"
 #include "app/Terminal.h"
@@ -76,7 +77,9 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     }
     switch (const SaveResult saved = SaveFileAt(output, pdf.data(), path); saved.problem) {
     case SaveProblem::None:
-        return {};
+        // The PDF is made, and what a load would note of the file is said
+        // too.
+        return {0, NoticeReport(name, file.read)};
     case SaveProblem::KeptFile:
         return itself(name);
     case SaveProblem::Folder:
@@ -85,6 +88,7 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     }
     return cannotWrite(outName, EIO);
 }
+
 int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
            const QByteArray& output) {
     // The fonts are all that a PDF needs of a display, and the offscreen
