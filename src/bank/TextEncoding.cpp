@@ -112,11 +112,25 @@ qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& goodBytes, qi
         // Kana, kanji and full-width forms are three bytes with a lead of
         // E1 to EC, EE or EF, whose second byte has no further limit: the
         // common case, taken without the general step.
-        if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-            (p[i + 2] & 0xC0) == 0x80) {
-            good += 3;
-            i += 3;
-            continue;
+        // A run of them is taken in a loop of its own, each character by
+        // one test of its three bytes.
+        if (b >= 0xE1 && b != 0xED && b <= 0xEF) {
+            const qsizetype from = i;
+            while (i + 4 <= n) {
+                quint32 word = 0;
+                std::memcpy(&word, p + i, sizeof word);
+                word = qFromLittleEndian(word);
+                const quint32 lead = word & 0xFF;
+                if ((word & 0x00C0C0F0u) != 0x008080E0u || lead == 0xE0 || lead == 0xED)
+                    break;
+                i += 3;
+            }
+            if (i == from && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80)
+                i += 3;
+            if (i != from) {
+                good += i - from;
+                continue;
+            }
         }
         char32_t codePoint = 0;
         const int step = utf8Step(p, n, i, codePoint);
