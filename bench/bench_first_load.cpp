@@ -96,6 +96,7 @@ bool freshRun(int argc, char** argv, const QByteArray& bytes, double& cold, doub
         std::array<double, 2> figures{};
         figures[0] = loadMs(bytes);
         std::vector<double> warmRuns;
+        warmRuns.reserve(5);
         for (int run = 0; run < 5; ++run)
             warmRuns.push_back(loadMs(bytes));
         figures[1] = median(warmRuns);

@@ -50,7 +50,7 @@ extern char** environ;
 
 namespace {
 
-constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr qint64 kMegabyte = qint64(1024) * 1024;
 
 struct Case {
     const char* name;
@@ -119,6 +119,7 @@ bool runProgram(const QStringList& arguments, double& ms, double& megabytes) {
     for (const QString& argument : arguments)
         bytes.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(bytes.size() + 1);
     for (QByteArray& argument : bytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -182,7 +183,7 @@ int main() {
     }
     const QByteArray utf16Title("\xFF\xFE\x4C\x30\x0D\x00\x0A\x00", 8); // mark, "の", CR LF
     const qint64 big = 500 * kMegabyte;
-    const auto bytes = [](QByteArray head) { return [head] { return head; }; };
+    const auto bytes = [](const QByteArray& head) { return [head] { return head; }; };
     const Case cases[] = {
         {"500 MB, no line end", {}, big},
         {"500 MB, 8 MB of short lines", [] { return shortLines(8 * kMegabyte); }, big},

@@ -92,9 +92,7 @@ RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
     if (const auto found = chosen.constFind(key); found != chosen.constEnd())
         return *found;
     RowChoice choice;
-    if (needsNoInk(cluster)) {
-        choice.inked = true;
-    } else if (ownFaceInks(rowFont, cluster) || inks(rowFont, cluster)) {
+    if (needsNoInk(cluster) || ownFaceInks(rowFont, cluster) || inks(rowFont, cluster)) {
         choice.inked = true;
     } else {
         const QStringList substitutes = QFont::substitutes(rowFont.family());
