@@ -188,7 +188,7 @@ void TimeBar::paintEvent(QPaintEvent* event) {
     // Light over the filled part and dark over the rest, as the style has
     // them.
     const QPointF at = wordsAt();
-    const QRegion region = event->region();
+    const QRegion& region = event->region();
     painter.setFont(font());
     painter.setClipRegion(region & QRect(0, 0, filled, whole.height()));
     painter.setPen(palette().color(QPalette::HighlightedText));
