@@ -628,6 +628,53 @@ private slots:
         QVERIFY(window->runState().isRunning());
     }
 
+    // The teacher types a speed into the teacher's view, Enter, F5 and M,
+    // as in the window: the keys are commands once the typing has ended,
+    // whichever window is active, the one window hidden behind the board
+    // alone or shown beside the view. The speed stays as typed, the question
+    // is marked, and a start after the run is not refused.
+    void typedSpeedThenStartAndMarkInTheTeacherView_data() {
+        QTest::addColumn<bool>("twoScreens");
+        QTest::newRow("the board alone on the projector") << true;
+        QTest::newRow("one screen, the view beside the window") << false;
+    }
+    void typedSpeedThenStartAndMarkInTheTeacherView() {
+        QFETCH(bool, twoScreens);
+        if (!twoScreens) {
+            SetOffscreenConfiguration(WithoutScreen(screens, "1 projector"));
+            QCoreApplication::processEvents();
+        }
+        open("2 laptop");
+        load("tashizan.txt");
+        if (twoScreens) {
+            boardAlone();
+            QVERIFY(window->isHidden());
+        } else {
+            press(Qt::Key_T, Qt::ControlModifier);
+            activate(teacher());
+        }
+        QCOMPARE(QApplication::activeWindow(), teacher());
+        auto* speedBox = inTeacher<QComboBox>("Teacher.Combo1");
+        QTest::mouseClick(speedBox->lineEdit(), Qt::LeftButton);
+        QVERIFY(speedBox->hasFocus());
+        speedBox->lineEdit()->selectAll();
+        for (const Qt::Key key : {Qt::Key_0, Qt::Key_Period, Qt::Key_5})
+            press(key);
+        press(Qt::Key_Return);
+        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        press(Qt::Key_M);
+        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        QCOMPARE(control<QComboBox>(Role::SpeedBox)->currentText(), QString("0.5"));
+        QCOMPARE(window->runState().markedPairs().size(), std::size_t(1));
+        QVERIFY(teacherButton("Teacher.MarkButton")->isChecked());
+        finishRun();
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        QVERIFY(window->questionBank().lineCount() > 0);
+    }
+
     // M, or もう一度 in the teacher's view, marks the question on the board,
     // and M again takes the mark off; the marks show in the teacher's view
     // only. Shift+M, or 「もう一度」の問題だけ, runs the marked questions in

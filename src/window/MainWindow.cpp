@@ -271,8 +271,10 @@ void MainWindow::connectKeys() {
     // Every key of the window, once. A key that stands for a button acts
     // only while the button is enabled and shown, in the window, which
     // itself hides while the board alone shows. The keys of a presenter's
-    // remote act as commands also in a box, unless it is being typed in,
-    // where they are text ("0.5" in the speed box); see TypingGuard.
+    // remote, and M, act as commands also in a box, unless it is being typed
+    // in, where they are text ("0.5" in the speed box); see TypingGuard. M
+    // is among them for a box that keeps the focus after Enter in the
+    // teacher's view, where a start takes no focus to スタート.
     const auto asButton = [this](QPushButton* button) {
         return [this, button] {
             if (button->isEnabled() && button->isVisibleTo(this))
@@ -291,7 +293,8 @@ void MainWindow::connectKeys() {
     };
     struct Key {
         QKeySequence sequence;
-        bool remote;
+        /// A command also in a box that is not being typed in.
+        bool inBox;
         std::function<void()> action;
     };
     const Key keys[] = {
@@ -305,20 +308,20 @@ void MainWindow::connectKeys() {
         {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
         {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
-        {QKeySequence(Qt::Key_M), false, [this] { onMarkKey(); }},
+        {QKeySequence(Qt::Key_M), true, [this] { onMarkKey(); }},
         {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
         {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
     };
-    QList<QKeySequence> remoteKeys;
+    QList<QKeySequence> boxKeys;
     for (const Key& key : keys) {
         auto* shortcut = new QShortcut(key.sequence, this);
         connect(shortcut, &QShortcut::activated, this, key.action);
-        if (key.remote)
-            remoteKeys << key.sequence;
+        if (key.inBox)
+            boxKeys << key.sequence;
     }
-    typingGuard = new TypingGuard({speedBox, countBox}, remoteKeys, this);
+    typingGuard = new TypingGuard({speedBox, countBox}, boxKeys, this);
 }
 
 void MainWindow::resetScreen() {

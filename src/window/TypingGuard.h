@@ -10,11 +10,12 @@ class QKeyEvent;
 /// Tells whether the user is typing into one of the window's boxes, and
 /// keeps the keys of a presenter's remote commands while nobody is.
 ///
-/// A remote sends B, ".", PageUp, PageDown, F5 and Shift+F5. In a box that
-/// holds the focus without being typed in (after a pick from its list, after
-/// Tab) these keys reach their shortcuts, as anywhere else in the window;
-/// only while the user types in the box are B and "." its text ("0.5" in the
-/// speed box), and the others do nothing. A box is typed in from a key press or a click into its
+/// A remote sends B, ".", PageUp, PageDown, F5 and Shift+F5, and M marks the
+/// question on the board. In a box that holds the focus without being typed
+/// in (after a pick from its list, after Tab, after Enter) these keys reach
+/// their shortcuts, as anywhere else in the window; only while the user
+/// types in the box are B, "." and M its text ("0.5" in the speed box), and
+/// the others do nothing. A box is typed in from a key press or a click into its
 /// text until Enter, Tab, Esc, a click elsewhere or stopTyping(). A pick
 /// from the list is no typing.
 ///
