@@ -8,6 +8,8 @@
 #include "window/BoardView.h"
 #include "window/CardPreview.h"
 #include "window/Classroom.h"
+#include "window/Commands.h"
+#include "window/DrillSettings.h"
 #include "window/Fonts.h"
 #include "window/Frames.h"
 #include "window/LoadNotices.h"
@@ -18,8 +20,10 @@
 #include "window/Stage.h"
 #include "window/Styling.h"
 #include "window/TeacherView.h"
+#include "window/Twins.h"
 #include "window/TypingGuard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,7 +34,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <exception>
@@ -51,7 +54,8 @@ void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
 } // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform(platform), drill(platform, *this) {
+    : QWidget(parent), platform(platform), drill(platform, *this), commands(new Commands(this)),
+      settings(new DrillSettings(this)) {
     RegisterFontSubstitutes();
     createControls();
     // The bar over a root's argument, in the upper row, joins the "√" of
@@ -161,6 +165,10 @@ void MainWindow::createControls() {
     countBox = control<QComboBox>(Role::CountBox);
     answersCheck = control<QCheckBox>(Role::AnswersCheck);
     muteCheck = control<QCheckBox>(Role::MuteCheck);
+    BindBox(*speedBox, *settings, Role::SpeedBox);
+    BindBox(*countBox, *settings, Role::CountBox);
+    BindCheck(*answersCheck, *settings, Role::AnswersCheck);
+    BindCheck(*muteCheck, *settings, Role::MuteCheck);
     fileList = control<QListWidget>(Role::FileList);
     welcomeBanner = control<QLabel>(Role::WelcomeBanner);
     startBanner = control<QLabel>(Role::StartBanner);
@@ -244,21 +252,41 @@ void MainWindow::showFolderNotice(const QString& text) {
 }
 
 void MainWindow::connectCommands() {
-    connect(startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
-    connect(exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
-    connect(pauseButton, &QPushButton::clicked, this, &MainWindow::onPauseClicked);
-    connect(randomButton, &QPushButton::clicked, this, &MainWindow::onRandomClicked);
-    connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
-    connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
-    connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
-    connect(answersCheck, &QCheckBox::toggled, this, [this] { drill.answersChanged(); });
+    // Each button shows its command's state and triggers it; the keys are
+    // the commands' own, in every window of the program that adds them.
+    BindButton(*startButton, *commands->start);
+    BindButton(*randomButton, *commands->random);
+    BindButton(*pauseButton, *commands->pause);
+    BindButton(*stepButtons[0], *commands->stepBack);
+    BindButton(*stepButtons[1], *commands->stepForward);
+    BindButton(*loadButton, *commands->load);
+    BindButton(*exitButton, *commands->quit);
+    commands->addTo(*this);
+
+    connect(commands->start, &QAction::triggered, this, [this] { onStartCommand(Order::File); });
+    connect(commands->random, &QAction::triggered, this, [this] { onStartCommand(Order::Random); });
+    connect(commands->pause, &QAction::triggered, this, &MainWindow::onPauseClicked);
+    connect(commands->stepBack, &QAction::triggered, this, &MainWindow::onBackClicked);
+    connect(commands->stepForward, &QAction::triggered, this, &MainWindow::onForwardClicked);
+    connect(commands->next, &QAction::triggered, this, &MainWindow::onNextKey);
+    connect(commands->mark, &QAction::triggered, this, &MainWindow::onMarkKey);
+    connect(commands->markedRun, &QAction::triggered, this, &MainWindow::onMarkedRunKey);
+    connect(commands->stop, &QAction::triggered, this, &MainWindow::onStopKey);
+    connect(commands->load, &QAction::triggered, this, &MainWindow::loadQuestionFile);
+    connect(commands->fullScreen, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+    connect(commands->boardAlone, &QAction::triggered, this, &MainWindow::toggleBoardAlone);
+    connect(commands->teacherView, &QAction::triggered, this, &MainWindow::toggleTeacherView);
+    connect(commands->preview, &QAction::triggered, this, &MainWindow::openCardPreview);
+    connect(commands->print, &QAction::triggered, this, &MainWindow::openPrintPreview);
+    connect(commands->quit, &QAction::triggered, this, &MainWindow::onExitClicked);
+    connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (!loadButton->isEnabled())
+        if (!commands->load->isEnabled())
             return;
         // Enter loads the file that the keyboard stands on, chosen or not.
         fileList->setCurrentItem(item);
@@ -268,60 +296,11 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::connectKeys() {
-    // Every key of the window, once. A key that stands for a button acts
-    // only while the button is enabled and shown, in the window, which
-    // itself hides while the board alone shows. The keys of a presenter's
-    // remote, and M, act as commands also in a box, unless it is being typed
-    // in, where they are text ("0.5" in the speed box); see TypingGuard. M
-    // is among them for a box that keeps the focus after Enter in the
-    // teacher's view, where a start takes no focus to スタート.
-    const auto asButton = [this](QPushButton* button) {
-        return [this, button] {
-            if (button->isEnabled() && button->isVisibleTo(this))
-                button->click();
-        };
-    };
-    // A start from the keyboard takes the focus to スタート, as a click on it
-    // does, so that no box keeps it.
-    const auto startKey = [this](QPushButton* button) {
-        return [this, button] {
-            if (fileLoading || !button->isEnabled() || !button->isVisibleTo(this))
-                return;
-            startButton->setFocus(Qt::ShortcutFocusReason);
-            button->click();
-        };
-    };
-    struct Key {
-        QKeySequence sequence;
-        /// A command also in a box that is not being typed in.
-        bool inBox;
-        std::function<void()> action;
-    };
-    const Key keys[] = {
-        {QKeySequence(Qt::Key_F5), true, startKey(startButton)},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F5), true, startKey(randomButton)},
-        {QKeySequence(Qt::Key_B), true, asButton(pauseButton)},
-        {QKeySequence(Qt::Key_Period), true, asButton(pauseButton)},
-        {QKeySequence(Qt::Key_PageUp), true, asButton(stepButtons[0])},
-        {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
-        {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
-        {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
-        {QKeySequence(Qt::Key_M), true, [this] { onMarkKey(); }},
-        {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
-        {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
-    };
-    QList<QKeySequence> boxKeys;
-    for (const Key& key : keys) {
-        auto* shortcut = new QShortcut(key.sequence, this);
-        connect(shortcut, &QShortcut::activated, this, key.action);
-        if (key.inBox)
-            boxKeys << key.sequence;
-    }
-    typingGuard = new TypingGuard({speedBox, countBox}, boxKeys, this);
+    // The keys of a presenter's remote, and M, act as commands also in a
+    // box, unless it is being typed in, where they are text ("0.5" in the
+    // speed box); see TypingGuard. The boxes of the teacher's view are
+    // watched as they are made.
+    typingGuard = new TypingGuard({speedBox, countBox}, commands->boxKeys(), this);
 }
 
 void MainWindow::resetScreen() {
@@ -332,13 +311,13 @@ void MainWindow::resetScreen() {
         questionRows[i]->hide();
         answerRows[i]->hide();
     }
-    startButton->setEnabled(false);
-    pauseButton->setEnabled(false);
-    randomButton->setEnabled(false);
+    commands->start->setEnabled(false);
+    commands->pause->setEnabled(false);
+    commands->random->setEnabled(false);
     pausedLabel->hide();
     resumeLabel->hide();
-    stepButtons[0]->hide();
-    stepButtons[1]->hide();
+    commands->stepBack->setVisible(false);
+    commands->stepForward->setVisible(false);
     updateViews();
 }
 
@@ -428,10 +407,10 @@ void MainWindow::showLoaded() {
     setAnswerColour(kAnswerBlack);
     showQuestion(bank.title());
     showAnswerRows(LayoutAnswer(bank.subtitle()));
-    startButton->setEnabled(true);
-    randomButton->setEnabled(true);
-    pauseButton->setEnabled(false);
-    loadButton->setEnabled(true);
+    commands->start->setEnabled(true);
+    commands->random->setEnabled(true);
+    commands->pause->setEnabled(false);
+    commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
 }
@@ -484,12 +463,14 @@ void MainWindow::startRun(const std::function<void()>& start) {
     noticeManualAdvance();
 }
 
-void MainWindow::onStartClicked() {
-    startRun([this] { drill.start(bank, Order::File); });
-}
-
-void MainWindow::onRandomClicked() {
-    startRun([this] { drill.start(bank, Order::Random); });
+void MainWindow::onStartCommand(Order order) {
+    if (fileLoading)
+        return;
+    // A start from the keyboard takes the focus to スタート, as a click on it
+    // does, so that no box of the window keeps it.
+    if (commands->triggeredByKey())
+        startButton->setFocus(Qt::ShortcutFocusReason);
+    startRun([this, order] { drill.start(bank, order); });
 }
 
 void MainWindow::onPauseClicked() {
@@ -523,8 +504,8 @@ void MainWindow::onStopKey() {
 void MainWindow::onNextKey() {
     // While paused PageDown is the step forward; in a running wait the class
     // has answered, and the answer or the next question comes now.
-    if (stepButtons[1]->isEnabled() && stepButtons[1]->isVisibleTo(this)) {
-        stepButtons[1]->click();
+    if (commands->stepForward->isEnabled() && commands->stepForward->isVisible()) {
+        commands->stepForward->trigger();
         return;
     }
     drill.skipWait();
@@ -662,19 +643,19 @@ void MainWindow::prepareComing() {
 }
 
 void MainWindow::setPauseAvailable(bool available) {
-    pauseButton->setEnabled(available);
+    commands->pause->setEnabled(available);
 }
 
 void MainWindow::setLoadAvailable(bool available) {
-    loadButton->setEnabled(available);
+    commands->load->setEnabled(available);
     updateViews();
 }
 
 void MainWindow::showPaused(bool paused) {
     pausedLabel->setVisible(paused);
     resumeLabel->setVisible(paused);
-    stepButtons[0]->setVisible(paused);
-    stepButtons[1]->setVisible(paused);
+    commands->stepBack->setVisible(paused);
+    commands->stepForward->setVisible(paused);
     updateViews();
 }
 
@@ -686,55 +667,49 @@ void MainWindow::showResumeFrom(double questionNo) {
 
 void MainWindow::refuseStart(StartProblem problem) {
     showNotice(StartProblemText(problem));
-    QComboBox* box = nullptr;
+    std::optional<Role> role;
     switch (problem) {
     case StartProblem::SpeedIsNoNumber:
     case StartProblem::SpeedIsNegative:
-        box = speedBox;
+        role = Role::SpeedBox;
         break;
     case StartProblem::CountIsNoNumber:
     case StartProblem::CountIsNotPositiveWhole:
-        box = countBox;
+        role = Role::CountBox;
         break;
     case StartProblem::NoCompletePair:
     case StartProblem::NoMarkedPair:
         break;
     }
-    if (!box)
+    if (!role)
         return;
     // In the window the teacher works in: the teacher's view when it is the
     // active one, or when the board alone has taken the window's place.
     TeacherView* teacher = classroom->isTeacherOpen() ? classroom->teacherView() : nullptr;
     if (teacher && (isHidden() || QApplication::activeWindow() == teacher) &&
-        teacher->focusTwinOf(box)) {
+        teacher->focusBox(*role)) {
         teacher->activateWindow();
         return;
     }
+    QComboBox* box = *role == Role::SpeedBox ? speedBox : countBox;
     box->setFocus();
     box->lineEdit()->selectAll();
 }
 
 std::optional<double> MainWindow::speed() const {
-    return TypedNumber(speedBox->currentText());
+    return settings->speed();
 }
 
 std::optional<QuestionCount> MainWindow::count() const {
-    const QString text = countBox->currentText();
-    // Blanks around the word, which an input method easily leaves behind
-    // ("すべて　"), still mean every question rather than none.
-    if (Trim(text) == QStringLiteral("すべて"))
-        return QuestionCount::all();
-    if (const std::optional<double> number = TypedNumber(text))
-        return QuestionCount::of(*number);
-    return std::nullopt;
+    return settings->count();
 }
 
 bool MainWindow::answersOn() const {
-    return answersCheck->isChecked();
+    return settings->answersOn();
 }
 
 bool MainWindow::soundOff() const {
-    return muteCheck->isChecked();
+    return settings->soundOff();
 }
 
 // Full screen and the window's size on its screen. The design is drawn on
@@ -772,25 +747,12 @@ void MainWindow::toggleFullScreen() {
 // more views of the drill, which the window keeps up to date.
 
 void MainWindow::setUpClassroom() {
-    classroom = new Classroom(platform, *this, *stage);
-    connect(classroom, &Classroom::windowMade, this, &MainWindow::shareKeys);
-    connect(classroom, &Classroom::nextAsked, this, &MainWindow::onNextKey);
-    connect(classroom, &Classroom::markAsked, this, &MainWindow::onMarkKey);
-    connect(classroom, &Classroom::markedRunAsked, this, &MainWindow::onMarkedRunKey);
-}
-
-void MainWindow::shareKeys(QWidget* other) {
-    // The same keys in another window of the program, each acting through
-    // the window's own: a presenter's remote sends them to whichever window
-    // is active, and the board alone hides this one.
-    for (QShortcut* own : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
-        auto* copy = new QShortcut(other);
-        copy->setKeys(own->keys());
-        connect(copy, &QShortcut::activated, own, &QShortcut::activated);
-    }
+    classroom = new Classroom(platform, *this, *stage, *commands, *settings);
     // Its boxes are typed in as the window's are.
-    for (QComboBox* box : other->findChildren<QComboBox*>())
-        typingGuard->watch(box);
+    connect(classroom, &Classroom::windowMade, this, [this](QWidget* other) {
+        for (QComboBox* box : other->findChildren<QComboBox*>())
+            typingGuard->watch(box);
+    });
 }
 
 void MainWindow::toggleBoardAlone() {

@@ -21,6 +21,8 @@ class Board;
 class BoardWindow;
 class CardPreview;
 class Classroom;
+class Commands;
+class DrillSettings;
 struct BoardPicture;
 class QCheckBox;
 class QComboBox;
@@ -120,6 +122,8 @@ private:
     RowSet questionSet;
     RowSet answerSet;
     Drill drill;
+    Commands* commands;
+    DrillSettings* settings;
     /// The file whose load is in progress.
     std::optional<QString> fileLoading;
     /// The notice that a load is slow, to come.
@@ -168,7 +172,6 @@ private:
     void connectKeys();
     void setUpFullScreen();
     void setUpClassroom();
-    void shareKeys(QWidget* other);
     /// Shows the drill's state in the classroom's windows that are shown.
     void updateViews();
     /// Shows the class's board in the board alone, and the rest soon after.
@@ -199,8 +202,7 @@ private:
     void setAnswerColour(const QColor& colour);
     void endProgram();
 
-    void onStartClicked();
-    void onRandomClicked();
+    void onStartCommand(Order order);
     void onPauseClicked();
     void onBackClicked();
     void onForwardClicked();

@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+class Commands;
 class Drill;
+class DrillSettings;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -55,13 +57,16 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank);
 /// and 画面を入れかえる. The boards are drawn with the same rows and fonts as
 /// the class's, smaller. It fits a 1366 × 768 laptop at 125 %.
 ///
-/// It shows what it is told and passes its own buttons on as signals; the
-/// window's commands and the drill stay the window's.
+/// It shows what it is told; its buttons and keys are the program's
+/// commands and its boxes edit the one DrillSettings, so that the drill
+/// stays the window's.
 class TeacherView : public QWidget {
     Q_OBJECT
 public:
-    /// The view, hidden, with twins of the controls on `stage`.
-    TeacherView(Platform& platform, const Stage& stage);
+    /// The view, hidden, with twins of the controls on `stage`: its buttons
+    /// and keys are `commands`, its boxes edit `settings`.
+    TeacherView(Platform& platform, const Stage& stage, const Commands& commands,
+                DrillSettings& settings);
 
     /// Shows the class's board and what the teacher sees beside it.
     void showPicture(const BoardPicture& board, const TeacherPicture& teacher);
@@ -71,17 +76,14 @@ public:
     void prepare(const BoardAhead& classAhead, const ComingLines& coming);
     /// Shows the window's notice (a box to correct, a load that failed).
     void showNotice(const QString& text);
-    /// Puts the focus in the twin of the window's box `source`, its text
-    /// selected for correcting; false when the view has no twin of it.
-    bool focusTwinOf(const QComboBox* source);
+    /// Puts the focus in the view's box of `role`, its text selected for
+    /// correcting; false when the view has no such box.
+    bool focusBox(Role role);
     /// Opens or closes 画面を入れかえる.
     void setSwapAvailable(bool available);
 
 signals:
-    /// 次へ, もう一度, 「もう一度」の問題だけ and 画面を入れかえる.
-    void nextClicked();
-    void markClicked();
-    void markedRunClicked();
+    /// 画面を入れかえる; 次へ, もう一度 and 「もう一度」の問題だけ are commands.
     void swapClicked();
     /// The view was closed from its frame.
     void closed();
@@ -103,11 +105,12 @@ private:
     QPushButton* markButton = nullptr;
     QPushButton* markedRunButton = nullptr;
     QPushButton* swapButton = nullptr;
-    /// The window's Speed and 問題数 boxes, each with its twin here.
-    std::array<std::pair<const QComboBox*, QComboBox*>, 2> boxTwins{};
+    /// The Speed and 問題数 boxes.
+    std::array<std::pair<Role, QComboBox*>, 2> boxes{};
     TeacherPicture shown;
     bool shownOnce = false;
 
-    void build(Platform& platform, const Stage& stage);
+    void build(Platform& platform, const Stage& stage, const Commands& commands,
+               DrillSettings& settings);
     void showMarks(const TeacherPicture& teacher);
 };

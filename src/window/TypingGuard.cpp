@@ -102,10 +102,12 @@ bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
                 typedIn = box;
             return false;
         }
-        // A command key while typing: B and "." are text; PageUp, PageDown
-        // and F5 do nothing, rather than put an item of the list in place of
-        // what is being typed, as a box does with PageDown.
-        return typedIn == box && key->text().isEmpty();
+        // A command key while typing: B, "." and M are text; PageUp,
+        // PageDown and F5 do nothing, rather than put an item of the list in
+        // place of what is being typed, as a box does with PageDown. Not
+        // typing, the key is its command's, which takes it when open; a
+        // command closed (B with no run) does nothing either.
+        return typedIn != box || key->text().isEmpty();
     }
     case QEvent::FocusOut:
         if (typedIn == box)
