@@ -12,6 +12,7 @@
 #include "window/DrillSettings.h"
 #include "window/Fonts.h"
 #include "window/Frames.h"
+#include "window/Lesson.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/PrintPreview.h"
@@ -46,22 +47,18 @@ namespace {
 // How long a load may take before the window says that it is loading.
 constexpr qint64 kSlowLoadMs = 300;
 
-void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
-    for (int i = 0; i < 4; ++i)
-        rows[std::size_t(i)]->setCaption(set[i]);
-}
-
 } // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform(platform), drill(platform, *this), commands(new Commands(this)),
+    : QWidget(parent), platform(platform), drill(platform, *this),
+      lesson(new Lesson(drill, bank, this)), commands(new Commands(this)),
       settings(new DrillSettings(this)) {
     RegisterFontSubstitutes();
     createControls();
-    // The bar over a root's argument, in the upper row, joins the "√" of
-    // the main row below it.
-    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
-    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
+    // The window's board draws the lesson's, as every view of it does.
+    drawn = lesson->board();
+    DrawPicture(boardParts, drawn, drawn);
+    connect(lesson, &Lesson::boardChanged, this, &MainWindow::drawBoard);
     connectCommands();
     connectKeys();
     setUpClassroom();
@@ -94,9 +91,10 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
         widget->setFocusPolicy(Qt::StrongFocus);
         break;
     case ControlKind::Row:
-        widget = new RowLabel(design.sizing == Sizing::FitsText, parent);
-        break;
     case ControlKind::Banner:
+        widget = MakeBoardControl(design, parent, boardParts);
+        stage->addControl(design, widget);
+        return widget;
     case ControlKind::Label:
         widget = new QLabel(design.caption, parent);
         break;
@@ -152,7 +150,7 @@ void MainWindow::createControls() {
     for (const ControlDesign& design : WindowDesign()) {
         QWidget* widget = createControl(design);
         if (design.role == Role::Board)
-            board = static_cast<Board*>(widget);
+            boardParts.board = board = static_cast<Board*>(widget);
     }
     startButton = control<QPushButton>(Role::StartButton);
     exitButton = control<QPushButton>(Role::ExitButton);
@@ -170,16 +168,12 @@ void MainWindow::createControls() {
     BindCheck(*answersCheck, *settings, Role::AnswersCheck);
     BindCheck(*muteCheck, *settings, Role::MuteCheck);
     fileList = control<QListWidget>(Role::FileList);
-    welcomeBanner = control<QLabel>(Role::WelcomeBanner);
-    startBanner = control<QLabel>(Role::StartBanner);
-    pausedLabel = control<QLabel>(Role::PausedLabel);
+    // The window shows the pause beside the board, with the question to go
+    // on from.
+    boardParts.pausedSign = control<QLabel>(Role::PausedLabel);
     resumeLabel = control<QLabel>(Role::ResumeLabel);
     notice = control<QLabel>(Role::Notice);
     notice->hide();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i] = control<RowLabel>(kQuestionRows[i]);
-        answerRows[i] = control<RowLabel>(kAnswerRows[i]);
-    }
 
     // The focus moves in the order of the design's tab numbers; labels and
     // rows take no focus and are passed over.
@@ -304,17 +298,10 @@ void MainWindow::connectKeys() {
 }
 
 void MainWindow::resetScreen() {
-    board->clear();
-    welcomeBanner->show();
-    startBanner->show();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i]->hide();
-        answerRows[i]->hide();
-    }
+    lesson->showWelcome();
     commands->start->setEnabled(false);
     commands->pause->setEnabled(false);
     commands->random->setEnabled(false);
-    pausedLabel->hide();
     resumeLabel->hide();
     commands->stepBack->setVisible(false);
     commands->stepForward->setVisible(false);
@@ -397,16 +384,7 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
 void MainWindow::showLoaded() {
     // The title and subtitle of the loaded file, ready for a run: what a load
     // shows, and what a drill ended early returns to.
-    board->clear();
-    welcomeBanner->hide();
-    startBanner->hide();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i]->show();
-        answerRows[i]->show();
-    }
-    setAnswerColour(kAnswerBlack);
-    showQuestion(bank.title());
-    showAnswerRows(LayoutAnswer(bank.subtitle()));
+    lesson->showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
     commands->start->setEnabled(true);
     commands->random->setEnabled(true);
     commands->pause->setEnabled(false);
@@ -428,16 +406,6 @@ void MainWindow::showNotice(const QString& text) {
 QString MainWindow::shortName(const QString& name) const {
     // Half the notice for a name leaves the rest of its sentence in view.
     return ElidedName(name, notice->font(), notice->width() / 2);
-}
-
-void MainWindow::showAnswerRows(const RowSet& rows) {
-    answerSet = rows;
-    setCaptions(answerRows, answerSet);
-}
-
-void MainWindow::setAnswerColour(const QColor& colour) {
-    for (RowLabel* row : answerRows)
-        SetColours(row, QColor(), colour);
 }
 
 void MainWindow::endProgram() {
@@ -576,29 +544,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHeader(double questionNo, double total) {
     // The board repaints the number, and the total only where it changes.
-    board->setLines(HeaderLines(questionNo, total));
-    updateBoards();
+    lesson->showHeader(HeaderLines(questionNo, total));
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    questionSet = LayoutQuestion(line);
-    setCaptions(questionRows, questionSet);
-    showAnswerRows(BlankAnswer());
-    updateBoards();
+    lesson->showQuestion(LayoutQuestion(line));
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    for (RowLabel* row : answerRows)
-        row->show();
-    setAnswerColour(kAnswerBlue);
-    showAnswerRows(LayoutAnswer(line));
-    updateBoards();
+    lesson->showAnswer(LayoutAnswer(line));
 }
 
 void MainWindow::hideAnswer() {
-    for (RowLabel* row : answerRows)
-        row->hide();
-    updateBoards();
+    lesson->hideAnswer();
 }
 
 qint64 MainWindow::present() {
@@ -638,7 +596,7 @@ void MainWindow::prepareComing() {
     const ComingLines& coming = drill.comingLines();
     const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
     if (isVisible())
-        PrepareBoard(*board, questionRows, answerRows, ahead);
+        PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);
 }
 
@@ -652,7 +610,7 @@ void MainWindow::setLoadAvailable(bool available) {
 }
 
 void MainWindow::showPaused(bool paused) {
-    pausedLabel->setVisible(paused);
+    lesson->showPaused(paused);
     resumeLabel->setVisible(paused);
     commands->stepBack->setVisible(paused);
     commands->stepForward->setVisible(paused);
@@ -782,18 +740,10 @@ TeacherView* MainWindow::teacherView() const {
     return classroom->teacherView();
 }
 
-BoardPicture MainWindow::boardPicture() const {
-    // What the window's own board shows, as its controls stand.
-    BoardPicture picture;
-    picture.header = board->lines();
-    picture.bannersShown = !welcomeBanner->isHidden();
-    picture.questionShown = !questionRows[0]->isHidden();
-    picture.question = questionSet;
-    picture.answerShown = !answerRows[0]->isHidden();
-    picture.answer = answerSet;
-    picture.answerInk = answerRows[0]->palette().color(QPalette::WindowText);
-    picture.paused = !pausedLabel->isHidden();
-    return picture;
+void MainWindow::drawBoard() {
+    DrawPicture(boardParts, lesson->board(), drawn);
+    drawn = lesson->board();
+    updateBoards();
 }
 
 void MainWindow::updateViews() {
@@ -802,13 +752,13 @@ void MainWindow::updateViews() {
     teacherBehind = false;
     if (!classroom || !classroom->isShowing())
         return;
-    classroom->showPictures(boardPicture(), TeacherPictureOf(drill, bank));
+    classroom->showPictures(lesson->board(), lesson->teacher());
 }
 
 void MainWindow::updateBoards() {
     if (!classroom || !classroom->isShowing())
         return;
-    classroom->showBoardPicture(boardPicture());
+    classroom->showBoardPicture(lesson->board());
     // The teacher's view follows once the class's board has been handed
     // over: its two boards and labels take as long again as the class's
     // board at 3840 x 2160, which would delay the class's question. The
@@ -828,4 +778,12 @@ void MainWindow::updateBoards() {
 
 qreal MainWindow::designScale() const {
     return stage->scale();
+}
+
+const RowSet& MainWindow::questionRowSet() const {
+    return lesson->board().question;
+}
+
+const RowSet& MainWindow::answerRowSet() const {
+    return lesson->board().answer;
 }

@@ -7,6 +7,7 @@
 #include "layout/RowSet.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
+#include "window/BoardView.h"
 #include "window/Design.h"
 
 #include <QPointer>
@@ -22,8 +23,8 @@ class BoardWindow;
 class CardPreview;
 class Classroom;
 class Commands;
+class Lesson;
 class DrillSettings;
-struct BoardPicture;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -75,8 +76,10 @@ public:
     /// Whether a load is in progress: its file is read on a worker.
     bool isLoading() const { return fileLoading.has_value(); }
     /// The rows that the question rows and the answer rows show.
-    const RowSet& questionRowSet() const { return questionSet; }
-    const RowSet& answerRowSet() const { return answerSet; }
+    const RowSet& questionRowSet() const;
+    const RowSet& answerRowSet() const;
+    /// The lesson that every view of it draws.
+    const Lesson& lessonShown() const { return *lesson; }
 
     // Full screen, for a class that reads the drill from a projector: the
     // design scaled to fill the screen the window is on, in the window's
@@ -119,9 +122,8 @@ protected:
 private:
     Platform& platform;
     QuestionBank bank;
-    RowSet questionSet;
-    RowSet answerSet;
     Drill drill;
+    Lesson* lesson;
     Commands* commands;
     DrillSettings* settings;
     /// The file whose load is in progress.
@@ -151,13 +153,11 @@ private:
     QCheckBox* muteCheck = nullptr;
     QListWidget* fileList = nullptr;
     Board* board = nullptr;
-    QLabel* welcomeBanner = nullptr;
-    QLabel* startBanner = nullptr;
-    QLabel* pausedLabel = nullptr;
     QLabel* resumeLabel = nullptr;
     QLabel* notice = nullptr;
-    std::array<RowLabel*, 4> questionRows{};
-    std::array<RowLabel*, 4> answerRows{};
+    /// The window's board, as it draws the lesson's, and what it drew last.
+    BoardParts boardParts;
+    BoardPicture drawn;
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;
@@ -177,7 +177,8 @@ private:
     /// Shows the class's board in the board alone, and the rest soon after.
     void updateBoards();
     void prepareComing();
-    BoardPicture boardPicture() const;
+    /// Draws the lesson's board in the window's, and in the board alone.
+    void drawBoard();
     void noticeManualAdvance();
     /// Starts a run by `start` unless a load is in progress: the typing and
     /// the notice end first.
@@ -198,8 +199,6 @@ private:
     void showLoaded();
     void showNotice(const QString& text);
     QString shortName(const QString& name) const;
-    void showAnswerRows(const RowSet& rows);
-    void setAnswerColour(const QColor& colour);
     void endProgram();
 
     void onStartCommand(Order order);

@@ -69,27 +69,6 @@ template <typename T> T* sourceOf(const Stage& stage, Role role) {
 
 } // namespace
 
-TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
-    TeacherPicture picture;
-    const std::optional<int> pair = drill.pairOnBoard();
-    if (drill.isRunning()) {
-        picture.phase = drill.isPaused() ? TeacherPhase::Paused : TeacherPhase::Asking;
-        picture.next = drill.comingLines().next;
-        picture.wait = drill.currentWait();
-    } else {
-        picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
-    }
-    if (picture.phase == TeacherPhase::Paused)
-        picture.resumeFrom = drill.questionNumber() + 1;
-    if (pair)
-        picture.answer = bank.answer(*pair);
-    for (const int marked : drill.markedPairs())
-        picture.marks.emplace_back(marked, bank.question(marked));
-    picture.pairOnBoard = pair;
-    picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
-    return picture;
-}
-
 TeacherView::TeacherView(Platform& platform, const Stage& stage, const Commands& commands,
                          DrillSettings& settings)
     : QWidget(nullptr) {

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "text/Line.h"
 #include "window/BoardView.h"
+#include "window/Lesson.h"
 #include "window/Messages.h"
 
 #include <QWidget>
@@ -23,30 +24,6 @@ class QPushButton;
 class QuestionBank;
 class Stage;
 class TimeBar;
-
-/// What the teacher's view shows besides a copy of the board, in its own
-/// terms: the state of the drill, the question on the board with its answer,
-/// the question that comes next with its answer, the wait in progress and
-/// the marked questions.
-struct TeacherPicture {
-    TeacherPhase phase = TeacherPhase::Ready;
-    /// While paused, the question the run goes on from.
-    double resumeFrom = 0;
-    /// The answer of the question on the board, shown or not.
-    std::optional<Line> answer;
-    /// The question asked after the one on the board.
-    std::optional<ComingLines::Question> next;
-    std::optional<DrillWait> wait;
-    /// The marked pairs in file order, each with its question.
-    std::vector<std::pair<int, Line>> marks;
-    /// The pair whose question is on the board, and whether it is marked.
-    std::optional<int> pairOnBoard;
-    bool markedNow = false;
-    bool operator==(const TeacherPicture&) const = default;
-};
-
-/// The teacher's picture of `drill` over `bank`.
-TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank);
 
 /// The teacher's view: a window of its own with every control of the main
 /// window (twins that work as the window's, see Twins.h), a copy of the
