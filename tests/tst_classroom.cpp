@@ -240,6 +240,15 @@ private slots:
                 }
             }
             QCOMPARE(board->findChild<Board*>()->lines(), control<Board>(Role::Board)->lines());
+            // Both draw the one lesson's picture.
+            const BoardPicture& lesson = window->lessonShown().board();
+            QCOMPARE(board->findChild<Board*>()->lines(), lesson.header);
+            QCOMPARE(rowOf(board, Role::QuestionMain)->text(), lesson.question.row[0]);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->text(), lesson.answer.row[0]);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->isVisibleTo(board), lesson.answerShown);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->palette().color(QPalette::WindowText),
+                     lesson.answerInk);
+            QCOMPARE(board->findChild<QWidget*>("PausedSign")->isVisibleTo(board), lesson.paused);
         };
         // Every 250 ms of a run of three questions of one second each.
         for (qint64 t = 250; t < 6000; t += 250) {
