@@ -295,6 +295,7 @@ void MainWindow::connectKeys() {
     // speed box); see TypingGuard. The boxes of the teacher's view are
     // watched as they are made.
     typingGuard = new TypingGuard({speedBox, countBox}, commands->boxKeys(), this);
+    typingGuard->watchWindow(this);
 }
 
 void MainWindow::resetScreen() {
@@ -708,6 +709,7 @@ void MainWindow::setUpClassroom() {
     classroom = new Classroom(platform, *this, *stage, *commands, *settings);
     // Its boxes are typed in as the window's are.
     connect(classroom, &Classroom::windowMade, this, [this](QWidget* other) {
+        typingGuard->watchWindow(other);
         for (QComboBox* box : other->findChildren<QComboBox*>())
             typingGuard->watch(box);
     });

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 
 TypingGuard::TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
                          QObject* parent)
@@ -22,6 +23,11 @@ void TypingGuard::watch(QComboBox* box) {
         if (typedIn == box)
             typedIn = nullptr;
     });
+}
+
+void TypingGuard::watchWindow(QWidget* window) {
+    windows << window;
+    connect(window, &QObject::destroyed, this, [this, window] { windows.removeAll(window); });
 }
 
 QComboBox* TypingGuard::boxOf(QObject* object) const {
@@ -74,8 +80,15 @@ bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::FocusOut)
         return false;
     QComboBox* box = qobject_cast<QComboBox*>(object);
-    if (!box || !watched.contains(box))
-        return false;
+    if (!box || !watched.contains(box)) {
+        // A command key that its command did not take, in a control of the
+        // program's windows other than a box: the command is closed, and
+        // the key does nothing there.
+        if (type != QEvent::KeyPress || !object->isWidgetType() || boxOf(object) ||
+            !windows.contains(static_cast<QWidget*>(object)->window()))
+            return false;
+        return isCommand(*static_cast<QKeyEvent*>(event));
+    }
     switch (type) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);
