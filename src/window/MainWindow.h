@@ -35,11 +35,13 @@ class Stage;
 class TeacherView;
 class TypingGuard;
 
-/// The program's main window. It builds its controls from the design table, holds the program's
-/// state (the question bank, the drill with its run state, and the row sets that its rows show)
-/// and wires each button and key to its command. The work itself is done by the bank, the layout
-/// and the drill; the window shows the row sets that the layout makes, shows and hides controls,
-/// opens and closes them to the user, and reads its boxes for the drill, as numbers.
+/// The program's main window. It builds its controls from the design table and holds the
+/// program's state: the question bank, the drill with its run state, the lesson that every view
+/// draws (Lesson), the commands (Commands) and the settings (DrillSettings). The work itself is
+/// done by the bank, the layout and the drill; the window tells the lesson what the drill shows,
+/// draws the lesson's board in its own, opens and closes the commands as the drill goes, and
+/// connects each command to what it does. Its boxes edit the settings; nothing reads a widget to
+/// learn the state.
 ///
 /// A load reads its file on a worker (Platform::runOffThread) while the
 /// window goes on handling its events; until the result is back, Start,
@@ -50,18 +52,19 @@ class TypingGuard;
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
 ///
-/// The keys of the keyboard and of a presenter's remote (connectKeys lists
-/// them) act as the buttons do, wherever the focus is, but for what is being
-/// typed into a box. For the classroom, M marks the question on the board to
-/// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
-/// board alone for the class and Ctrl+T the teacher's view; every key acts in
-/// those windows too. Ctrl+L opens the preview of every card of the loaded
-/// file (CardPreview), Ctrl+P its print preview (PrintPreview), both only
-/// while no drill runs.
+/// The keys of the keyboard and of a presenter's remote are the commands'
+/// (Commands lists them) and act as the buttons do, in every window of the
+/// program that is active, wherever the focus is, but for what is being
+/// typed into a box (TypingGuard). For the classroom, M marks the question
+/// on the board to be asked again, Shift+M runs the marked questions,
+/// Shift+F11 shows the board alone for the class and Ctrl+T the teacher's
+/// view. Ctrl+L opens the preview of every card of the loaded file
+/// (CardPreview), Ctrl+P its print preview (PrintPreview), both only while
+/// no drill runs.
 ///
 /// The board alone and the teacher's view (see Classroom) are views of the
-/// one drill: the window fans out to them what its own board shows and what
-/// the teacher sees besides, and their buttons come back to its commands.
+/// one lesson: the window hands them its picture when they are shown, the
+/// class's board first, and their buttons are the same commands.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
