@@ -4,12 +4,12 @@
 // two layouts of the print preview. Neither opens during a drill or before a
 // file is loaded.
 
+#include "classroom/TeacherView.h"
 #include "support/WindowDriver.h"
 #include "window/CardPreview.h"
 #include "window/Messages.h"
 #include "window/PrintLayout.h"
 #include "window/PrintPreview.h"
-#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QComboBox>

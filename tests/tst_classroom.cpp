@@ -5,13 +5,13 @@
 // and the marks. Keys and clicks go to the window that is active, as a
 // presenter's remote sends them.
 
+#include "classroom/BoardWindow.h"
+#include "classroom/TeacherView.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 #include "window/BoardView.h"
-#include "window/BoardWindow.h"
 #include "window/Messages.h"
-#include "window/TeacherView.h"
 #include "window/TimeBar.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "window/TeacherView.h"
+#include "classroom/TeacherView.h"
 
 #include "bank/QuestionBank.h"
 #include "drill/Drill.h"

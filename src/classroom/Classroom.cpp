@@ -1,6 +1,6 @@
-#include "window/Classroom.h"
+#include "classroom/Classroom.h"
 
-#include "window/BoardWindow.h"
+#include "classroom/BoardWindow.h"
 #include "window/Commands.h"
 #include "window/Frames.h"
 #include "window/Scale.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "classroom/TeacherView.h"
 #include "platform/Platform.h"
 #include "window/BoardView.h"
-#include "window/TeacherView.h"
 
 #include <QElapsedTimer>
 #include <QObject>
