@@ -644,11 +644,15 @@ private slots:
     // is marked, and a start after the run is not refused.
     void typedSpeedThenStartAndMarkInTheTeacherView_data() {
         QTest::addColumn<bool>("twoScreens");
-        QTest::newRow("the board alone on the projector") << true;
-        QTest::newRow("one screen, the view beside the window") << false;
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("the board alone on the projector, Enter and F5") << true << true;
+        QTest::newRow("the board alone on the projector, スタート clicked") << true << false;
+        QTest::newRow("one screen, the view beside the window, Enter and F5") << false << true;
+        QTest::newRow("one screen, the view beside the window, スタート clicked") << false << false;
     }
     void typedSpeedThenStartAndMarkInTheTeacherView() {
         QFETCH(bool, twoScreens);
+        QFETCH(bool, byKey);
         if (!twoScreens) {
             SetOffscreenConfiguration(WithoutScreen(screens, "1 projector"));
             QCoreApplication::processEvents();
@@ -669,9 +673,16 @@ private slots:
         speedBox->lineEdit()->selectAll();
         for (const Qt::Key key : {Qt::Key_0, Qt::Key_Period, Qt::Key_5})
             press(key);
-        press(Qt::Key_Return);
-        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        // While typing, F5 is no start.
         press(Qt::Key_F5);
+        QVERIFY(!window->runState().isRunning());
+        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        if (byKey) {
+            press(Qt::Key_Return);
+            press(Qt::Key_F5);
+        } else {
+            QTest::mouseClick(teacherTwin(Role::StartButton), Qt::LeftButton);
+        }
         QVERIFY(window->runState().isRunning());
         press(Qt::Key_M);
         QCOMPARE(speedBox->currentText(), QString("0.5"));
