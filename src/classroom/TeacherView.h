@@ -6,6 +6,7 @@
 #include "window/BoardView.h"
 #include "window/Lesson.h"
 #include "window/Messages.h"
+#include "window/TeacherPhase.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "layout/RowSet.h"
 #include "text/Line.h"
 #include "window/Board.h"
-#include "window/Messages.h"
+#include "window/TeacherPhase.h"
 
 #include <QColor>
 #include <QObject>
