@@ -745,6 +745,25 @@ private slots:
         QCOMPARE(run.fake.nowMs(), 6000);
         QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pauseAvailable);
+
+        // Resumed while the last question is still asked, the pause closes
+        // again at once, and the run goes on to its end.
+        Run resumed(22, QStringLiteral("1"));
+        resumed.fake.at(1000, [&] {
+            resumed.drill.togglePause();
+            QVERIFY(resumed.drill.isPaused());
+            QVERIFY(resumed.view.pauseAvailable);
+        });
+        resumed.fake.at(2000, [&] {
+            resumed.drill.togglePause();
+            QVERIFY(!resumed.drill.isPaused());
+            QVERIFY(!resumed.view.pauseAvailable);
+            QVERIFY(resumed.drill.isRunning());
+        });
+        resumed.go();
+        QVERIFY(resumed.fake.nowMs() >= 4000);
+        QVERIFY(!resumed.drill.isRunning());
+        QVERIFY(!resumed.view.pauseAvailable);
     }
 
     // What the view is told of the wait in progress and of the lines that

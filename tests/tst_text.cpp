@@ -114,6 +114,28 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
     }
+    // A blank is one space or ideographic space and nothing else: a space
+    // with a combining mark on it draws the mark, and counts as ink.
+    void blankClusters_data() {
+        QTest::addColumn<QString>("cluster");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("space") << " " << true;
+        QTest::newRow("ideographic space") << "\u3000" << true;
+        QTest::newRow("space with an accent") << " \u0301" << false;
+        QTest::newRow("ideographic space with a sound mark") << "\u3000\u3099" << false;
+        QTest::newRow("two spaces") << "  " << false;
+        QTest::newRow("a letter") << "a" << false;
+        QTest::newRow("a tab") << "\t" << false;
+    }
+    void blankClusters() {
+        QFETCH(QString, cluster);
+        QFETCH(bool, blank);
+        QCOMPARE(IsBlankCluster(cluster), blank);
+        // As the clusters of a row come.
+        const QList<QStringView> clusters = Clusters(cluster);
+        if (clusters.size() == 1)
+            QCOMPARE(IsBlankCluster(clusters.front()), blank);
+    }
     void clusters() {
         QFETCH(QString, text);
         QFETCH(QString, clusters);
