@@ -177,19 +177,19 @@ private slots:
     }
 
     void numberText_data() {
-        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << " 0";
-        QTest::newRow("whole") << 7.0 << " 7";
-        QTest::newRow("fraction") << 7.5 << " 7.5";
-        QTest::newRow("negative") << -1.0 << "-1";
-        QTest::newRow("negative zero") << -0.0 << " 0";
-        QTest::newRow("tenth") << 0.1 << " 0.1";
-        QTest::newRow("large whole") << 1e9 << " 1000000000";
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << " ∞";
+        QTest::newRow("zero") << qint64(0) << " 0";
+        QTest::newRow("whole") << qint64(7) << " 7";
+        QTest::newRow("negative") << qint64(-1) << "-1";
+        QTest::newRow("large whole") << qint64(1000000000) << " 1000000000";
+        QTest::newRow("beyond a double's digits")
+            << qint64(9007199254740993) << " 9007199254740993";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << " 9223372036854775807";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
     }
     void numberText() {
-        QFETCH(double, value);
+        QFETCH(qint64, value);
         QFETCH(QString, text);
         QCOMPARE(NumberText(value), text);
     }

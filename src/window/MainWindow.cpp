@@ -590,7 +590,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-void MainWindow::showHeader(double questionNo, double total) {
+void MainWindow::showHeader(qint64 questionNo, qint64 total) {
     // The board repaints the number, and the total only where it changes.
     board->setLines(HeaderLines(questionNo, total));
     updateBoards();
@@ -675,7 +675,7 @@ void MainWindow::showPaused(bool paused) {
     updateViews();
 }
 
-void MainWindow::showResumeFrom(double questionNo) {
+void MainWindow::showResumeFrom(qint64 questionNo) {
     resumeLabel->setText(ResumeFromText(questionNo));
     resumeLabel->adjustSize();
     updateViews();
@@ -722,7 +722,7 @@ std::optional<QuestionCount> MainWindow::count() const {
     if (Trim(text) == QStringLiteral("すべて"))
         return QuestionCount::all();
     if (const std::optional<double> number = TypedNumber(text))
-        return QuestionCount::of(*number);
+        return QuestionCount::ofTyped(*number);
     return std::nullopt;
 }
 

@@ -231,11 +231,11 @@ QString ManualAdvanceText() {
     return QStringLiteral("Speed 0：PageDown で次へ進みます");
 }
 
-QString ResumeFromText(double questionNo) {
+QString ResumeFromText(qint64 questionNo) {
     return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
 }
 
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
+QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
     switch (phase) {
     case TeacherPhase::Ready:
         return QStringLiteral("出題前");

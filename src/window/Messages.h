@@ -80,9 +80,9 @@ enum class TeacherPhase {
     Over,
 };
 /// Where a paused run goes on: 「第 5問から」.
-QString ResumeFromText(double questionNo);
+QString ResumeFromText(qint64 questionNo);
 /// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
+QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
 /// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
 /// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.
