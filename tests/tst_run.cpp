@@ -214,6 +214,13 @@ private slots:
         QTest::newRow("count 7.5") << 22 << QVariant(1.0) << QVariant(7.5) << notWhole;
         QTest::newRow("count 1 and a little")
             << 22 << QVariant(1.0) << QVariant(1.0000001) << notWhole;
+        const QString tooLarge = QStringLiteral("refused count too large");
+        QTest::newRow("count 100000") << 22 << QVariant(1.0) << QVariant(100000.0) << tooLarge;
+        QTest::newRow("count 2^53 + 1")
+            << 22 << QVariant(1.0) << QVariant(9007199254740993.0) << tooLarge;
+        QTest::newRow("count 1e20") << 22 << QVariant(1.0) << QVariant(1e20) << tooLarge;
+        QTest::newRow("count beyond every double")
+            << 22 << QVariant(1.0) << QVariant(std::numeric_limits<double>::infinity()) << tooLarge;
         QTest::newRow("no complete pair") << 3 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
         QTest::newRow("title alone") << 1 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
     }
@@ -352,7 +359,7 @@ private slots:
         QCOMPARE(run.headers().size(), 25000);
         QCOMPARE(run.fake.nowMs(), 0);
 
-        Run endless(22, QStringLiteral("9999999999999"));
+        Run endless(22, QString::number(Drill::kMaxQuestionCount));
         endless.view.chosenSpeed = kNoTime;
         endless.fake.after(0, [&endless] { endless.drill.end(); });
         endless.go();

@@ -56,6 +56,10 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
         view.refuseStart(DrillView::StartProblem::CountIsNotPositiveWhole);
         return;
     }
+    if (!count->isAll() && count->number() > kMaxQuestionCount) {
+        view.refuseStart(DrillView::StartProblem::CountIsTooLarge);
+        return;
+    }
     if (newBank.pairCount() == 0) {
         view.refuseStart(DrillView::StartProblem::NoCompletePair);
         return;

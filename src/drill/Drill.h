@@ -36,6 +36,10 @@ public:
     /// stopped. A shorter run completes inside its click, and the window is
     /// not drawn between its questions.
     static constexpr int kQuestionsInOneGo = 10000;
+    /// The largest count a run asks: five digits fit the board's header,
+    /// and no lesson asks more. Beyond the file's pairs the questions
+    /// repeat; "all" asks the file's pairs, however many.
+    static constexpr qint64 kMaxQuestionCount = 99999;
 
     enum class State {
         /// No run: before the first, after a run's end and after a stop.

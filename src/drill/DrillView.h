@@ -107,6 +107,8 @@ public:
         CountIsNoNumber,
         /// The count is below 1 or not a whole number (0, 0.5, -1, 7.5).
         CountIsNotPositiveWhole,
+        /// The count is beyond Drill::kMaxQuestionCount (100000, 1e20).
+        CountIsTooLarge,
         /// The file has no question with its answer line.
         NoCompletePair,
         /// A re-run of the marked questions was asked for, and none is

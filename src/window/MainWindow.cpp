@@ -691,6 +691,7 @@ void MainWindow::refuseStart(StartProblem problem) {
         break;
     case StartProblem::CountIsNoNumber:
     case StartProblem::CountIsNotPositiveWhole:
+    case StartProblem::CountIsTooLarge:
         box = countBox;
         break;
     case StartProblem::NoCompletePair:

@@ -173,6 +173,9 @@ public:
         case StartProblem::CountIsNotPositiveWhole:
             record(QStringLiteral("refused count below 1 or not whole"));
             break;
+        case StartProblem::CountIsTooLarge:
+            record(QStringLiteral("refused count too large"));
+            break;
         case StartProblem::NoCompletePair:
             record(QStringLiteral("refused pairs"));
             break;
