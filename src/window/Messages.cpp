@@ -1,6 +1,9 @@
 #include "window/Messages.h"
 
+#include "drill/Drill.h"
 #include "text/TextHelpers.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -276,6 +279,10 @@ QString StartProblemText(DrillView::StartProblem problem) {
         return QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
     case DrillView::StartProblem::CountIsNotPositiveWhole:
         return QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
+    case DrillView::StartProblem::CountIsTooLarge:
+        return QCoreApplication::translate(
+                   "StartProblem", "「問題数」には%1以下の整数か「すべて」を入れてください。")
+            .arg(Drill::kMaxQuestionCount);
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
     case DrillView::StartProblem::NoMarkedPair:
@@ -289,7 +296,7 @@ QString ManualAdvanceText() {
     return QStringLiteral("Speed 0：PageDown で次へ進みます");
 }
 
-QString ResumeFromText(double questionNo) {
+QString ResumeFromText(qint64 questionNo) {
     return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
 }
 
