@@ -581,6 +581,17 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank
     }
 }
 
+QList<QList<SheetPlace>> SheetPlaces(const QuestionBank& bank, int perPage) {
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    QList<QList<SheetPlace>> places;
+    for (const QList<SheetItem>& page : sheetPlan(bank, a4, perPage)) {
+        QList<SheetPlace>& onPage = places.emplace_back();
+        for (const SheetItem& item : page)
+            onPage << SheetPlace{item.pair, item.cell, item.box};
+    }
+    return places;
+}
+
 QRectF CardCell(const QSizeF& paper, int index, bool back) {
     const qreal width = (paper.width() - 2 * kCardSideMargin) / kCardColumns;
     const qreal height = (paper.height() - 2 * kCardTopMargin) / kCardRows;

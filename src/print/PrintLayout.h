@@ -3,6 +3,7 @@
 #include "bank/QuestionBank.h"
 #include "layout/RowSet.h"
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <Qt>
@@ -77,6 +78,19 @@ int PrintPageCount(const QuestionBank& bank, PrintKind kind, const SheetOptions&
 /// device's resolution.
 void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank& bank,
                 PrintKind kind, const SheetOptions& options = {});
+
+/// Where a question of a worksheet stands, in millimetres of A4: `pair` (from
+/// 1), its cell, and its answer box on the page of questions.
+struct SheetPlace {
+    int pair = 0;
+    QRectF cell;
+    QRectF box;
+};
+
+/// The places of the questions of each page of questions of the worksheet of
+/// `bank` at `perPage` questions a page; each page of answers has the
+/// answers of its page of questions in the same cells.
+QList<QList<SheetPlace>> SheetPlaces(const QuestionBank& bank, int perPage);
 
 /// The place of card `index` (0 to 7, row by row) of a page of cards, in
 /// millimetres of a paper of `paper` millimetres; on a back page the card of
