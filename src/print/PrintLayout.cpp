@@ -361,7 +361,7 @@ QStringList wrapText(const QString& text, int quarters) {
 SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorMm) {
     SheetBlock block;
     const qreal scale = charScale(charMm);
-    const auto add = [&](SheetLine one) {
+    const auto add = [&](const SheetLine& one) {
         if (one.source.isEmpty())
             return;
         if (!block.lines.isEmpty())
