@@ -229,6 +229,78 @@ private slots:
         QCOMPARE(current(), before);
     }
 
+    // The worksheet's options, with their values as the next argument or
+    // after "=", anywhere on the line.
+    void readsTheSheetOptions_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("none") << QList<QByteArray>{"--pdf", "sheet", "q.txt", "q.pdf"}
+                              << int(SheetPages::Both) << 20;
+        QTest::newRow("questions only")
+            << QList<QByteArray>{"--pdf", "sheet", "--pages", "questions", "q.txt", "q.pdf"}
+            << int(SheetPages::Questions) << 20;
+        QTest::newRow("answers only, with =")
+            << QList<QByteArray>{"--pages=answers", "--pdf", "sheet", "q.txt", "q.pdf"}
+            << int(SheetPages::Answers) << 20;
+        QTest::newRow("both, 10 a page")
+            << QList<QByteArray>{"--pdf",   "sheet", "q.txt",      "q.pdf",
+                                 "--pages", "both",  "--per-page", "10"}
+            << int(SheetPages::Both) << 10;
+        QTest::newRow("30 a page, with =")
+            << QList<QByteArray>{"--pdf", "sheet", "--per-page=30", "q.txt", "q.pdf"}
+            << int(SheetPages::Both) << 30;
+    }
+    void readsTheSheetOptions() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, pages);
+        QFETCH(int, perPage);
+        const StartRequest request = ReadArguments(arguments);
+        QCOMPARE(request.kind, StartRequest::Pdf);
+        const SheetOptions sheet{SheetPages(pages), perPage};
+        QCOMPARE(request.pdf,
+                 (PdfRequest{PdfLayout::Sheet, QByteArray("q.txt"), QByteArray("q.pdf"), sheet}));
+    }
+
+    // A worksheet option with a value it does not have, without its value,
+    // or away from --pdf sheet: a message in both languages and status 2,
+    // as any wrong command line.
+    void wrongSheetOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("inMessage");
+        const QStringList sheet{"--pdf", "sheet", "q.txt", "q.pdf"};
+        QTest::newRow("pages of no kind")
+            << (sheet + QStringList{"--pages", "cards"}) << "--pages cannot be 'cards'";
+        QTest::newRow("pages empty") << (sheet + QStringList{"--pages="}) << "--pages cannot be ''";
+        QTest::newRow("pages in capitals")
+            << (sheet + QStringList{"--pages", "Questions"}) << "--pages cannot be 'Questions'";
+        QTest::newRow("15 a page")
+            << (sheet + QStringList{"--per-page", "15"}) << "--per-page cannot be '15'";
+        QTest::newRow("no number a page")
+            << (sheet + QStringList{"--per-page=ten"}) << "--per-page cannot be 'ten'";
+        QTest::newRow("20 with a sign")
+            << (sheet + QStringList{"--per-page", "+20"}) << "--per-page cannot be '+20'";
+        QTest::newRow("a value missing")
+            << (sheet + QStringList{"--per-page"}) << "--per-page needs a value";
+        QTest::newRow("with cards")
+            << QStringList{"--pdf", "cards", "q.txt", "q.pdf", "--pages", "questions"}
+            << "--pages goes with --pdf sheet only";
+        QTest::newRow("without --pdf")
+            << QStringList{"--per-page", "10"} << "--per-page goes with --pdf sheet only";
+    }
+    void wrongSheetOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, inMessage);
+        const QString before = current();
+        const StartResult result = StartIn(arguments, samples->path());
+        QCOMPARE(result.exitStatus, std::optional<int>(2));
+        QVERIFY(!result.pdf);
+        QVERIFY(result.output.isEmpty());
+        QVERIFY2(result.errors.contains(inMessage), qPrintable(result.errors));
+        QVERIFY2(inBothLanguages(result.errors), qPrintable(result.errors));
+        QCOMPARE(current(), before);
+    }
+
     void helpSaysHowInBothLanguages() {
         const QString before = current();
         const StartResult result = StartIn({QStringLiteral("--help")}, samples->path());

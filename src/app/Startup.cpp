@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,8 @@ QString helpText() {
         "        karinam --drills\n"
         "        karinam --check ファイル…\n"
         "        karinam --pdf cards|sheet ファイル 出力.pdf\n"
+        "        karinam --pdf sheet [--pages questions|answers|both]\n"
+        "                [--per-page 10|20|30] ファイル 出力.pdf\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -60,12 +64,20 @@ QString helpText() {
         "                 とじる両面印刷用）、sheet はプリント（名前・日付・点数の欄と\n"
         "                 20 問ずつの問題、そのあとに解答）です。終了コードは、できれば\n"
         "                 0、できなければ 2 です。\n"
+        "  --pages questions|answers|both\n"
+        "                 プリントの、問題だけ（questions）、解答だけ（answers）、\n"
+        "                 両方（both、ふつう）を作ります。\n"
+        "  --per-page 10|20|30\n"
+        "                 プリントの 1 ページの問題数です（ふつうは 20）。長い問題は\n"
+        "                 欄が広がるので、そのページの問題は少なくなります。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
         "       karinam --drills\n"
         "       karinam --check FILE...\n"
         "       karinam --pdf cards|sheet FILE OUT.pdf\n"
+        "       karinam --pdf sheet [--pages questions|answers|both]\n"
+        "               [--per-page 10|20|30] FILE OUT.pdf\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -86,6 +98,12 @@ QString helpText() {
         "                 edge), sheet a worksheet (name, date and score, 20\n"
         "                 questions a page, then the answers); the exit status is\n"
         "                 0 when the PDF was written, 2 when not\n"
+        "  --pages questions|answers|both\n"
+        "                 a worksheet of the questions only, the answers only, or\n"
+        "                 both (the default)\n"
+        "  --per-page 10|20|30\n"
+        "                 the questions of a worksheet page (20 unless told); a\n"
+        "                 long question takes a higher cell, so its page holds fewer\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -135,8 +153,26 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     bool pdf = false;
     bool optionsEnded = false;
     QList<QByteArray> operands;
-    for (const QByteArray& bytes : arguments) {
+    // The worksheet's options, each with its value as given.
+    std::optional<QString> pagesValue;
+    std::optional<QString> perPageValue;
+    std::optional<QString> missingValue;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray& bytes = arguments[i];
         const QString argument = TerminalName(bytes);
+        const auto valueOption = [&](const QString& name, std::optional<QString>& value) {
+            if (argument.startsWith(name + QLatin1Char('='))) {
+                value = argument.mid(name.size() + 1);
+                return true;
+            }
+            if (argument != name)
+                return false;
+            if (i + 1 < arguments.size())
+                value = TerminalName(arguments[++i]);
+            else
+                missingValue = name;
+            return true;
+        };
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
@@ -148,6 +184,9 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
                 check = true;
             } else if (argument == kPdfOption) {
                 pdf = true;
+            } else if (valueOption(kPagesOption, pagesValue) ||
+                       valueOption(kPerPageOption, perPageValue)) {
+                // Read with its value.
             } else {
                 request.kind = StartRequest::Wrong;
                 request.message =
@@ -176,6 +215,46 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         return wrong(QStringLiteral("--pdf と %1 はいっしょに使えません。").arg(other),
                      QStringLiteral("--pdf and %1 do not go together.").arg(other));
     }
+    if (missingValue) {
+        return wrong(QStringLiteral("%1 のあとに値を指定してください。").arg(*missingValue),
+                     QStringLiteral("%1 needs a value.").arg(*missingValue));
+    }
+    const bool sheetOptions = pagesValue || perPageValue;
+    const QString sheetOption = pagesValue ? kPagesOption : kPerPageOption;
+    if (sheetOptions &&
+        (!pdf || operands.isEmpty() || TerminalName(operands[0]) != QStringLiteral("sheet"))) {
+        return wrong(
+            QStringLiteral("%1 は、プリント（--pdf sheet）にだけ使えます。").arg(sheetOption),
+            QStringLiteral("%1 goes with --pdf sheet only.").arg(sheetOption));
+    }
+    SheetOptions sheet;
+    if (pagesValue) {
+        if (*pagesValue == QStringLiteral("questions")) {
+            sheet.pages = SheetPages::Questions;
+        } else if (*pagesValue == QStringLiteral("answers")) {
+            sheet.pages = SheetPages::Answers;
+        } else if (*pagesValue != QStringLiteral("both")) {
+            return wrong(QStringLiteral("--pages に「%1」は使えません。questions（問題だけ）、"
+                                        "answers（解答だけ）、both（両方）のどれかです。")
+                             .arg(*pagesValue),
+                         QStringLiteral("--pages cannot be '%1'; name questions, answers or both.")
+                             .arg(*pagesValue));
+        }
+    }
+    if (perPageValue) {
+        bool number = false;
+        const int value = perPageValue->toInt(&number);
+        if (!number ||
+            std::find(kSheetPerPageChoices.begin(), kSheetPerPageChoices.end(), value) ==
+                kSheetPerPageChoices.end() ||
+            *perPageValue != QString::number(value)) {
+            return wrong(
+                QStringLiteral("--per-page に「%1」は使えません。10、20、30 のどれかです。")
+                    .arg(*perPageValue),
+                QStringLiteral("--per-page cannot be '%1'; name 10, 20 or 30.").arg(*perPageValue));
+        }
+        sheet.perPage = value;
+    }
     if (pdf && operands.size() != 3) {
         return wrong(QStringLiteral("--pdf には、形と問題ファイルと書き出す PDF を指定してください"
                                     "（karinam --pdf cards|sheet ファイル 出力.pdf）。"),
@@ -193,7 +272,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         StartRequest request{StartRequest::Pdf, {}, {}, {}};
         request.pdf = {layout == QStringLiteral("cards") ? PdfLayout::Cards : PdfLayout::Sheet,
-                       operands[1], operands[2]};
+                       operands[1], operands[2], sheet};
         return request;
     }
     if (check && operands.isEmpty()) {

@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     if (start.pdf) {
         const PrintKind kind =
             start.pdf->layout == PdfLayout::Cards ? PrintKind::Cards : PrintKind::Sheet;
-        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output);
+        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output, start.pdf->sheet);
     }
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
