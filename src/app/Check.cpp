@@ -5,6 +5,7 @@
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
 #include "check/FileCheck.h"
+#include "platform/Console.h"
 #include "platform/LocalFile.h"
 #include "window/Fonts.h"
 #include "window/LoadNotices.h"
@@ -137,8 +138,7 @@ int RunCheck(int argc, char* argv[], const QList<QByteArray>& paths) {
     // platform has them.
     return RunOffscreen(argc, argv, [&paths] {
         const CheckResult result = CheckQuestionFiles(paths);
-        std::fputs(result.output.toUtf8().constData(), stdout);
-        std::fflush(stdout);
+        PrintText(stdout, result.output);
         return result.exitStatus;
     });
 }

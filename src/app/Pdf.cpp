@@ -3,17 +3,21 @@
 #include "app/Offscreen.h"
 #include "app/Startup.h"
 #include "bank/QuestionBank.h"
+#include "platform/Console.h"
 #include "platform/LocalFile.h"
 #include "window/Messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cstdio>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -23,10 +27,17 @@ PdfResult failure(const QString& japanese, const QString& english) {
 
 // Whether `a` and `b` name one file that is there.
 bool sameFile(const QByteArray& a, const QByteArray& b) {
+#ifdef Q_OS_WIN
+    // Names of one file differ only in case, or in the way to it, on Windows.
+    const QString first = QFileInfo(QFile::decodeName(a)).canonicalFilePath();
+    const QString second = QFileInfo(QFile::decodeName(b)).canonicalFilePath();
+    return !first.isEmpty() && first.compare(second, Qt::CaseInsensitive) == 0;
+#else
     struct stat first {};
     struct stat second {};
     return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#endif
 }
 
 } // namespace
@@ -93,8 +104,7 @@ int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
     // platform has them.
     return RunOffscreen(argc, argv, [&] {
         const PdfResult result = WriteQuestionPdf(kind, path, output);
-        std::fputs(result.errors.toUtf8().constData(), stderr);
-        std::fflush(stderr);
+        PrintText(stderr, result.errors);
         return result.exitStatus;
     });
 }
