@@ -126,6 +126,7 @@ int main() {
         QFile::remove(name);
     }
 
+#ifdef Q_OS_LINUX
     // The load refuses /proc/self/pagemap before reading it; were it read,
     // the byte bound would stop the read.
     QElapsedTimer timer;
@@ -138,5 +139,6 @@ int main() {
                     read.end == ReadEnd::ByteBound ? "yes" : "no", timer.elapsed(), "-",
                     qPrintable(outcome(OpenProblem::None, read)));
     }
+#endif
     return 0;
 }

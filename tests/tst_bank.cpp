@@ -1,5 +1,6 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "bank/TextEncoding.h"
 #include "check/FileCheck.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -954,6 +956,34 @@ private slots:
         QVERIFY(LoadNotes(read).isEmpty());
     }
 
+    // The table of a Qt without a Shift_JIS codec (Windows) decodes every
+    // code as the codec does, alone and in one run with all the others.
+    void shiftJisTableAsTheCodec() {
+        QStringDecoder codec("Shift_JIS", QStringDecoder::Flag::Stateless);
+        if (!codec.isValid())
+            QSKIP("this Qt has no Shift_JIS codec to compare the table with");
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF)) {
+                const QByteArray one(1, char(b));
+                QCOMPARE(DecodeShiftJisByTable(one), codec(one));
+                all += one;
+            }
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead > 0x9F && lead < 0xE0)
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const QByteArray pair = QByteArray(1, char(lead)) + char(trail);
+                QCOMPARE(DecodeShiftJisByTable(pair), codec(pair));
+                all += pair;
+            }
+        }
+        QCOMPARE(DecodeShiftJisByTable(all), codec(all));
+    }
+
     void openLocalFile_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
@@ -973,6 +1003,9 @@ private slots:
                                  << "ファイルが見つかりません";
         QTest::newRow("folder") << "x.txt"
                                 << "フォルダーなので読み込めません";
+#ifndef Q_OS_WIN
+        // Links, FIFOs, devices and permissions of POSIX; Windows lists and
+        // opens none of them as a question file.
         QTest::newRow("link loop") << "y.txt"
                                    << "リンク先のファイルがありません";
         QTest::newRow("dangling link") << "z.txt"
@@ -990,16 +1023,27 @@ private slots:
                                           << "普通のファイルではないので読み込めません";
         QTest::newRow("unreadable") << "locked.txt"
                                     << "読み取りの権限がありません";
+#else
+        QTest::newRow("backslash path") << "sub\\q.txt"
+                                        << "ファイル名が正しくありません";
+        QTest::newRow("drive") << "C:q.txt"
+                               << "ファイル名が正しくありません";
+        QTest::newRow("beyond Shift-JIS") << "한국어 😀 ß.txt"
+                                          << "";
+#endif
     }
     void openLocalFile() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
+#ifndef Q_OS_WIN
         if (name == QStringLiteral("locked.txt") && ::geteuid() == 0)
             QSKIP("root reads every file");
+#endif
         const CurrentFolder folder;
         QVERIFY(folder.entered);
 
-        for (const char* file : {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
+        for (const char* file :
+             {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt", "한국어 😀 ß.txt"}) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("3+4\r\n7\r\n");
@@ -1007,6 +1051,7 @@ private slots:
         QVERIFY(QDir().mkdir("x.txt"));
         QVERIFY(QDir().mkdir("sub"));
         QVERIFY(QFile::copy("q.txt", "sub/q.txt"));
+#ifndef Q_OS_WIN
         QVERIFY(QFile::link("y.txt", "y.txt"));
         QVERIFY(QFile::link("nowhere.txt", "z.txt"));
         QVERIFY(QFile::link("q.txt", "l.txt"));
@@ -1017,6 +1062,7 @@ private slots:
         const auto unlock = qScopeGuard([&] {
             QFile::setPermissions("locked.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         });
+#endif
 
         const OpenedFile opened = OpenLocalFile(QDir::currentPath(), name);
         QCOMPARE(OpenProblemText(opened.problem), reason);
@@ -1027,6 +1073,32 @@ private slots:
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
     }
 
+#ifdef Q_OS_WIN
+    // On Windows names are UTF-16: a current folder named with characters
+    // that Shift-JIS lacks is listed, shown and opened as any other.
+    void currentFolderNamedBeyondShiftJis() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        const QString name = QStringLiteral("한국어 😀 ドリル");
+        QVERIFY(QDir().mkdir(name));
+        QVERIFY(QDir::setCurrent(name));
+        QFile out("q.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("t\r\ns\r\n3+4\r\n7\r\n");
+        out.close();
+
+        QuestionFolder current{QString()};
+        QCOMPARE(current.list(), QStringList{"q.txt"});
+        QVERIFY2(current.path().endsWith(name), qPrintable(current.path()));
+        const OpenedFile opened = current.open("q.txt");
+        QVERIFY2(opened.device, qPrintable(OpenProblemText(opened.problem)));
+        QCOMPARE(ReadQuestionFileForLoad(*opened.device).lines.size(), 4);
+        QVERIFY(OpenFilePath("../" + name.toUtf8() + "/q.txt").device);
+        QCOMPARE(OpenFilePath("../" + name.toUtf8()).problem, OpenProblem::Folder);
+        QCOMPARE(OpenFilePath("../" + name.toUtf8() + "/none.txt").problem, OpenProblem::NotFound);
+        QVERIFY(QDir::setCurrent(".."));
+    }
+#else
     // The program starts in the current folder, which may be named in
     // Shift-JIS: it is listed and opened as ".", and shown decoded.
     void currentFolderNamedInShiftJis() {
@@ -1095,6 +1167,8 @@ private slots:
         QCOMPARE(read.problem, LoadProblem::None);
         QCOMPARE(read.end, ReadEnd::ByteBound);
     }
+
+#endif
 
     // A file of 201 lines followed by a hole past the bound, sparse so that
     // it costs no disk space: the lines load, with a note that the rest of

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -211,6 +213,26 @@ private slots:
         QCOMPARE(current(), canonical(folder.path()));
     }
 
+#ifdef Q_OS_WIN
+    // Windows names folders in UTF-16: one with characters that Shift-JIS
+    // lacks is entered by its name, and named in messages as it is.
+    void folderNamedBeyondShiftJis() {
+        const QString folder = home->filePath(QStringLiteral("한국어 😀 ドリル"));
+        QVERIFY(QDir().mkdir(folder));
+        const StartResult result = StartIn(QStringList{folder}, samples->path());
+        QVERIFY2(!result.exitStatus, qPrintable(result.errors));
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(current(), canonical(folder));
+        QVERIFY(QDir::setCurrent(savedFolder));
+
+        const QString missing = home->filePath(QStringLiteral("한국어 분수"));
+        const StartResult gone = StartIn(QStringList{missing}, samples->path());
+        QCOMPARE(gone.exitStatus, std::optional<int>(2));
+        QVERIFY2(
+            gone.errors.contains(QStringLiteral("フォルダー「%1」がありません。").arg(missing)),
+            qPrintable(gone.errors));
+    }
+#else
     // A folder from a Windows archive keeps its Shift-JIS name: found by its
     // bytes, and named in messages as the file list names it.
     void folderNamedInShiftJis() {
@@ -236,6 +258,7 @@ private slots:
                      QStringLiteral("フォルダー「%1/分数」がありません。").arg(this->home->path())),
                  qPrintable(gone.errors));
     }
+#endif
 
     void wrongCommandLineEndsWithAMessage_data() {
         QTest::addColumn<QString>("name");
@@ -354,6 +377,8 @@ private slots:
     // With HOME unset or empty the home folder is the account's; nothing is
     // ever made at the root of the file system, as root's start with an
     // empty HOME made /カリナム.
+#ifndef Q_OS_WIN
+    // HOME, the account entry and permissions of POSIX.
     void homeFolderWithoutHome_data() {
         QTest::addColumn<bool>("unset");
         QTest::newRow("HOME unset") << true;
@@ -399,6 +424,7 @@ private slots:
         QVERIFY(inBothLanguages(result.errors));
         QCOMPARE(current(), canonical(home->path()));
     }
+#endif
 
     // Without samples (a broken installation) the folder is still made, for
     // the user's own files, and the program says why it is empty.

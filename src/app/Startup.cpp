@@ -451,6 +451,7 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
     // The command line as Windows keeps it, in UTF-16: argv has it in the
     // ANSI code page, which loses every character that Shift-JIS lacks.
+    (void)argc;
     (void)argv;
     int count = 0;
     if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
