@@ -32,7 +32,8 @@ logged() {
     local log="$1"
     shift
     if ! "$@" >"$log" 2>&1; then
-        grep -E -m 15 'error|Error|ERROR|fatal|No such' "$log" >&2 || tail -n 15 "$log" >&2
+        grep -E -m 15 'error:|Error [0-9]|CMake Error|^E: |No such file' "$log" >&2 ||
+            tail -n 15 "$log" >&2
         fail "failed: $* (whole log: $log)"
     fi
 }
@@ -187,7 +188,7 @@ fi
 export KARINAM_QT_WINDOWS="$qt"
 say "Configuring カリナム for Windows in build-windows/"
 mkdir -p "$build"
-logged "$build/configure.log" cmake --preset windows -DKARINAM_WERROR=ON
+logged "$build/configure.log" cmake --preset windows --fresh -DKARINAM_WERROR=ON
 say "Building カリナム for Windows (log: $build/build.log)"
 logged "$build/build.log" cmake --build --preset windows -j "$jobs"
 say "Running the test suite under wine (log: $build/test.log)"

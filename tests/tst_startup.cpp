@@ -30,6 +30,16 @@ bool inBothLanguages(const QString& message) {
 
 } // namespace
 
+// The drills folder of these tests is made in HOME, a temporary folder. On
+// Windows it is made in Documents, which no variable moves, and a test
+// must not touch the user's own: there scripts/windows/try-program.sh
+// starts the program in a wine prefix of its own and looks at it.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS_DOCUMENTS() QSKIP("the drills folder is in Documents on Windows")
+#else
+#define SKIP_ON_WINDOWS_DOCUMENTS()
+#endif
+
 Q_DECLARE_METATYPE(StartRequest::Kind)
 Q_DECLARE_METATYPE(PdfLayout)
 
@@ -287,6 +297,7 @@ private slots:
     }
 
     void drillsFolderIsMadeWithTheSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors));
@@ -310,6 +321,7 @@ private slots:
         QTest::newRow("made by the user") << true;
     }
     void drillsFolderIsNeverWrittenOver() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, madeByUser);
         if (madeByUser) {
             QVERIFY(QDir().mkdir(drills()));
@@ -341,6 +353,7 @@ private slots:
         QTest::newRow("a link to nowhere") << true;
     }
     void drillsNameTakenStartsAtHome() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, link);
         if (link)
             QVERIFY(QFile::link(home->filePath(QStringLiteral("gone")), drills()));
@@ -361,6 +374,7 @@ private slots:
     // removed): no drills folder can be made, and the program starts where
     // it was started.
     void drillsFolderCannotBeMade() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const QString before = current();
         qputenv("HOME", QFile::encodeName(home->filePath(QStringLiteral("removed"))));
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
@@ -429,6 +443,7 @@ private slots:
     // Without samples (a broken installation) the folder is still made, for
     // the user's own files, and the program says why it is empty.
     void drillsFolderWithoutSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result =
             StartIn({QStringLiteral("--drills")}, home->filePath(QStringLiteral("missing")));
         QVERIFY(!result.exitStatus);
@@ -445,8 +460,14 @@ private slots:
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
         const QString bin = prefix.filePath(QStringLiteral("bin"));
         QCOMPARE(BundledSamples(bin), QStringLiteral(KARINAM_SOURCE_DIR "/samples"));
+#ifdef Q_OS_WIN
+        // The zip and the installer keep them in the program's folder.
+        QVERIFY(QDir(bin).mkpath(QStringLiteral("samples")));
+        QCOMPARE(BundledSamples(bin), QDir(bin).filePath(QStringLiteral("samples")));
+#else
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/karinam/samples")));
         QCOMPARE(BundledSamples(bin), prefix.filePath(QStringLiteral("share/karinam/samples")));
+#endif
     }
 };
 

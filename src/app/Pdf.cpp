@@ -29,8 +29,8 @@ PdfResult failure(const QString& japanese, const QString& english) {
 bool sameFile(const QByteArray& a, const QByteArray& b) {
 #ifdef Q_OS_WIN
     // Names of one file differ only in case, or in the way to it, on Windows.
-    const QString first = QFileInfo(QFile::decodeName(a)).canonicalFilePath();
-    const QString second = QFileInfo(QFile::decodeName(b)).canonicalFilePath();
+    const QString first = QFileInfo(PathFromNative(a)).canonicalFilePath();
+    const QString second = QFileInfo(PathFromNative(b)).canonicalFilePath();
     return !first.isEmpty() && first.compare(second, Qt::CaseInsensitive) == 0;
 #else
     struct stat first {};
@@ -72,7 +72,7 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     }
 
     // Written under another name and renamed into place once whole.
-    QSaveFile pdf(QFile::decodeName(output));
+    QSaveFile pdf(PathFromNative(output));
     const auto cannotWrite = [&] {
         const QString why = pdf.errorString();
         return failure(QStringLiteral("「%1」に書き込めません（%2）。").arg(outName, why),

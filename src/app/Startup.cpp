@@ -32,7 +32,7 @@ const QString kUsageHint =
 QList<QByteArray> nativeArguments(const QStringList& arguments) {
     QList<QByteArray> native;
     for (const QString& argument : arguments)
-        native.append(QFile::encodeName(argument));
+        native.append(NativePath(argument));
     return native;
 }
 
@@ -384,7 +384,7 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
     };
 #ifdef Q_OS_WIN
     // Names are UTF-16 on Windows; the path's bytes are its UTF-8.
-    const QFileInfo info(QFile::decodeName(path));
+    const QFileInfo info(PathFromNative(path));
     const bool exists = info.exists();
     const bool isFolder = info.isDir();
 #else
@@ -456,7 +456,7 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
     int count = 0;
     if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i)
-            arguments.append(QFile::encodeName(QString::fromWCharArray(wide[i])));
+            arguments.append(NativePath(QString::fromWCharArray(wide[i])));
         ::LocalFree(wide);
     }
     std::wstring module(MAX_PATH, L'\0');

@@ -1,7 +1,7 @@
 // The local files on Windows, through the Win32 API. The promises are those
 // of LocalFile.h; what differs is that Windows names files in UTF-16, so the
-// "bytes" of a name are its UTF-8 (what QFile::encodeName gives on Windows)
-// and a name's shown form is the name itself. A Shift-JIS name that came in
+// "bytes" of a name are its UTF-8 (NativePath) and a name's shown form is the
+// name itself. A Shift-JIS name that came in
 // a zip archive is whatever Windows made of it when it was unpacked: a name
 // like any other here.
 
@@ -95,7 +95,7 @@ OpenProblem checkName(const QString& name) {
 }
 
 QByteArray nativeFolder(const QString& folder) {
-    return QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
+    return NativePath(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
 }
 
 bool endsInTxt(const QString& name) {
@@ -212,6 +212,14 @@ OpenedFile QuestionFolder::open(const QString& name) const {
     if (const OpenProblem problem = checkName(name); problem != OpenProblem::None)
         return {nullptr, problem};
     const auto found = nativeNames.constFind(name);
-    const QByteArray bytes = found != nativeNames.constEnd() ? *found : QFile::encodeName(name);
+    const QByteArray bytes = found != nativeNames.constEnd() ? *found : NativePath(name);
     return openPath(nativeFolder(folder) + bytes);
+}
+
+QByteArray NativePath(const QString& path) {
+    return path.toUtf8();
+}
+
+QString PathFromNative(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
 }

@@ -350,7 +350,7 @@ void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> cha
     QByteArray path = folder.nativePath();
     if (path.size() > 1)
         path.chop(1);
-    watcher->addPath(QFile::decodeName(path));
+    watcher->addPath(PathFromNative(path));
     QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
                      [changed = std::move(changed)] { changed(); });
 }
