@@ -375,6 +375,20 @@ private slots:
         QVERIFY(caption(Role::Notice).contains("good.txt"));
     }
 
+#ifdef Q_OS_WIN
+    // Windows names files in UTF-16: a name with characters that Shift-JIS
+    // lacks is listed and loads as any other.
+    void nameBeyondShiftJis() {
+        const QString name = QStringLiteral("한국어 😀 ß.txt");
+        QVERIFY(WriteFile(path(name), DrillFile("名前はユニコード", 2)));
+        openWindow();
+        QVERIFY2(listed().contains(name), qPrintable(listed().join(", ")));
+        load(name);
+        verifyLoaded();
+        QCOMPARE(questionRow(0), QString("名前はユニコード"));
+        QVERIFY(QFile::remove(path(name)));
+    }
+#else
     // Names that are not UTF-8, such as Shift-JIS names from a Windows
     // archive, are listed decoded and load by their bytes.
     void shiftJisFileName() {
@@ -393,6 +407,7 @@ private slots:
         QCOMPARE(questionRow(0), QString("名前はシフトＪＩＳ"));
         QCOMPARE(::unlink(native.constData()), 0);
     }
+#endif
 
     // A folder without question files says so, naming the folder.
     void emptyFolder() {

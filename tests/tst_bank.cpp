@@ -1228,7 +1228,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QString whole = path.contains(QStringLiteral("utf8"))
                             ? QString(QStringDecoder(QStringDecoder::Utf8).decode(bytes))
-                            : QString(QStringDecoder("Shift_JIS").decode(bytes));
+                            : FromShiftJis(bytes);
         if (whole.endsWith(QStringLiteral("\r\n")))
             whole.chop(2);
         QCOMPARE(read.lines, whole.split(QStringLiteral("\r\n")));

@@ -3,6 +3,7 @@
 // and the bundled samples, which must all pass clean.
 
 #include "app/Check.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -163,7 +164,7 @@ private slots:
     }
     void samplesPassClean() {
         QFETCH(QString, path);
-        const CheckResult result = CheckQuestionFiles({QFile::encodeName(path)});
+        const CheckResult result = CheckQuestionFiles({NativePath(path)});
         QCOMPARE(result.exitStatus, 0);
         QCOMPARE(result.output.count(u'\n'), 2);
         QVERIFY2(result.output.contains("注意することはありません。"), qPrintable(result.output));

@@ -5,6 +5,7 @@
 // its answers to files and outputs that cannot be used.
 
 #include "app/Pdf.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -187,8 +188,7 @@ class TestPrint : public QObject {
         const QString pdf = path(name + QStringLiteral(".pdf"));
         if (!WriteFile(file, bytes))
             return {};
-        const PdfResult result =
-            WriteQuestionPdf(kind, QFile::encodeName(file), QFile::encodeName(pdf));
+        const PdfResult result = WriteQuestionPdf(kind, NativePath(file), NativePath(pdf));
         if (result.exitStatus != 0) {
             qWarning() << result.errors;
             return {};
@@ -428,7 +428,7 @@ private slots:
             files << output;
         }
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Cards, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 2);
         QVERIFY2(result.errors.contains(japanese), qPrintable(result.errors));
         QVERIFY2(result.errors.contains(english), qPrintable(result.errors));
@@ -449,7 +449,7 @@ private slots:
         const QString file = path(QStringLiteral("again.txt"));
         QVERIFY(WriteFile(file, sumsFile(3)));
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Sheet, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 0);
         QVERIFY(result.errors.isEmpty());
         QVERIFY(ReadFile(out).startsWith("%PDF"));
