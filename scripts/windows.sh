@@ -192,12 +192,16 @@ logged "$build/configure.log" cmake --preset windows --fresh -DKARINAM_WERROR=ON
 say "Building カリナム for Windows (log: $build/build.log)"
 logged "$build/build.log" cmake --build --preset windows -j "$jobs"
 say "Running the test suite under wine (log: $build/test.log)"
+# A failure here fails the script at its end: the steps after it still
+# run, so that one run tells all that is wrong.
+tests_failed=""
 if ! ctest --preset windows -j "$jobs" >"$build/test.log" 2>&1; then
-    grep -E 'Failed|\*\*\*|FAIL!' "$build/test.log" | head -n 30 >&2 || true
-    tail -n 5 "$build/test.log" >&2
-    fail "tests failed under wine (whole log: $build/test.log)"
+    grep -a -E '\*\*\*Failed|\*\*\*Exception|Timeout' "$build/test.log" | head -n 30 >&2 || true
+    tests_failed="tests failed under wine (whole log: $build/test.log)"
+    echo "   $tests_failed" >&2
+else
+    grep -a -E 'tests passed' "$build/test.log" | sed 's/^/   /'
 fi
-tail -n 3 "$build/test.log" | sed 's/^/   /'
 
 # --- 4. the zip's folder --------------------------------------------------
 version="$(sed -n 's/^project(karinam VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
@@ -247,4 +251,5 @@ logged "$build/nsis.log" makensis -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAG
     -DOUTFILE="$build/karinam-$version-setup.exe" "$here/packaging/windows/karinam.nsi"
 "$tools/try-installer.sh" "$build/karinam-$version-setup.exe"
 
+[ -z "$tests_failed" ] || fail "$tests_failed"
 say "Done: $build/$name.zip and $build/karinam-$version-setup.exe"
