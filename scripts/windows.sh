@@ -221,8 +221,8 @@ for plugins in platforms styles imageformats printsupport; do
     mkdir -p "$stage/$plugins"
     cp "$qt/plugins/$plugins"/*.dll "$stage/$plugins/"
 done
-# Only the window's plugin: the others are for tests and servers.
-find "$stage/platforms" -name '*.dll' ! -name qwindows.dll -delete
+# The window's plugin, and the offscreen one of --check and --pdf.
+find "$stage/platforms" -name '*.dll' ! -name qwindows.dll ! -name qoffscreen.dll -delete
 mkdir -p "$stage/fonts" "$stage/licenses"
 for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho; do
     dpkg -L "$package" | grep -E '\.(ttf|otf)$' | while read -r face; do

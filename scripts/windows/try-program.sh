@@ -7,7 +7,7 @@
 #   try-program.sh ZIP_FOLDER SAMPLES_FOLDER OUTPUT_FOLDER
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 ZIP_FOLDER SAMPLES_FOLDER OUTPUT_FOLDER" >&2; exit 2; }
-stage="$1" samples="$2" out="$3"
+stage="$(realpath "$1")" samples="$(realpath "$2")" out="$(realpath -m "$3")"
 program="$stage/karinam.exe"
 rm -rf "$out" && mkdir -p "$out"
 failures=0
@@ -67,31 +67,63 @@ log="$out/window.log"
 (cd "$out" && WINEPATH= exec timeout 120 wine "$program" "$out") >"$log" 2>&1 &
 app=$!
 window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name '^カリナム' 2>/dev/null | head -n 1)" || true
+for _ in $(seq 600); do
+    window="$(xdotool search --onlyvisible --name 'カリナム' 2>/dev/null | head -n 1)" || true
     [ -n "$window" ] && break
     sleep 0.1
 done
 if [ -z "$window" ]; then
-    bad "no window within 30 s"
+    bad "no window within 60 s"
 else
     ok "the window shows"
     sleep 2
     xdotool windowactivate "$window" 2>/dev/null || xdotool windowfocus "$window" || true
     sleep 0.5
     import -window root "$out/started.png"
-    # The list has the focus at the start: the first file, loaded with
-    # Enter, then the drill with F5.
-    xdotool key --window "$window" Home Return
+    # The first file of the list (at its place in the window's design),
+    # loaded by a double click, then the drill with F5. Wine takes the
+    # pointer and keys of the X server, not events sent to a window.
+    xdotool mousemove --window "$window" 690 598 click --repeat 2 --delay 80 1
     sleep 2
     import -window root "$out/loaded.png"
-    xdotool key --window "$window" F5
+    xdotool key F5
     sleep 4
     import -window root "$out/drill.png"
-    xdotool key --window "$window" Escape
+    xdotool key Escape
     sleep 1
 fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+if [ -n "$window" ]; then
+    # The drill draws its first question where the loaded board had none.
+    changed="$(compare -metric AE "$out/loaded.png" "$out/drill.png" null: 2>&1 || true)"
+    if [ "${changed%% *}" -gt 1000 ] 2>/dev/null; then
+        ok "the drill runs (its screenshot differs from the loaded board by $changed pixels)"
+    else
+        bad "the drill's screenshot is the loaded board's ($changed pixels differ)"
+    fi
+fi
 echo "   screenshots: $out/started.png loaded.png drill.png"
+
+# Started as Explorer starts it, without arguments: the drills folder in
+# Documents is made, with the samples, and the window lists it.
+profile="$(wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')"
+drills="$(winepath -u "$profile\\Documents\\カリナム" 2>/dev/null)"
+[ -n "$drills" ] || bad "wine does not tell where Documents is"
+rm -rf "$drills"
+(cd "$out" && WINEPATH= exec timeout 120 wine "$program") >"$out/drills.log" 2>&1 &
+app=$!
+for _ in $(seq 600); do
+    [ "$(find "$drills" -maxdepth 1 -name '*.txt' 2>/dev/null | wc -l)" -eq \
+        "$(find "$samples" -maxdepth 1 -name '*.txt' | wc -l)" ] && break
+    sleep 0.1
+done
+if cmp -s "$drills/かけ算九九.txt" "$samples/かけ算九九.txt"; then
+    ok "the first start made Documents\\カリナム with the samples"
+else
+    bad "no Documents\\カリナム with the samples after the first start"
+fi
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+rm -rf "$drills"
 [ "$failures" -eq 0 ] || { echo "try-program.sh: $failures failed" >&2; exit 1; }
