@@ -46,8 +46,7 @@ packages=(
     cmake ninja-build dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
     g++-mingw-w64-x86-64-posix wine64 wine nsis xvfb x11-utils xdotool zip unzip
     poppler-utils imagemagick
-    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho
-    sound-theme-freedesktop
+    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 )
 missing=()
 for package in "${packages[@]}"; do
@@ -191,6 +190,16 @@ mkdir -p "$build"
 logged "$build/configure.log" cmake --preset windows --fresh -DKARINAM_WERROR=ON
 say "Building カリナム for Windows (log: $build/build.log)"
 logged "$build/build.log" cmake --build --preset windows -j "$jobs"
+# Qt's offscreen platform on Windows has no fonts of the system: it reads
+# the folder QT_QPA_FONTDIR names. The tests get the faces that the Linux
+# tests have from fontconfig, in one flat folder.
+mkdir -p "$build/test-fonts"
+for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core; do
+    dpkg -L "$package" | grep -E '\.(ttf|otf)$' | while read -r face; do
+        cp "$(readlink -f "$face")" "$build/test-fonts/"
+    done
+done
+export QT_QPA_FONTDIR="Z:$build/test-fonts"
 say "Running the test suite under wine (log: $build/test.log)"
 # A failure here fails the script at its end: the steps after it still
 # run, so that one run tells all that is wrong.
