@@ -274,20 +274,6 @@ QString ResumeFromText(double questionNo) {
     return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
 }
 
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
-    switch (phase) {
-    case TeacherPhase::Ready:
-        return QStringLiteral("出題前");
-    case TeacherPhase::Asking:
-        return QStringLiteral("出題中");
-    case TeacherPhase::Paused:
-        return QStringLiteral("停止中　") + ResumeFromText(resumeFrom);
-    case TeacherPhase::Over:
-        return QStringLiteral("終わり");
-    }
-    return {};
-}
-
 QString TimeLeftText(const DrillWait& wait, qint64 leftNs) {
     if (wait.isManual())
         return wait.held ? QStringLiteral("停止中") : QStringLiteral("PageDown で次へ");
