@@ -2,7 +2,8 @@
 ; scripts/windows.sh puts together into the user's own programs folder,
 ; with a Start menu entry and an uninstaller. Needs no administrator.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=… -DSTAGE=folder -DOUTFILE=setup.exe
-Unicode true
+; A 64-bit installer, as the program is: it runs where the program runs.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "カリナム"
