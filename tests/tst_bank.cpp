@@ -1009,6 +1009,8 @@ private slots:
         QCOMPARE(DecodeShiftJisByTable(all), codec(all));
     }
 
+#ifndef Q_OS_WIN
+    // POSIX names by their bytes, links and modes.
     // A file saved by its bytes: at exactly those bytes, in place of one
     // that was there with its permissions kept, never over the file to
     // keep whatever name leads to it, and with nothing left beside it when
@@ -1076,6 +1078,7 @@ private slots:
         if (before == QStringLiteral("file"))
             QCOMPARE(info.st_mode & 0777, mode_t(0640));
     }
+#endif
 
     void openLocalFile_data() {
         QTest::addColumn<QString>("name");
