@@ -250,7 +250,7 @@ namespace {
 
 // Where the drills folder is made: in Documents on Windows, in the home
 // folder elsewhere.
-QString DrillsFolderParent() {
+QString drillsFolderParent() {
 #ifdef Q_OS_WIN
     // Documents, wherever the user or the school moved it (the known folder,
     // which QStandardPaths asks for); not the profile, which Windows users
@@ -265,7 +265,7 @@ QString DrillsFolderParent() {
 } // namespace
 
 DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
-    const QString homePath = DrillsFolderParent();
+    const QString homePath = drillsFolderParent();
     if (homePath.isEmpty()) {
         return {
             {},
