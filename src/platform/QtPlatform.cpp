@@ -124,7 +124,7 @@ public:
     }
 
     /// Arms for `deadlineNs`, ahead of it by the lead where `lead`.
-    void arm(qint64 deadlineNs, bool lead = true) {
+    void arm(qint64 deadlineNs, [[maybe_unused]] bool lead = true) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at
@@ -144,7 +144,7 @@ public:
             // Relative, in units of 100 ns: an absolute time would be one of
             // the wall clock, which the user may set. At least one unit, as
             // 0 would not be taken as "now" by every system.
-            const qint64 leftNs = deadlineNs - kWindowsLeadNs - MonotonicNs();
+            const qint64 leftNs = deadlineNs - (lead ? kWindowsLeadNs : 0) - MonotonicNs();
             LARGE_INTEGER due{};
             due.QuadPart = -std::max<qint64>(leftNs / 100, 1);
             if (::SetWaitableTimer(handle, &due, 0, nullptr, nullptr, FALSE))
