@@ -7,6 +7,7 @@
 #include "app/Offscreen.h"
 #include "app/Pdf.h"
 #include "bank/QuestionBank.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -278,8 +279,7 @@ class TestPrint : public QObject {
         const QString pdf = path(name + QStringLiteral(".pdf"));
         if (!WriteFile(file, bytes))
             return {};
-        const PdfResult result =
-            WriteQuestionPdf(kind, QFile::encodeName(file), QFile::encodeName(pdf));
+        const PdfResult result = WriteQuestionPdf(kind, NativePath(file), NativePath(pdf));
         if (result.exitStatus != 0) {
             qWarning() << result.errors;
             return {};
@@ -696,7 +696,7 @@ private slots:
             files << output;
         }
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Cards, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 2);
         QVERIFY2(result.errors.contains(japanese), qPrintable(result.errors));
         QVERIFY2(result.errors.contains(english), qPrintable(result.errors));
@@ -717,7 +717,7 @@ private slots:
         const QString file = path(QStringLiteral("again.txt"));
         QVERIFY(WriteFile(file, sumsFile(3)));
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Sheet, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 0);
         QVERIFY(result.errors.isEmpty());
         QVERIFY(ReadFile(out).startsWith("%PDF"));

@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,6 +30,16 @@ bool inBothLanguages(const QString& message) {
 }
 
 } // namespace
+
+// The drills folder of these tests is made in HOME, a temporary folder. On
+// Windows it is made in Documents, which no variable moves, and a test
+// must not touch the user's own: there scripts/windows/try-program.sh
+// starts the program in a wine prefix of its own and looks at it.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS_DOCUMENTS() QSKIP("the drills folder is in Documents on Windows")
+#else
+#define SKIP_ON_WINDOWS_DOCUMENTS()
+#endif
 
 Q_DECLARE_METATYPE(StartRequest::Kind)
 Q_DECLARE_METATYPE(PdfLayout)
@@ -332,6 +344,26 @@ private slots:
         QCOMPARE(current(), canonical(folder.path()));
     }
 
+#ifdef Q_OS_WIN
+    // Windows names folders in UTF-16: one with characters that Shift-JIS
+    // lacks is entered by its name, and named in messages as it is.
+    void folderNamedBeyondShiftJis() {
+        const QString folder = home->filePath(QStringLiteral("한국어 😀 ドリル"));
+        QVERIFY(QDir().mkdir(folder));
+        const StartResult result = StartIn(QStringList{folder}, samples->path());
+        QVERIFY2(!result.exitStatus, qPrintable(result.errors));
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(current(), canonical(folder));
+        QVERIFY(QDir::setCurrent(savedFolder));
+
+        const QString missing = home->filePath(QStringLiteral("한국어 분수"));
+        const StartResult gone = StartIn(QStringList{missing}, samples->path());
+        QCOMPARE(gone.exitStatus, std::optional<int>(2));
+        QVERIFY2(
+            gone.errors.contains(QStringLiteral("フォルダー「%1」がありません。").arg(missing)),
+            qPrintable(gone.errors));
+    }
+#else
     // A folder from a Windows archive keeps its Shift-JIS name: found by its
     // bytes, and named in messages as the file list names it.
     void folderNamedInShiftJis() {
@@ -357,6 +389,7 @@ private slots:
                      QStringLiteral("フォルダー「%1/分数」がありません。").arg(this->home->path())),
                  qPrintable(gone.errors));
     }
+#endif
 
     void wrongCommandLineEndsWithAMessage_data() {
         QTest::addColumn<QString>("name");
@@ -385,6 +418,7 @@ private slots:
     }
 
     void drillsFolderIsMadeWithTheSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors));
@@ -408,6 +442,7 @@ private slots:
         QTest::newRow("made by the user") << true;
     }
     void drillsFolderIsNeverWrittenOver() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, madeByUser);
         if (madeByUser) {
             QVERIFY(QDir().mkdir(drills()));
@@ -439,6 +474,7 @@ private slots:
         QTest::newRow("a link to nowhere") << true;
     }
     void drillsNameTakenStartsAtHome() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, link);
         if (link)
             QVERIFY(QFile::link(home->filePath(QStringLiteral("gone")), drills()));
@@ -459,6 +495,7 @@ private slots:
     // removed): no drills folder can be made, and the program starts where
     // it was started.
     void drillsFolderCannotBeMade() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const QString before = current();
         qputenv("HOME", QFile::encodeName(home->filePath(QStringLiteral("removed"))));
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
@@ -475,6 +512,8 @@ private slots:
     // With HOME unset or empty the home folder is the account's; nothing is
     // ever made at the root of the file system, as root's start with an
     // empty HOME made /カリナム.
+#ifndef Q_OS_WIN
+    // HOME, the account entry and permissions of POSIX.
     void homeFolderWithoutHome_data() {
         QTest::addColumn<bool>("unset");
         QTest::newRow("HOME unset") << true;
@@ -520,10 +559,12 @@ private slots:
         QVERIFY(inBothLanguages(result.errors));
         QCOMPARE(current(), canonical(home->path()));
     }
+#endif
 
     // Without samples (a broken installation) the folder is still made, for
     // the user's own files, and the program says why it is empty.
     void drillsFolderWithoutSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result =
             StartIn({QStringLiteral("--drills")}, home->filePath(QStringLiteral("missing")));
         QVERIFY(!result.exitStatus);
@@ -540,8 +581,14 @@ private slots:
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
         const QString bin = prefix.filePath(QStringLiteral("bin"));
         QCOMPARE(BundledSamples(bin), QStringLiteral(KARINAM_SOURCE_DIR "/samples"));
+#ifdef Q_OS_WIN
+        // The zip and the installer keep them in the program's folder.
+        QVERIFY(QDir(bin).mkpath(QStringLiteral("samples")));
+        QCOMPARE(BundledSamples(bin), QDir(bin).filePath(QStringLiteral("samples")));
+#else
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/karinam/samples")));
         QCOMPARE(BundledSamples(bin), prefix.filePath(QStringLiteral("share/karinam/samples")));
+#endif
     }
 };
 

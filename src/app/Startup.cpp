@@ -1,12 +1,14 @@
 #include "app/Startup.h"
 
 #include "app/Terminal.h"
+#include "platform/Console.h"
 #include "platform/LocalFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -14,9 +16,15 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,7 +35,7 @@ const QString kUsageHint =
 QList<QByteArray> nativeArguments(const QStringList& arguments) {
     QList<QByteArray> native;
     for (const QString& argument : arguments)
-        native.append(QFile::encodeName(argument));
+        native.append(NativePath(argument));
     return native;
 }
 
@@ -299,19 +307,44 @@ StartRequest ReadArguments(const QStringList& arguments) {
 }
 
 QString HomeFolder() {
+#ifdef Q_OS_WIN
+    // The user's profile folder; Windows has no account entry to fall back to.
+    QString home = QDir::fromNativeSeparators(qEnvironmentVariable("USERPROFILE"));
+#else
     QString home = qEnvironmentVariable("HOME");
+#endif
+#ifndef Q_OS_WIN
     if (home.isEmpty()) {
         if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
             home = QFile::decodeName(account->pw_dir);
     }
+#endif
     home = QDir::cleanPath(home);
     if (home.isEmpty() || !QDir::isAbsolutePath(home) || QDir(home).isRoot())
         return {};
     return home;
 }
 
+namespace {
+
+// Where the drills folder is made: in Documents on Windows, in the home
+// folder elsewhere.
+QString drillsFolderParent() {
+#ifdef Q_OS_WIN
+    // Documents, wherever the user or the school moved it (the known folder,
+    // which QStandardPaths asks for); not the profile, which Windows users
+    // do not browse.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir::isAbsolutePath(documents) && !QDir(documents).isRoot())
+        return QDir::cleanPath(documents);
+#endif
+    return HomeFolder();
+}
+
+} // namespace
+
 DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
-    const QString homePath = HomeFolder();
+    const QString homePath = drillsFolderParent();
     if (homePath.isEmpty()) {
         return {
             {},
@@ -432,17 +465,26 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
                          QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason)),
             {}};
     };
+#ifdef Q_OS_WIN
+    // Names are UTF-16 on Windows; the path's bytes are its UTF-8.
+    const QFileInfo info(PathFromNative(path));
+    const bool exists = info.exists();
+    const bool isFolder = info.isDir();
+#else
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            return cannotOpen(errno);
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    if (!exists && errno != ENOENT && errno != ENOTDIR)
+        return cannotOpen(errno);
+    const bool isFolder = exists && S_ISDIR(info.st_mode);
+#endif
+    if (!exists) {
         return {2,
                 {},
                 TwoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
                              QStringLiteral("there is no folder '%1'.").arg(folder)),
                 {}};
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (!isFolder) {
         return {2,
                 {},
                 TwoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
@@ -455,8 +497,13 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
     }
     // A folder that can be entered but not read would show an empty list
     // with no word of why.
+#ifdef Q_OS_WIN
+    if (!info.isReadable() || !QDir::setCurrent(info.filePath()))
+        return cannotOpen(EACCES);
+#else
     if (::access(path.constData(), R_OK | X_OK) != 0 || ::chdir(path.constData()) != 0)
         return cannotOpen(errno);
+#endif
     return {};
 }
 
@@ -465,8 +512,13 @@ StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) 
 }
 
 QString BundledSamples(const QString& programFolder) {
+#ifdef Q_OS_WIN
+    // The zip and the installer keep everything in the program's folder.
+    const QString installed = QDir(programFolder).absoluteFilePath(QStringLiteral("samples"));
+#else
     const QString installed =
         QDir(programFolder).absoluteFilePath(QStringLiteral("../share/karinam/samples"));
+#endif
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
 #ifdef KARINAM_SOURCE_DIR
@@ -479,6 +531,30 @@ QString BundledSamples(const QString& programFolder) {
 
 StartResult EnterStartFolder(int argc, char* argv[]) {
     QList<QByteArray> arguments;
+#ifdef Q_OS_WIN
+    // The command line as Windows keeps it, in UTF-16: argv has it in the
+    // ANSI code page, which loses every character that Shift-JIS lacks.
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.append(NativePath(QString::fromWCharArray(wide[i])));
+        ::LocalFree(wide);
+    }
+    std::wstring module(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, module.data(), DWORD(module.size()))) ==
+           module.size())
+        module.resize(2 * module.size());
+    module.resize(length);
+    const QString program = QDir::fromNativeSeparators(QString::fromStdWString(module));
+    // Started from Explorer or the Start menu, not from a terminal: with no
+    // folder named, the program starts in the drills folder, as the menu
+    // entry of Linux does, and not in whatever folder Explorer made current.
+    if (arguments.isEmpty())
+        arguments.append(QByteArrayLiteral("--drills"));
+#else
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
     // The program's own file, through the kernel's link to it: argv[0] is
@@ -486,9 +562,9 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
     QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (program.isEmpty() && argc > 0)
         program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
+#endif
     StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
-    std::fputs(result.errors.toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    PrintText(stderr, result.errors);
     if (!PrintToStandardOutput(result.output))
         result.exitStatus = 2;
     return result;

@@ -1,4 +1,5 @@
 #include "app/Check.h"
+#include "app/Offscreen.h"
 #include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
     StopHoldingMessages();
+    AddBundledFonts();
     // Qt's own dialogs (the print preview, the printer's) in Japanese, as
     // the rest of the window is, where the translations are installed.
     QTranslator qtTexts;
