@@ -230,54 +230,88 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-void QtPlatform::listQuestionFiles(
-    QObject* context, std::function<void(const QStringList& names, bool complete)> listed) {
-    // Each result is the listing so far; the worker fulfils the promise at
+void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
+                                   std::function<void(const FolderListing&)> listed) {
+    // Each result is the listing so far, with its edits from the one before
+    // and the bytes of its names, all made on the worker: the window's
+    // thread only applies what changed. The worker fulfils the promise at
     // its pace, also once the watcher and the platform are gone.
-    using Listing = QList<ListedFile>;
-    auto* watcher = new QFutureWatcher<Listing>(context);
-    const auto show = [this, listed](const Listing& files, bool complete) {
-        listed(folder.take(files), complete);
+    struct Result {
+        FolderListing listing;
+        QHash<QString, QByteArray> bytes;
     };
-    QObject::connect(watcher, &QFutureWatcher<Listing>::resultReadyAt, context,
-                     [watcher, show](int index) {
-                         // Only the newest matters; an older one may come late.
-                         if (index == watcher->future().resultCount() - 1)
-                             show(watcher->resultAt(index), false);
+    auto* watcher = new QFutureWatcher<Result>(context);
+    // Every result in its order: each one's edits start from the one before.
+    QObject::connect(watcher, &QFutureWatcher<Result>::resultReadyAt, context,
+                     [this, watcher, listed](int index) {
+                         Result result = watcher->resultAt(index);
+                         folder.adopt(std::move(result.bytes));
+                         listed(result.listing);
                      });
-    QObject::connect(watcher, &QFutureWatcher<Listing>::finished, context, [watcher, show] {
-        watcher->deleteLater();
-        const int count = watcher->future().resultCount();
-        show(count > 0 ? watcher->resultAt(count - 1) : Listing(), true);
-    });
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, &QObject::deleteLater);
     struct Job {
-        QPromise<Listing> promise;
+        QPromise<Result> promise;
         QByteArray path;
+        QStringList before;
         std::shared_ptr<Workers> workers;
+        void add(const FolderRead& read, bool complete) {
+            Result result;
+            result.listing.folder = read.folder;
+            result.listing.names = read.names();
+            result.listing.unanswered = read.unanswered();
+            result.listing.edits = EditsBetween(before, result.listing.names);
+            result.listing.complete = complete;
+            result.bytes = read.bytesOf();
+            before = result.listing.names;
+            promise.addResult(std::move(result));
+        }
         void run() {
-            const Listing files =
-                ListQuestionFiles(path, [this](const Listing& soFar) { promise.addResult(soFar); });
-            promise.addResult(files);
+            const FolderRead read =
+                ReadQuestionFolder(path, [this](const FolderRead& soFar) { add(soFar, false); });
+            add(read, true);
             promise.finish();
             workers->leave();
         }
     };
-    auto job = std::make_shared<Job>(Job{QPromise<Listing>(), folder.nativePath(), workers});
+    auto job = std::make_shared<Job>(Job{QPromise<Result>(), folder.nativePath(), shown, workers});
     watcher->setFuture(job->promise.future());
     job->promise.start();
     startWorker([job] { job->run(); });
 }
 
 void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
+    // By the folder's path without its last slash, so that the watch follows
+    // the path: a folder moved away or deleted ends the system's watch,
+    // which is then made again, now and then, until a folder is at the path
+    // once more, and that is told as a change. A path whose bytes are no
+    // name of the locale (Shift-JIS) is watched as the current folder, which
+    // the system follows as the folder itself, wherever it goes.
+    QByteArray bytes = folder.nativePath();
+    if (bytes.size() > 1)
+        bytes.chop(1);
+    QString path = QFile::decodeName(bytes);
+    if (QFile::encodeName(path) != bytes)
+        path = QStringLiteral(".");
     auto* watcher = new QFileSystemWatcher(context);
-    // By the path the folder is entered by ("." for the current one, which
-    // may be named in bytes that are no UTF-8), without its last slash.
-    QByteArray path = folder.nativePath();
-    if (path.size() > 1)
-        path.chop(1);
-    watcher->addPath(QFile::decodeName(path));
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
-                     [changed = std::move(changed)] { changed(); });
+    auto* again = new QTimer(watcher);
+    again->setInterval(int(kWatchAgainMs));
+    const auto watch = [watcher, again, path] {
+        if (watcher->directories().contains(path) || watcher->addPath(path)) {
+            again->stop();
+            return true;
+        }
+        again->start();
+        return false;
+    };
+    watch();
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context, [watch, changed] {
+        watch();
+        changed();
+    });
+    QObject::connect(again, &QTimer::timeout, context, [watch, changed = std::move(changed)] {
+        if (watch())
+            changed();
+    });
 }
 
 std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {

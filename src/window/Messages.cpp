@@ -2,6 +2,8 @@
 
 #include "text/TextHelpers.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The sentence of `language` of the two.
@@ -206,6 +208,23 @@ QString NoQuestionFilesText(const QString& folder) {
     return QStringLiteral("フォルダー「%1」には問題ファイル（.txt）がありません。"
                           "問題ファイルを入れると、一覧に出ます。")
         .arg(folder);
+}
+
+QString FolderGoneText(const QString& folder) {
+    return QCoreApplication::translate(
+               "Messages", "フォルダー「%1」が見つかりません。移動か削除をされたようです。"
+                           "同じ場所にフォルダーができると、一覧に出ます。")
+        .arg(folder);
+}
+
+QString FolderUnreadableText(const QString& folder) {
+    return QCoreApplication::translate("Messages",
+                                       "フォルダー「%1」を読む許可がないため、一覧を出せません。")
+        .arg(folder);
+}
+
+QString NotAnsweringEntryText(const QString& name) {
+    return QCoreApplication::translate("Messages", "%1（応答がありません）").arg(name);
 }
 
 QString StartProblemText(DrillView::StartProblem problem) {
