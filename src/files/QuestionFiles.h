@@ -37,6 +37,7 @@ class QuestionFiles : public QObject {
 public:
     /// What the last whole listing found at the folder's path.
     enum class FolderState { Reading, Files, NoFiles, Missing, Unreadable };
+    Q_ENUM(FolderState)
 
     /// How long a listing or a load may take before it is said to be slow.
     static constexpr qint64 kSlowMs = 300;

@@ -396,6 +396,14 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
     return read;
 }
 
+QByteArray FolderIdentity(const QByteArray& nativePath) {
+    struct stat info {};
+    if (::stat(nativePath.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' +
+           QByteArray::number(quint64(info.st_ino));
+}
+
 QuestionFolder::QuestionFolder(QString path)
     : native(nativeFolder(path)),
       shown(path.isEmpty() ? ShownPath(native.size() > 1 ? native.chopped(1) : native) : path) {}

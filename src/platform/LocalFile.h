@@ -89,6 +89,12 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
                               qint64 progressMs = 200, qint64 lookMs = kEntryLookMs,
                               const EntryLook& look = {});
 
+/// What tells the folder at `nativePath` (its bytes) from any other folder
+/// that was or will be at that path, as long as it is there; empty where no
+/// folder is. A folder moved away and made anew at its path has another.
+/// Blocking, as any look at a share: meant for a worker.
+QByteArray FolderIdentity(const QByteArray& nativePath);
+
 /// The question files of one folder: lists the regular files whose names end
 /// in ".txt" and opens them by the names it listed.
 ///

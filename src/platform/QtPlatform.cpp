@@ -280,37 +280,86 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
 }
 
 void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
-    // By the folder's path without its last slash, so that the watch follows
-    // the path: a folder moved away or deleted ends the system's watch,
-    // which is then made again, now and then, until a folder is at the path
-    // once more, and that is told as a change. A path whose bytes are no
-    // name of the locale (Shift-JIS) is watched as the current folder, which
-    // the system follows as the folder itself, wherever it goes.
+    // The system's watch of a folder follows the folder, not its path: a
+    // folder moved away is still watched where it went, and one made anew
+    // at the path is not. So the folder's parent is watched too, and each
+    // change there (a folder moved, made or deleted beside ours) has a
+    // worker tell which folder is at the path now; when it is another, or
+    // none, the watch moves to it and that is a change. A path that cannot
+    // be watched yet is tried again now and then. A path whose bytes are no
+    // name of the locale (Shift-JIS) is watched as the current folder alone,
+    // and is followed only by the listings that the caller makes.
     QByteArray bytes = folder.nativePath();
     if (bytes.size() > 1)
         bytes.chop(1);
-    QString path = QFile::decodeName(bytes);
-    if (QFile::encodeName(path) != bytes)
-        path = QStringLiteral(".");
+    const QString path = QFile::decodeName(bytes);
+    const bool byPath = QFile::encodeName(path) == bytes && !bytes.isEmpty() && bytes != ".";
+    const QString watched = byPath ? path : QStringLiteral(".");
+    const qsizetype slash = bytes.lastIndexOf('/');
+    const QString parent =
+        byPath && slash >= 0 ? QFile::decodeName(slash > 0 ? bytes.left(slash) : "/") : QString();
     auto* watcher = new QFileSystemWatcher(context);
     auto* again = new QTimer(watcher);
     again->setInterval(int(kWatchAgainMs));
-    const auto watch = [watcher, again, path] {
-        if (watcher->directories().contains(path) || watcher->addPath(path)) {
+    struct Follow {
+        QByteArray identity;
+        bool known = false;
+        bool checking = false;
+        bool checkAgain = false;
+    };
+    auto follow = std::make_shared<Follow>();
+    const auto watch = [watcher, again, watched, parent] {
+        bool all = watcher->directories().contains(watched) || watcher->addPath(watched);
+        if (!parent.isEmpty() && parent != watched)
+            all = (watcher->directories().contains(parent) || watcher->addPath(parent)) && all;
+        if (all)
             again->stop();
-            return true;
+        else
+            again->start();
+    };
+    // Which folder is at the path: asked on a worker, one question at a time.
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [this, context, watcher, watched, bytes, follow, watch, changed,
+              weakCheck = std::weak_ptr(check)] {
+        if (follow->checking) {
+            follow->checkAgain = true;
+            return;
         }
-        again->start();
-        return false;
+        follow->checking = true;
+        auto found = std::make_shared<QByteArray>();
+        runOffThread(
+            context, [bytes, found] { *found = FolderIdentity(bytes); },
+            [watcher, watched, follow, found, watch, changed, weakCheck] {
+                follow->checking = false;
+                const bool moved = follow->known && *found != follow->identity;
+                follow->identity = *found;
+                follow->known = true;
+                if (moved) {
+                    watcher->removePath(watched);
+                    watch();
+                    changed();
+                }
+                if (std::exchange(follow->checkAgain, false))
+                    if (const auto again = weakCheck.lock())
+                        (*again)();
+            });
     };
     watch();
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context, [watch, changed] {
+    if (byPath)
+        (*check)();
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
+                     [watched, watch, changed, check](const QString& which) {
+                         if (which != watched) {
+                             (*check)();
+                             return;
+                         }
+                         watch();
+                         changed();
+                     });
+    QObject::connect(again, &QTimer::timeout, context, [watch, check, byPath] {
         watch();
-        changed();
-    });
-    QObject::connect(again, &QTimer::timeout, context, [watch, changed = std::move(changed)] {
-        if (watch())
-            changed();
+        if (byPath)
+            (*check)();
     });
 }
 
