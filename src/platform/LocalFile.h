@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 /// Opens the file of bare name `name` in `folder` for reading, refusing what
 /// is not a readable regular file (a folder named "x.txt", a link that leads
@@ -119,8 +120,13 @@ public:
     /// a worker.
     const QByteArray& nativePath() const { return native; }
     /// Remembers `bytes`, the bytes of each name of a listing of the folder
-    /// made elsewhere (FolderRead::bytesOf), in place of those before.
-    void adopt(QHash<QString, QByteArray> bytes) { nativeNames = std::move(bytes); }
+    /// made elsewhere (FolderRead::bytesOf), in place of those before, which
+    /// it returns.
+    QHash<QString, QByteArray> adopt(QHash<QString, QByteArray> bytes) {
+        return std::exchange(nativeNames, std::move(bytes));
+    }
+    /// The bytes of the names listed last, by name.
+    const QHash<QString, QByteArray>& bytes() const { return nativeNames; }
     /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
     OpenedFile open(const QString& name) const;
 

@@ -234,8 +234,11 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
                                    std::function<void(const FolderListing&)> listed) {
     // Each result is the listing so far, with its edits from the one before
     // and the bytes of its names, all made on the worker: the window's
-    // thread only applies what changed. The worker fulfils the promise at
-    // its pace, also once the watcher and the platform are gone.
+    // thread only applies what changed. A name that a listing before had
+    // shares its text with it, so that the window's thread, dropping the
+    // listing before, only lets go of references; what is left to free, it
+    // hands to a worker. The worker fulfils the promise at its pace, also
+    // once the watcher and the platform are gone.
     struct Result {
         FolderListing listing;
         QHash<QString, QByteArray> bytes;
@@ -245,24 +248,38 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
     QObject::connect(watcher, &QFutureWatcher<Result>::resultReadyAt, context,
                      [this, watcher, listed](int index) {
                          Result result = watcher->resultAt(index);
-                         folder.adopt(std::move(result.bytes));
+                         releaseOffThread(folder.adopt(std::move(result.bytes)));
                          listed(result.listing);
                      });
-    QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, &QObject::deleteLater);
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [this, watcher] {
+        releaseOffThread(watcher->future());
+        watcher->setFuture(QFuture<Result>());
+        watcher->deleteLater();
+    });
     struct Job {
         QPromise<Result> promise;
         QByteArray path;
         QStringList before;
+        QHash<QString, QByteArray> known;
         std::shared_ptr<Workers> workers;
         void add(const FolderRead& read, bool complete) {
             Result result;
             result.listing.folder = read.folder;
-            result.listing.names = read.names();
-            result.listing.unanswered = read.unanswered();
+            result.listing.names.reserve(read.files.size());
+            result.bytes.reserve(read.files.size());
+            for (const ListedFile& file : read.files) {
+                const auto found = known.constFind(file.shown);
+                const bool same = found != known.constEnd() && found.value() == file.bytes;
+                const QString& name = same ? found.key() : file.shown;
+                result.listing.names.append(name);
+                result.bytes.insert(name, same ? found.value() : file.bytes);
+                if (!file.answered)
+                    result.listing.unanswered.append(name);
+            }
             result.listing.edits = EditsBetween(before, result.listing.names);
             result.listing.complete = complete;
-            result.bytes = read.bytesOf();
             before = result.listing.names;
+            known = result.bytes;
             promise.addResult(std::move(result));
         }
         void run() {
@@ -273,10 +290,21 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
             workers->leave();
         }
     };
-    auto job = std::make_shared<Job>(Job{QPromise<Result>(), folder.nativePath(), shown, workers});
+    auto job = std::make_shared<Job>(
+        Job{QPromise<Result>(), folder.nativePath(), shown, folder.bytes(), workers});
     watcher->setFuture(job->promise.future());
     job->promise.start();
     startWorker([job] { job->run(); });
+}
+
+template <typename T> void QtPlatform::releaseOffThread(T value) {
+    // Moved out on the worker, so that it is freed there whichever copy of
+    // the function goes last.
+    auto held = std::make_shared<T>(std::move(value));
+    startWorker([held, workers = workers] {
+        { [[maybe_unused]] const T freed = std::move(*held); }
+        workers->leave();
+    });
 }
 
 void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {

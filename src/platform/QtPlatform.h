@@ -81,4 +81,7 @@ private:
     /// Runs `run` on a detached thread counted among the workers, which
     /// `run` leaves when it is done.
     void startWorker(const std::function<void()>& run);
+    /// Frees `value` on a worker: a listing of 100,000 names takes
+    /// milliseconds to free, which the window's thread is not to spend.
+    template <typename T> void releaseOffThread(T value);
 };
