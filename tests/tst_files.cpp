@@ -158,6 +158,20 @@ private slots:
         QVERIFY(WriteFile(path + "/b.txt", "t\r\ns\r\n"));
         platform.runWhile([&] { return files.names() != QStringList{"b.txt"}; });
         QCOMPARE(files.folderState(), QuestionFiles::FolderState::Files);
+
+        // Gone again, and back with a watch that tells it: listed at once,
+        // not at the next look.
+        QVERIFY(QDir(path).removeRecursively());
+        platform.folderChanged();
+        platform.runWhile(
+            [&] { return files.folderState() != QuestionFiles::FolderState::Missing; });
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(WriteFile(path + "/c.txt", "t\r\ns\r\n"));
+        const qint64 back = platform.nowMs();
+        platform.folderChanged();
+        platform.runDue();
+        QCOMPARE(files.names(), QStringList{"c.txt"});
+        QCOMPARE(platform.nowMs(), back);
     }
 
     // A load reads on the worker: one at a time, slow ones said, and none

@@ -25,8 +25,13 @@ void QuestionFiles::start() {
     if (stopped)
         return;
     platform.watchQuestionFolder(this, [this] {
-        if (!stopped)
-            listSoon(0);
+        if (stopped)
+            return;
+        // A change told while the folder was being looked for again is
+        // listed at once; one in a folder that churns waits for its gap.
+        if (std::exchange(lookingAgain, false))
+            platform.cancel(std::exchange(nextListing, 0));
+        listSoon(0);
     });
     list();
 }
@@ -58,6 +63,7 @@ void QuestionFiles::listSoon(qint64 gapNs) {
 
 void QuestionFiles::list() {
     platform.cancel(std::exchange(nextListing, 0));
+    lookingAgain = false;
     listing = true;
     listingStartNs = platform.monotonicNs();
     slowListing = platform.schedule(listingStartNs + kSlowMs * kNsPerMs, [this] {
@@ -96,13 +102,15 @@ void QuestionFiles::take(const FolderListing& listed) {
     // A folder that keeps changing is listed again after a gap as long as
     // the listing took, so that the worker rests half the time.
     const qint64 tookNs = platform.monotonicNs() - listingStartNs;
-    if (std::exchange(listAgain, false))
+    if (std::exchange(listAgain, false)) {
         listSoon(std::max(kRelistGapMs * kNsPerMs, tookNs));
-    else if (state == FolderState::Missing || state == FolderState::Unreadable ||
-             !notAnswering.isEmpty())
+    } else if (state == FolderState::Missing || state == FolderState::Unreadable ||
+               !notAnswering.isEmpty()) {
         // No watch tells of a folder that comes at the path on every system,
         // nor of an entry that answers at last.
         listSoon(kLookAgainMs * kNsPerMs);
+        lookingAgain = true;
+    }
 }
 
 void QuestionFiles::showAnswering(const QStringList& now) {

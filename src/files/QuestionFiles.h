@@ -97,6 +97,9 @@ private:
     qint64 listingStartNs = 0;
     Platform::TimerId slowListing = 0;
     Platform::TimerId nextListing = 0;
+    /// The next listing looks for a folder that has gone, or at entries
+    /// that did not answer.
+    bool lookingAgain = false;
     std::optional<QString> loadingName;
     Platform::TimerId slowLoad = 0;
 

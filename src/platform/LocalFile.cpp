@@ -2,9 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringDecoder>
-
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -406,7 +406,8 @@ QByteArray FolderIdentity(const QByteArray& nativePath) {
 
 QuestionFolder::QuestionFolder(QString path)
     : native(nativeFolder(path)),
-      shown(path.isEmpty() ? ShownPath(native.size() > 1 ? native.chopped(1) : native) : path) {}
+      shown(path.isEmpty() ? ShownPath(native.size() > 1 ? native.chopped(1) : native)
+                           : std::move(path)) {}
 
 QStringList QuestionFolder::list() {
     const FolderRead read = ReadQuestionFolder(native);
