@@ -7,6 +7,7 @@
 
 #include "platform/QtPlatform.h"
 #include "support/WindowDriver.h"
+#include "window/TeacherView.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -133,6 +134,14 @@ private slots:
         platform->runUntilIdle();
         QVERIFY(list()->selectedItems().isEmpty());
         QVERIFY(list()->findItems("q150.txt", Qt::MatchExactly).isEmpty());
+
+        // The teacher's view shows the same rows, of one size too.
+        window->toggleTeacherView();
+        QVERIFY(window->teacherView());
+        const auto* twin = window->teacherView()->findChild<QListView*>("Teacher.File1");
+        QVERIFY(twin);
+        QVERIFY(twin->uniformItemSizes());
+        QCOMPARE(twin->model()->rowCount(), list()->count());
     }
 
     // On the program's own platform, started in the folder as a teacher
