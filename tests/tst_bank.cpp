@@ -1,6 +1,7 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "check/FileCheck.h"
+#include "platform/FileSave.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
 #include "support/Fractions.h"
@@ -141,8 +142,8 @@ private slots:
                                         << "&x" << 2;
         QTest::newRow("ampersand alone") << "&"
                                          << "" << 2;
-        QTest::newRow("marked keeps blanks") << "& a "
-                                             << " a " << 2;
+        QTest::newRow("marked keeps leading blanks") << "& a "
+                                                     << " a" << 2;
         QTest::newRow("marked wide rest") << "&りんご"
                                           << "りんご" << 2;
         QTest::newRow("marker only first") << " &x"
@@ -150,7 +151,15 @@ private slots:
         QTest::newRow("full-width ampersand") << "＆ａｂｃ"
                                               << "＆ａｂｃ" << 1;
         QTest::newRow("wide with trailing blank") << "かんじ "
-                                                  << "かんじ " << 0;
+                                                  << "かんじ" << 1;
+        QTest::newRow("split line with trailing blanks") << "試験　しけん  "
+                                                         << "試験　しけん" << 1;
+        QTest::newRow("expression with trailing blank") << "3+4 "
+                                                        << "3+4" << 0;
+        QTest::newRow("wide with leading blank") << " かんじ"
+                                                 << " かんじ" << 0;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << 1;
         QTest::newRow("wide without blank") << "かんじ"
                                             << "かんじ" << 1;
         QTest::newRow("full-width arithmetic") << "３＋４"
@@ -779,9 +788,25 @@ private slots:
         using N = LineNotice;
         QTest::newRow("nothing to say")
             << file("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]") << QList<FileNotice>{};
-        QTest::newRow("empty lines among the questions")
+        QTest::newRow("empty lines among the questions: the first shifts, the second ends it")
             << file("題\r\n副\r\n\r\n3+4\r\n7\r\n\u3000 \r\nq")
-            << QList<FileNotice>{{N::EmptyLine, {3, 6}}};
+            << QList<FileNotice>{{N::ShiftedPairs, {3}}, {N::EmptyLine, {6}}};
+        QTest::newRow("an empty pair shifts nothing")
+            << file("題\r\n副\r\n1\r\n1\r\n\r\n\r\n2\r\n2")
+            << QList<FileNotice>{{N::EmptyLine, {5, 6}}};
+        QTest::newRow("an empty last answer shifts nothing")
+            << file("題\r\n副\r\n1\r\n1\r\n2\r\n\r\n") << QList<FileNotice>{{N::EmptyLine, {6}}};
+        QTest::newRow("mixed numbers, and a division meant as one")
+            << file("題\r\n副\r\n2と1/3+1と1/3\r\n3と2/3\r\n6/2\r\n3\r\n2 1/2\r\n2[1/2]")
+            << QList<FileNotice>{{N::MixedNumber, {3, 4, 7}}};
+        QTest::newRow("a mixed number in brackets is a fraction")
+            << file("題\r\n副\r\n2と[1/3]\r\n[7/3]\r\n１と１／３\r\nx") << QList<FileNotice>{};
+        QTest::newRow("English words without &")
+            << file("題\r\n副\r\norange\r\nオレンジ\r\nI'm from Tokyo.\r\n&from\r\napple\r\nりんご")
+            << QList<FileNotice>{{N::UnmarkedWord, {3, 5}}};
+        QTest::newRow("roots of an expression are no word")
+            << file("題\r\n副\r\nr2*r8\r\n4\r\n3r12+xr2\r\n2πr\r\nr(x+1)\r\nrxy")
+            << QList<FileNotice>{};
         QTest::newRow("an empty subtitle is no question")
             << file("題\r\n\r\n3+4\r\n7") << QList<FileNotice>{};
         QTest::newRow("an expression past the right edge")
@@ -809,11 +834,11 @@ private slots:
         QTest::newRow("a line kept to 4,096 characters")
             << QByteArray("t\r\ns\r\n") + QByteArray(5000, '1') + "\r\n1"
             << QList<FileNotice>{{N::CutOff, {3}}, {N::LongLine, {3}}};
-        QTest::newRow("several, in the order of the notices")
+        QTest::newRow("several, in the order of their lines")
             << file("題\r\n副\r\n[1/2\r\n\r\n［１／２］\r\n123+456+789+1011\r\n\t𠮷")
-            << QList<FileNotice>{{N::EmptyLine, {4}},       {N::CutOff, {6}},
-                                 {N::MissingGlyph, {7}},    {N::FullWidthMarkup, {5}},
-                                 {N::UnclosedBracket, {3}}, {N::ControlCharacters, {7}}};
+            << QList<FileNotice>{{N::UnclosedBracket, {3}}, {N::ShiftedPairs, {4}},
+                                 {N::FullWidthMarkup, {5}}, {N::CutOff, {6}},
+                                 {N::MissingGlyph, {7}},    {N::ControlCharacters, {7}}};
     }
     void fileNotices() {
         QFETCH(QByteArray, bytes);
@@ -952,6 +977,74 @@ private slots:
                  lineCount % 2 == 1 && linesNotRead == 0 && end == int(ReadEnd::WholeFile));
         read.problem = LoadProblem::Unreadable;
         QVERIFY(LoadNotes(read).isEmpty());
+    }
+
+    // A file saved by its bytes: at exactly those bytes, in place of one
+    // that was there with its permissions kept, never over the file to
+    // keep whatever name leads to it, and with nothing left beside it when
+    // it cannot be made.
+    void saveFileAt_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("before"); // what is at the target first
+        QTest::addColumn<int>("problem");
+        QTest::newRow("a new Shift-JIS name")
+            << QByteArray("\x96\xe2\x91\xe8.pdf") << "" << int(SaveProblem::None);
+        QTest::newRow("bytes that do not decode")
+            << QByteArray("q\xff.pdf") << "" << int(SaveProblem::None);
+        QTest::newRow("a file replaced")
+            << QByteArray("out.pdf") << "file" << int(SaveProblem::None);
+        QTest::newRow("the kept file by a hard link")
+            << QByteArray("out.pdf") << "hard link" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file by a symbolic link")
+            << QByteArray("out.pdf") << "symbolic link" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file through ./")
+            << QByteArray("./keep.txt") << "" << int(SaveProblem::KeptFile);
+        QTest::newRow("a folder") << QByteArray("out.pdf") << "folder" << int(SaveProblem::Folder);
+        QTest::newRow("a path ending in /") << QByteArray("sub/") << "" << int(SaveProblem::Folder);
+        QTest::newRow("no folder")
+            << QByteArray("none/out.pdf") << "" << int(SaveProblem::CannotWrite);
+    }
+    void saveFileAt() {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, before);
+        QFETCH(int, problem);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + '/';
+        QVERIFY(WriteFile(folder.filePath("keep.txt"), "kept"));
+        const QByteArray path = base + target;
+        if (before == QStringLiteral("file")) {
+            QVERIFY(WriteFile(QFile::decodeName(path), "old"));
+            QVERIFY(::chmod(path.constData(), 0640) == 0);
+        } else if (before == QStringLiteral("hard link")) {
+            QVERIFY(::link((base + "keep.txt").constData(), path.constData()) == 0);
+        } else if (before == QStringLiteral("symbolic link")) {
+            QVERIFY(::symlink("keep.txt", path.constData()) == 0);
+        } else if (before == QStringLiteral("folder")) {
+            QVERIFY(::mkdir(path.constData(), 0755) == 0);
+        }
+        const SaveResult result = SaveFileAt(path, "%PDF-1.4 new", base + "keep.txt");
+        QCOMPARE(int(result.problem), problem);
+        QCOMPARE(ReadFile(folder.filePath("keep.txt")), QByteArray("kept"));
+        // Nothing but what was there and, when saved, the target.
+        QStringList names =
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        names.removeOne(QStringLiteral("keep.txt"));
+        QVERIFY2(names.size() <= 1, qPrintable(names.join(u' ')));
+        if (problem != int(SaveProblem::None))
+            return;
+        QCOMPARE(result.error, 0);
+        int fd = ::open(path.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char bytes[64] = {};
+        const ssize_t read = ::read(fd, bytes, sizeof bytes);
+        struct stat info {};
+        ::fstat(fd, &info);
+        ::close(fd);
+        QCOMPARE(QByteArray(bytes, int(read)), QByteArray("%PDF-1.4 new"));
+        if (before == QStringLiteral("file"))
+            QCOMPARE(info.st_mode & 0777, mode_t(0640));
     }
 
     void openLocalFile_data() {

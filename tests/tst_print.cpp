@@ -367,6 +367,26 @@ private slots:
         }
     }
 
+    // A PDF of cards states each clip only where a glyph's ink crosses it,
+    // and no graphics state for rows that are empty: 99 cards of sums,
+    // fractions and roots take well under 100 KB (they took 216 KB when
+    // every glyph and every row set a clip of its own).
+    void cardsStayCompact() {
+        QByteArray file = "いろいろ\r\n５年\r\n";
+        for (int k = 1; k <= 99; ++k) {
+            file += k % 3 == 0 ? "[1/" + QByteArray::number(k) + "]+[1/3]\r\n[4/9]\r\n"
+                    : k % 3 == 1
+                        ? "r" + QByteArray::number(k * k) + "\r\n" + QByteArray::number(k) + "\r\n"
+                        : QByteArray::number(k) + "+" + QByteArray::number(k) + "\r\n" +
+                              QByteArray::number(2 * k) + "\r\n";
+        }
+        const QString pdf = pdfOf(file, PrintKind::Cards, QStringLiteral("compact"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pageCount(pdf), 26);
+        QVERIFY2(QFileInfo(pdf).size() < 100 * 1024,
+                 qPrintable(QString::number(QFileInfo(pdf).size())));
+    }
+
     // What cannot be made into a PDF ends with status 2 and says why in
     // both languages, and leaves the output as it was: absent, or the file
     // that was there before.
@@ -454,6 +474,33 @@ private slots:
         QVERIFY(result.errors.isEmpty());
         QVERIFY(ReadFile(out).startsWith("%PDF"));
         QCOMPARE(pageCount(out), 2);
+    }
+
+    // A file with slips is printed all the same, with status 0, and what
+    // the check says of its lines goes to the error output, in the order of
+    // the lines and in both languages.
+    void saysTheNoticesOfAFileItPrints() {
+        const QString out = path(QStringLiteral("slips.pdf"));
+        const QString file = path(QStringLiteral("slips.txt"));
+        QVERIFY(WriteFile(file, QStringLiteral("算数\r\n副\r\n2と1/3\r\n7/3\r\n\r\norange\r\n"
+                                               "オレンジ\r\n")
+                                    .toUtf8()));
+        const PdfResult result =
+            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+        QCOMPARE(result.exitStatus, 0);
+        QVERIFY(ReadFile(out).startsWith("%PDF"));
+        const QStringList lines = result.errors.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        const QList<int> order{3, 3, 5, 5, 6, 6, 7, 7};
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(lines[i].contains(QStringLiteral("slips.txt:%1: ").arg(order[i])),
+                     qPrintable(lines[i]));
+        }
+        QVERIFY(lines[0].contains(QStringLiteral("帯分数")));
+        QVERIFY(lines[1].contains(QStringLiteral("mixed number")));
+        QVERIFY(lines[2].contains(QStringLiteral("第2問から後")));
+        QVERIFY(lines[4].contains(QStringLiteral("英語の単語")));
+        QVERIFY(lines[6].contains(QStringLiteral("最後の問題（第3問）")));
     }
 };
 

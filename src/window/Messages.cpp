@@ -111,6 +111,13 @@ QString LoadNoteText(const LoadNote& note, Language language) {
 
 QString LineNoticeText(LineNotice notice, Language language) {
     switch (notice) {
+    case LineNotice::ShiftedPairs:
+        return either(language,
+                      u"空の行です。空の行も一行に数えるので、ここから後の問題と答えが一行ずつ"
+                      u"ずれて、問題が答えとして出ます。まちがいなら、この行を消してください。",
+                      "an empty line; it counts as a line, so every question and answer after "
+                      "it moves one line on, and questions show as answers. If it is a slip, "
+                      "remove it.");
     case LineNotice::EmptyLine:
         return either(language, u"空の行です。空の行も問題か答えの一行に数えます。",
                       "an empty line; it still counts as a question or an answer line.");
@@ -129,6 +136,18 @@ QString LineNoticeText(LineNotice notice, Language language) {
     case LineNotice::UnclosedBracket:
         return either(language, u"「[」を閉じる「]」がないので、分数になりません。",
                       "a \"[\" without its \"]\" makes no fraction.");
+    case LineNotice::MixedNumber:
+        return either(language,
+                      u"帯分数は、[ ] の外の「/」が「÷」になり「2と1÷3」と出ます。"
+                      u"2[1/3] のように書いてください。",
+                      "a mixed number: outside brackets \"/\" shows as \"÷\" (\"2と1÷3\"); "
+                      "write it as 2[1/3].");
+    case LineNotice::UnmarkedWord:
+        return either(language,
+                      u"英語の単語は、行の始めに & をつけてください。& がないと、小文字の r が"
+                      u"平方根の記号になります（orange が o√ange）。",
+                      "English words need & at the start of the line; without it a lowercase r "
+                      "becomes a root sign (orange shows as o√ange).");
     case LineNotice::ControlCharacters:
         return either(language, u"タブなどの見えない制御文字は、表示せずに取りのぞきました。",
                       "invisible control characters, such as tabs, were left out.");
@@ -137,6 +156,26 @@ QString LineNoticeText(LineNotice notice, Language language) {
                       "too long; only its first 4,096 characters were read.");
     }
     return {};
+}
+
+QString LineNoticeText(LineNotice notice, int line, Language language) {
+    if (notice != LineNotice::ShiftedPairs)
+        return LineNoticeText(notice, language);
+    const int question = FirstShiftedQuestion(line);
+    if (language == Language::English) {
+        return QStringLiteral("an empty line; it counts as a line, so from question %1 on every "
+                              "question and answer moves one line on, and questions show as "
+                              "answers. If it is a slip, remove it.")
+            .arg(question);
+    }
+    return QStringLiteral("空の行です。空の行も一行に数えるので、第%1問から後の問題と答えが"
+                          "一行ずつずれて、問題が答えとして出ます。まちがいなら、この行を消して"
+                          "ください。")
+        .arg(question);
+}
+
+QString ShiftedCardText(int blankLine) {
+    return QStringLiteral("%1行目の空の行のため、問題と答えが一行ずれています。").arg(blankLine);
 }
 
 QString UndecodedLineText(Language language) {
@@ -151,7 +190,7 @@ QString FileNoticeText(const FileNotice& notice) {
     QString lines = QStringLiteral("%1行目").arg(notice.lines.value(0));
     if (others > 0)
         lines += QStringLiteral("ほか %1 行").arg(others);
-    return lines + QStringLiteral("：") + LineNoticeText(notice.kind);
+    return lines + QStringLiteral("：") + LineNoticeText(notice.kind, notice.lines.value(0));
 }
 
 QString MoreNoticesText(qsizetype count) {
@@ -252,20 +291,6 @@ QString ManualAdvanceText() {
 
 QString ResumeFromText(double questionNo) {
     return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
-}
-
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
-    switch (phase) {
-    case TeacherPhase::Ready:
-        return QStringLiteral("出題前");
-    case TeacherPhase::Asking:
-        return QStringLiteral("出題中");
-    case TeacherPhase::Paused:
-        return QStringLiteral("停止中　") + ResumeFromText(resumeFrom);
-    case TeacherPhase::Over:
-        return QStringLiteral("終わり");
-    }
-    return {};
 }
 
 QString TimeLeftText(const DrillWait& wait, qint64 leftNs) {

@@ -11,8 +11,10 @@
 /// that the check of a file prints, in Japanese and in English. The logic
 /// layers say what happened in codes with figures (a LoadProblem, a
 /// LoadNote of 12 lines, a LineNotice of lines 3 and 5); this is where they
-/// become words. Needs no widgets, so that messages outside the window can
-/// use it too.
+/// become words. On QtCore alone, so that the terminal's messages use it
+/// too: it knows the codes of the bank, the file check, the drill and the
+/// platform that it words, and nothing of the views (their own states, such
+/// as TeacherPhase, are worded beside them).
 
 /// The language of a sentence: the window speaks Japanese; the check prints
 /// each sentence in Japanese and then in English, as the program's other
@@ -29,6 +31,12 @@ QString FailedLoadText(const QString& name, const QString& reason);
 QString LoadNoteText(const LoadNote& note, Language language = Language::Japanese);
 /// What is to be said about a line, without its number: 「空の行です。…」.
 QString LineNoticeText(LineNotice notice, Language language = Language::Japanese);
+/// The same for the notice at line `line`: of a blank line that shifts the
+/// pairs after it, with the first question that it shifts (「第2問から後の
+/// 問題と答えが一行ずつずれて…」).
+QString LineNoticeText(LineNotice notice, int line, Language language = Language::Japanese);
+/// Under a card of the preview that a blank line before it shifts.
+QString ShiftedCardText(int blankLine);
 /// What the check says of a line with bytes that do not decode.
 QString UndecodedLineText(Language language = Language::Japanese);
 /// A notice of a load as the window shows it, with the first line it
@@ -74,21 +82,8 @@ QString StartProblemText(DrillView::StartProblem problem);
 /// What a drill at speed 0 says when it starts: the teacher moves it on.
 QString ManualAdvanceText();
 
-/// The state of the drill, as the teacher's view tells it.
-enum class TeacherPhase {
-    /// No run since the load, or since Esc ended the last one: 出題前.
-    Ready,
-    /// A run goes on: 出題中.
-    Asking,
-    /// A run is paused: 停止中, with the question it goes on from.
-    Paused,
-    /// The last run has ended and its last question is on the board: 終わり.
-    Over,
-};
 /// Where a paused run goes on: 「第 5問から」.
 QString ResumeFromText(double questionNo);
-/// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
 /// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
 /// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.
