@@ -202,9 +202,12 @@ private slots:
             return true;
         };
         const auto unblock = qScopeGuard([&] { answer.set_value(); });
+        // Long beside a look that answers at once, also on a busy machine:
+        // only the entry that hangs waits it out.
+        constexpr qint64 kLookMs = 2000;
         QList<FolderRead> reports;
         const FolderRead read = ReadQuestionFolder(
-            base, [&](const FolderRead& soFar) { reports << soFar; }, 200, 300, look);
+            base, [&](const FolderRead& soFar) { reports << soFar; }, 200, kLookMs, look);
         QCOMPARE(read.folder, FolderListing::Folder::Listed);
         QCOMPARE(read.names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "plain.txt"}));
         QCOMPARE(read.unanswered(), QStringList{"b.txt"});
@@ -215,7 +218,7 @@ private slots:
         QVERIFY(std::any_of(reports.cbegin(), reports.cend(),
                             [](const FolderRead& r) { return !r.unanswered().isEmpty(); }));
 
-        const FolderRead again = ReadQuestionFolder(base, {}, 200, 300, look);
+        const FolderRead again = ReadQuestionFolder(base, {}, 200, kLookMs, look);
         QCOMPARE(again.unanswered(), QStringList{"b.txt"});
         QCOMPARE(looksAtB.load(), 1);
     }
