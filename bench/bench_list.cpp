@@ -13,8 +13,8 @@
 // (its window's thread and its workers) and of the loop that churns. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says another.
 
+#include "mainwindow/MainWindow.h"
 #include "platform/QtPlatform.h"
-#include "window/MainWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

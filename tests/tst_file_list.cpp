@@ -5,9 +5,9 @@
 // two tests on the program's own platform and a real folder, which wait for
 // the list's state.
 
+#include "classroom/TeacherView.h"
 #include "platform/QtPlatform.h"
 #include "support/WindowDriver.h"
-#include "window/TeacherView.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
