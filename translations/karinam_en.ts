@@ -218,10 +218,6 @@
         <translation>Speed 0: PageDown moves on</translation>
     </message>
     <message>
-        <source>第%1問から</source>
-        <translation>from question %1</translation>
-    </message>
-    <message>
         <source>出題前</source>
         <translation>Not started</translation>
     </message>
@@ -285,10 +281,6 @@
         </translation>
     </message>
     <message>
-        <source>第%1問&#x3000;%2</source>
-        <translation>Question %1: %2</translation>
-    </message>
-    <message>
         <source>PageDown と同じです</source>
         <translation>The same as PageDown</translation>
     </message>
@@ -303,6 +295,14 @@
     <message>
         <source>Shift+M と同じです</source>
         <translation>The same as Shift+M</translation>
+    </message>
+    <message>
+        <source>第 %1問から</source>
+        <translation>from question %1</translation>
+    </message>
+    <message>
+        <source>第 %1問&#x3000;%2</source>
+        <translation>Question %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -249,7 +249,9 @@ QString ManualAdvanceText() {
 }
 
 QString ResumeFromText(double questionNo) {
-    return Messages::tr("第%1問から").arg(NumberText(questionNo));
+    // The number without the space that leads it for a sign, which the
+    // Japanese puts in its place and the English elsewhere.
+    return Messages::tr("第 %1問から").arg(NumberText(questionNo).trimmed());
 }
 
 QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
@@ -295,7 +297,7 @@ QString MarksCaption(qsizetype count) {
 }
 
 QString MarkEntryText(int pair, const QString& question) {
-    return Messages::tr("第%1問　%2").arg(NumberText(pair), question);
+    return Messages::tr("第 %1問　%2").arg(NumberText(pair).trimmed(), question);
 }
 
 QString TeacherButtonTip(TeacherButton button) {

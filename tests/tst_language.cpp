@@ -1,0 +1,136 @@
+// The window's language, chosen at the start from the desktop's: the rule
+// over the environment's variables, and the real window on an English, a C
+// and a Japanese desktop. The check's two languages do not follow it.
+
+#include "app/Language.h"
+#include "support/WindowDriver.h"
+#include "window/Messages.h"
+
+#include <QProcessEnvironment>
+
+namespace {
+
+using Variables = QList<QPair<QString, QString>>;
+
+// The variables that choose the language, and nothing else.
+QProcessEnvironment environmentOf(const Variables& variables) {
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
+    return environment;
+}
+
+const char* const kLanguageVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+} // namespace
+
+class TestLanguage : public QObject, WindowDriver {
+    Q_OBJECT
+
+private slots:
+    void chosenFromTheEnvironment_data() {
+        QTest::addColumn<Variables>("variables");
+        QTest::addColumn<bool>("english");
+        const auto row = [](const char* name, const Variables& variables, bool english) {
+            QTest::newRow(name) << variables << english;
+        };
+        row("nothing set", {}, false);
+        row("C", {{"LANG", "C"}}, false);
+        row("POSIX", {{"LANG", "POSIX"}}, false);
+        row("C.UTF-8", {{"LANG", "C.UTF-8"}}, false);
+        row("Japanese", {{"LANG", "ja_JP.UTF-8"}}, false);
+        row("English", {{"LANG", "en_US.UTF-8"}}, true);
+        row("British, no codeset", {{"LANG", "en_GB"}}, true);
+        row("plain en", {{"LANG", "en"}}, true);
+        row("French", {{"LANG", "fr_FR.UTF-8"}}, false);
+        row("LANGUAGE over LANG", {{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en_GB:en"}}, true);
+        row("LANGUAGE ja over LANG en", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja"}}, false);
+        row("LANGUAGE's first known entry", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:de:en"}},
+            true);
+        row("LANGUAGE without a known entry", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de:fr"}},
+            true);
+        row("LANGUAGE not read in C", {{"LANG", "C"}, {"LANGUAGE", "en"}}, false);
+        row("LANGUAGE alone", {{"LANGUAGE", "en"}}, false);
+        row("LC_ALL over LANG", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, false);
+        row("LC_ALL C over LANG", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}}, false);
+        row("LC_MESSAGES over LANG", {{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}},
+            true);
+        row("LC_ALL over LC_MESSAGES", {{"LC_MESSAGES", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}},
+            false);
+        row("empty LC_ALL is unset", {{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, true);
+    }
+    void chosenFromTheEnvironment() {
+        QFETCH(Variables, variables);
+        QFETCH(bool, english);
+        QCOMPARE(WindowLanguageOf(environmentOf(variables)) == WindowLanguage::English, english);
+    }
+
+    // The program's own start: the variables of the process, the
+    // translators installed from them, and the real window's words.
+    void theWindowSpeaksIt_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("passed");
+        QTest::newRow("English desktop")
+            << QByteArray("en_US.UTF-8")
+            << QStringLiteral(
+                   "Load a question file first, then open the list of its questions with Ctrl+L.")
+            << QStringLiteral("Paused, from question 3");
+        QTest::newRow("C")
+            << QByteArray("C")
+            << QStringLiteral("問題ファイルを読み込んでから、Ctrl+L で問題の一覧を開いてください。")
+            << QStringLiteral("停止中　第 3問から");
+        QTest::newRow("Japanese desktop")
+            << QByteArray("ja_JP.UTF-8")
+            << QStringLiteral("問題ファイルを読み込んでから、Ctrl+L で問題の一覧を開いてください。")
+            << QStringLiteral("停止中　第 3問から");
+    }
+    void theWindowSpeaksIt() {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, notice);
+        QFETCH(QString, passed);
+        for (const char* name : kLanguageVariables)
+            qunsetenv(name);
+        qputenv("LANG", lang);
+        const InstalledLanguage language(
+            WindowLanguageOf(QProcessEnvironment::systemEnvironment()));
+        openWindow([](FakePlatform& platform) {
+            platform.files[QStringLiteral("sums.txt")] = DrillFile(QStringLiteral("たし算"), 4);
+        });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(caption(Role::Notice), notice);
+        QCOMPARE(TeacherPhaseText(TeacherPhase::Paused, 3), passed);
+        // The check of files says each sentence in both, on every desktop.
+        QCOMPARE(LineNoticeText(LineNotice::LongLine, Language::Japanese),
+                 QStringLiteral("長すぎるので、始めの 4096 文字だけを読み込みました。"));
+        QCOMPARE(LineNoticeText(LineNotice::LongLine, Language::English),
+                 QStringLiteral("too long; only its first 4,096 characters were read."));
+        window.reset();
+    }
+
+    // Numbers of one and of many in English, and the same Japanese for both.
+    void countedWords_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one, English") << true << 1 << QStringLiteral("There is 1 more notice.");
+        QTest::newRow("many, English") << true << 3 << QStringLiteral("There are 3 more notices.");
+        QTest::newRow("one, Japanese")
+            << false << 1 << QStringLiteral("ほかにも注意が 1 件あります。");
+        QTest::newRow("many, Japanese")
+            << false << 3 << QStringLiteral("ほかにも注意が 3 件あります。");
+    }
+    void countedWords() {
+        QFETCH(bool, english);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        const InstalledLanguage language(english ? WindowLanguage::English
+                                                 : WindowLanguage::Japanese);
+        QCOMPARE(MoreNoticesText(count), text);
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
