@@ -6,6 +6,12 @@
 #include "support/WindowDriver.h"
 #include "window/Messages.h"
 
+#include "window/Frames.h"
+#include "window/PrintPreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintPreviewDialog>
 #include <QProcessEnvironment>
 
 namespace {
@@ -107,6 +113,51 @@ private slots:
                  QStringLiteral("長すぎるので、始めの 4096 文字だけを読み込みました。"));
         QCOMPARE(LineNoticeText(LineNotice::LongLine, Language::English),
                  QStringLiteral("too long; only its first 4,096 characters were read."));
+        window.reset();
+    }
+
+    // The words of the board's header and of the print preview, opened from
+    // the window by its key.
+    void theBoardAndThePrintPreview_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("layouts");
+        QTest::newRow("English") << true << QStringLiteral("10 in all")
+                                 << QStringLiteral("Print preview: sums.txt")
+                                 << QStringList{"Flash cards", "Worksheet"};
+        QTest::newRow("Japanese") << false << QStringLiteral("全 10 問")
+                                  << QStringLiteral("印刷プレビュー　sums.txt")
+                                  << QStringList{"問題カード", "プリント"};
+    }
+    void theBoardAndThePrintPreview() {
+        QFETCH(bool, english);
+        QFETCH(QString, total);
+        QFETCH(QString, title);
+        QFETCH(QStringList, layouts);
+        const InstalledLanguage language(english ? WindowLanguage::English
+                                                 : WindowLanguage::Japanese);
+        QCOMPARE(HeaderLines(3, 10).value(1).text, total);
+        openWindow([](FakePlatform& platform) {
+            platform.files[QStringLiteral("sums.txt")] = DrillFile(QStringLiteral("たし算"), 4);
+        });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        load(QStringLiteral("sums.txt"));
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QPrintPreviewDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QPrintPreviewDialog*>(widget);
+                found && found->isVisible())
+                dialog = found;
+        }
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), title);
+        auto* choice = dialog->findChild<QComboBox*>(kPrintLayoutChoice);
+        QVERIFY(choice);
+        QCOMPARE(choice->itemText(0), layouts.value(0));
+        QCOMPARE(choice->itemText(1), layouts.value(1));
+        dialog->close();
         window.reset();
     }
 

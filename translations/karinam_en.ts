@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>Board</name>
+    <message>
+        <source>全 %1 問</source>
+        <translation>%1 in all</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>ファイルが選ばれていません</source>
@@ -303,6 +310,44 @@
     <message>
         <source>第 %1問&#x3000;%2</source>
         <translation>Question %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PrintLayout</name>
+    <message>
+        <source>解答</source>
+        <translation>Answers</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Score</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreview</name>
+    <message>
+        <source>印刷プレビュー&#x3000;%1</source>
+        <translation>Print preview: %1</translation>
+    </message>
+    <message>
+        <source>問題カード</source>
+        <translation>Flash cards</translation>
+    </message>
+    <message>
+        <source>プリント</source>
+        <translation>Worksheet</translation>
+    </message>
+    <message>
+        <source>問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。プリント：20 問ずつの問題と、そのあとに解答。</source>
+        <translation>Flash cards: 8 to an A4 page, the answers on the back (print on both sides, bound on the long edge). Worksheet: the questions 20 at a time, then the answers.</translation>
     </message>
 </context>
 </TS>
