@@ -14,6 +14,8 @@
 #include <QPrintPreviewDialog>
 #include <QProcessEnvironment>
 
+#include <functional>
+
 namespace {
 
 using Variables = QList<QPair<QString, QString>>;
@@ -159,6 +161,81 @@ private slots:
         QCOMPARE(choice->itemText(1), layouts.value(1));
         dialog->close();
         window.reset();
+    }
+
+    // Sentences of several parts, each in its place in both languages, made
+    // under the language's translators.
+    void sentences_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("expected");
+        const FileNotice once{LineNotice::EmptyLine, {7}};
+        const FileNotice thrice{LineNotice::EmptyLine, {7, 9, 11}};
+        const auto row = [](const char* name, bool english, const std::function<QString()>& make,
+                            const QString& expected) {
+            const InstalledLanguage language(english ? WindowLanguage::English
+                                                     : WindowLanguage::Japanese);
+            QTest::newRow(name) << make() << expected;
+        };
+        row(
+            "notice of one line, English", true, [&] { return FileNoticeText(once); },
+            QStringLiteral("Line 7: an empty line; it still counts as a question or an answer "
+                           "line."));
+        row(
+            "notice of one line, Japanese", false, [&] { return FileNoticeText(once); },
+            QStringLiteral("7行目：空の行です。空の行も問題か答えの一行に数えます。"));
+        row(
+            "notice of three lines, English", true, [&] { return FileNoticeText(thrice); },
+            QStringLiteral("Line 7 and 2 others: an empty line; it still counts as a question "
+                           "or an answer line."));
+        row(
+            "notice of three lines, Japanese", false, [&] { return FileNoticeText(thrice); },
+            QStringLiteral("7行目ほか 2 行：空の行です。空の行も問題か答えの一行に数えます。"));
+        row(
+            "card caption, English", true, [] { return CardCaptionText(3, 7); },
+            QStringLiteral("Question 3, lines 7 and 8"));
+        row(
+            "card caption, Japanese", false, [] { return CardCaptionText(3, 7); },
+            QStringLiteral("第 3問　7・8行目"));
+        row(
+            "one marked card, English", true, [] { return CardPreviewLegend(1); },
+            QStringLiteral("The 1 card in a red frame has a line that does not show as it is "
+                           "written; under the card are the line's number and why. Ctrl+P "
+                           "prints, Esc closes."));
+        row(
+            "two marked cards, Japanese", false, [] { return CardPreviewLegend(2); },
+            QStringLiteral("赤い枠の 2 枚のカードには、書いたとおりに表示されない行があります。"
+                           "カードの下に、その行の番号とわけがあります。Ctrl+P で印刷、Esc "
+                           "で閉じます。"));
+        row(
+            "marked entry, English", true, [] { return MarkEntryText(12, QStringLiteral("3+3")); },
+            QStringLiteral("Question 12: 3+3"));
+        row(
+            "marked entry, Japanese", false,
+            [] { return MarkEntryText(12, QStringLiteral("3+3")); },
+            QStringLiteral("第 12問　3+3"));
+        row(
+            "failed load, English", true,
+            [] {
+                return FailedLoadText(QStringLiteral("a.txt"),
+                                      OpenProblemText(OpenProblem::NotFound));
+            },
+            QStringLiteral("\"a.txt\" cannot be loaded (the file is not there)."));
+        row(
+            "failed load, Japanese", false,
+            [] {
+                return FailedLoadText(QStringLiteral("a.txt"),
+                                      OpenProblemText(OpenProblem::NotFound));
+            },
+            QStringLiteral("「a.txt」を読み込めません（ファイルが見つかりません）。"));
+        row(
+            "a name with a number sign, English", true,
+            [] { return FailedLoadText(QStringLiteral("%2.txt"), QStringLiteral("%1")); },
+            QStringLiteral("\"%2.txt\" cannot be loaded (%1)."));
+    }
+    void sentences() {
+        QFETCH(QString, made);
+        QFETCH(QString, expected);
+        QCOMPARE(made, expected);
     }
 
     // Numbers of one and of many in English, and the same Japanese for both.
