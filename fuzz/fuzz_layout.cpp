@@ -102,17 +102,33 @@ void checkTextLine(const QString& line, LineClass lineClass) {
                    "a short text line stands in the main row");
         return;
     }
-    // The wrap comes after WrapLimit - 1 clusters, at a cluster's boundary.
-    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && lower.startsWith(u' ') &&
-                   upper + lower.mid(1) == curText,
-               "a long text line wraps, whole");
-    FUZZ_CHECK(Clusters(upper).size() == limit - 1,
-               "a long text line wraps after its limit - 1 clusters");
+    // The wrap comes at a cluster's boundary, the blanks there dropped: the
+    // upper row opens the line and the lower row, behind its blank, ends it.
+    FUZZ_CHECK(mon[RowSet::Main].isEmpty() && lower.startsWith(u' '),
+               "a long text line wraps into the upper and lower rows");
+    const QString rest = lower.mid(1);
+    FUZZ_CHECK(curText.startsWith(upper) && curText.endsWith(rest) &&
+                   upper.size() + rest.size() <= curText.size() &&
+                   curText.mid(upper.size(), curText.size() - upper.size() - rest.size())
+                       .trimmed()
+                       .isEmpty(),
+               "a long text line wraps whole, but for the blanks at the wrap");
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, curText);
     boundaries.setPosition(upper.size());
-    FUZZ_CHECK(boundaries.isAtBoundary() || curText[upper.size()] == QChar(0xFF9E) ||
-                   curText[upper.size()] == QChar(0xFF9F),
+    FUZZ_CHECK(upper.size() == curText.size() || boundaries.isAtBoundary() ||
+                   curText[upper.size()] == QChar(0xFF9E) || curText[upper.size()] == QChar(0xFF9F),
                "a wrap never cuts a cluster, but before a half-width sound mark");
+    if (!rest.isEmpty()) {
+        // Where the line goes on below, it wraps where the rules allow it.
+        const QList<QStringView> above = Clusters(upper);
+        const QList<QStringView> below = Clusters(rest);
+        FUZZ_CHECK(!above.isEmpty() && MayEndRow(above.last()) && MayBeginRow(below.first()) &&
+                       (upper.size() + rest.size() < curText.size() ||
+                        MayBreakBetween(above.last(), below.first())),
+                   "a wrap keeps the wrap rules");
+        FUZZ_CHECK(above.size() <= limit || TextLineWrap(clusters, limit) > limit - 1,
+                   "the upper row holds at most the limit's characters but for a long word");
+    }
     FUZZ_CHECK(!hasHalfPair(upper) && !hasHalfPair(lower), "a wrap never cuts a surrogate pair");
 }
 

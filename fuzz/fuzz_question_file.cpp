@@ -162,7 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(bank.randomOrder()[std::size_t(pair - 1)] == pair,
                    "the random order starts as the file's");
     for (int index = 0; index < bank.lineCount(); ++index) {
-        const QString& line = load.lines[index];
+        // Half-width blanks at the end of a line are no part of it.
+        QString line = load.lines[index];
+        while (line.endsWith(u' '))
+            line.chop(1);
         const Line stored = index == 0       ? bank.title()
                             : index == 1     ? bank.subtitle()
                             : index % 2 == 0 ? bank.question(index / 2)
@@ -172,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (lineClass) {
         case LineClass::WideText:
             FUZZ_CHECK(text == line && text == WideForm(text),
-                       "a wide text line is stored whole and holds no half-width character");
+                       "a wide text line is stored whole but for its trailing blanks and holds no "
+                       "half-width character");
             break;
         case LineClass::MarkedText:
             FUZZ_CHECK(line.startsWith(u'&') && text == line.mid(1),
@@ -180,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case LineClass::Expression:
             FUZZ_CHECK(text == line && text != WideForm(text) && !line.startsWith(u'&'),
-                       "an expression line is stored whole and holds a half-width character");
+                       "an expression line is stored whole but for its trailing blanks and holds a "
+                       "half-width character");
         }
     }
     return 0;

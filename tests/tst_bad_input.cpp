@@ -498,7 +498,7 @@ private slots:
         QTest::newRow("a marked line past its rows")
             << "題\r\n副\r\n&Please read this long sentence aloud in class, slowly and "
                "clearly.\r\nはい"
-            << 1 << "Please read this long sentenc"
+            << 1 << "Please read this long"
             << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
         QTest::newRow("a character that no face draws")
             << "題\r\n副\r\n\U000F0000\r\n?" << 0 << "\U000F0000"
@@ -515,7 +515,8 @@ private slots:
             << "3行目：「[」を閉じる「]」がないので、分数になりません。";
         QTest::newRow("an empty line between two questions")
             << "題\r\n副\r\n1+1\r\n2\r\n\r\n2+2\r\n4" << 0 << "１＋１"
-            << "5行目：空の行です。空の行も問題か答えの一行に数えます。";
+            << "5行目：空の行です。空の行も一行に数えるので、第2問から後の問題と答えが一行ずつ"
+               "ずれて、問題が答えとして出ます。";
     }
     void linesAsWritten() {
         QFETCH(QString, lines);
@@ -600,7 +601,7 @@ private slots:
         };
         load("many.txt");
         QVERIFY2(lineCount() <= 2, qPrintable(caption(Role::Notice)));
-        QVERIFY2(caption(Role::Notice).startsWith("4行目ほか 7 行：空の行です。"),
+        QVERIFY2(caption(Role::Notice).startsWith("3行目ほか 7 行：「[」を閉じる「]」がない"),
                  qPrintable(caption(Role::Notice)));
         QVERIFY2(caption(Role::Notice).endsWith("件あります。"), qPrintable(caption(Role::Notice)));
 

@@ -141,8 +141,8 @@ private slots:
                                         << "&x" << 2;
         QTest::newRow("ampersand alone") << "&"
                                          << "" << 2;
-        QTest::newRow("marked keeps blanks") << "& a "
-                                             << " a " << 2;
+        QTest::newRow("marked keeps leading blanks") << "& a "
+                                                     << " a" << 2;
         QTest::newRow("marked wide rest") << "&りんご"
                                           << "りんご" << 2;
         QTest::newRow("marker only first") << " &x"
@@ -150,7 +150,15 @@ private slots:
         QTest::newRow("full-width ampersand") << "＆ａｂｃ"
                                               << "＆ａｂｃ" << 1;
         QTest::newRow("wide with trailing blank") << "かんじ "
-                                                  << "かんじ " << 0;
+                                                  << "かんじ" << 1;
+        QTest::newRow("split line with trailing blanks") << "試験　しけん  "
+                                                         << "試験　しけん" << 1;
+        QTest::newRow("expression with trailing blank") << "3+4 "
+                                                        << "3+4" << 0;
+        QTest::newRow("wide with leading blank") << " かんじ"
+                                                 << " かんじ" << 0;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << 1;
         QTest::newRow("wide without blank") << "かんじ"
                                             << "かんじ" << 1;
         QTest::newRow("full-width arithmetic") << "３＋４"
@@ -779,9 +787,25 @@ private slots:
         using N = LineNotice;
         QTest::newRow("nothing to say")
             << file("たし算\r\n１年\r\n3+4\r\n7\r\n[1/2]\r\n[2/4]") << QList<FileNotice>{};
-        QTest::newRow("empty lines among the questions")
+        QTest::newRow("empty lines among the questions: the first shifts, the second ends it")
             << file("題\r\n副\r\n\r\n3+4\r\n7\r\n\u3000 \r\nq")
-            << QList<FileNotice>{{N::EmptyLine, {3, 6}}};
+            << QList<FileNotice>{{N::ShiftedPairs, {3}}, {N::EmptyLine, {6}}};
+        QTest::newRow("an empty pair shifts nothing")
+            << file("題\r\n副\r\n1\r\n1\r\n\r\n\r\n2\r\n2")
+            << QList<FileNotice>{{N::EmptyLine, {5, 6}}};
+        QTest::newRow("an empty last answer shifts nothing")
+            << file("題\r\n副\r\n1\r\n1\r\n2\r\n\r\n") << QList<FileNotice>{{N::EmptyLine, {6}}};
+        QTest::newRow("mixed numbers, and a division meant as one")
+            << file("題\r\n副\r\n2と1/3+1と1/3\r\n3と2/3\r\n6/2\r\n3\r\n2 1/2\r\n2[1/2]")
+            << QList<FileNotice>{{N::MixedNumber, {3, 4, 7}}};
+        QTest::newRow("a mixed number in brackets is a fraction")
+            << file("題\r\n副\r\n2と[1/3]\r\n[7/3]\r\n１と１／３\r\nx") << QList<FileNotice>{};
+        QTest::newRow("English words without &")
+            << file("題\r\n副\r\norange\r\nオレンジ\r\nI'm from Tokyo.\r\n&from\r\napple\r\nりんご")
+            << QList<FileNotice>{{N::UnmarkedWord, {3, 5}}};
+        QTest::newRow("roots of an expression are no word")
+            << file("題\r\n副\r\nr2*r8\r\n4\r\n3r12+xr2\r\n2πr\r\nr(x+1)\r\nrxy")
+            << QList<FileNotice>{};
         QTest::newRow("an empty subtitle is no question")
             << file("題\r\n\r\n3+4\r\n7") << QList<FileNotice>{};
         QTest::newRow("an expression past the right edge")
@@ -809,11 +833,11 @@ private slots:
         QTest::newRow("a line kept to 4,096 characters")
             << QByteArray("t\r\ns\r\n") + QByteArray(5000, '1') + "\r\n1"
             << QList<FileNotice>{{N::CutOff, {3}}, {N::LongLine, {3}}};
-        QTest::newRow("several, in the order of the notices")
+        QTest::newRow("several, in the order of their lines")
             << file("題\r\n副\r\n[1/2\r\n\r\n［１／２］\r\n123+456+789+1011\r\n\t𠮷")
-            << QList<FileNotice>{{N::EmptyLine, {4}},       {N::CutOff, {6}},
-                                 {N::MissingGlyph, {7}},    {N::FullWidthMarkup, {5}},
-                                 {N::UnclosedBracket, {3}}, {N::ControlCharacters, {7}}};
+            << QList<FileNotice>{{N::UnclosedBracket, {3}}, {N::ShiftedPairs, {4}},
+                                 {N::FullWidthMarkup, {5}}, {N::CutOff, {6}},
+                                 {N::MissingGlyph, {7}},    {N::ControlCharacters, {7}}};
     }
     void fileNotices() {
         QFETCH(QByteArray, bytes);

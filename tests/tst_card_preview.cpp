@@ -4,6 +4,8 @@
 // two layouts of the print preview. Neither opens during a drill or before a
 // file is loaded.
 
+#include "app/Check.h"
+#include "support/Files.h"
 #include "support/WindowDriver.h"
 #include "window/CardPreview.h"
 #include "window/Messages.h"
@@ -16,11 +18,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
 // Lines 5, 7, 9 and 10 are shown otherwise than meant, line 11 is a question
-// without its answer line.
+// without its answer line (the blank line 9 moved it there).
 const QByteArray kWithProblems = QStringLiteral("分数のれんしゅう\r\n４年\r\n3+4\r\n7\r\n"
                                                 "［１／２］\r\n1\r\n[1/2\r\nx\r\n\r\n"
                                                 "123+456+789+1011\r\nq\r\n")
@@ -89,14 +93,14 @@ private slots:
         QVERIFY(preview->windowTitle().contains(QStringLiteral("problems.txt")));
         QCOMPARE(preview->cardCount(), 5);
         const auto at = [](int line, LineNotice notice) {
-            return AtLineText(line, LineNoticeText(notice));
+            return AtLineText(line, LineNoticeText(notice, line));
         };
         const QList<QStringList> marks = {
             {},
             {},
             {at(5, LineNotice::FullWidthMarkup)},
             {at(7, LineNotice::UnclosedBracket)},
-            {at(9, LineNotice::EmptyLine), at(10, LineNotice::CutOff)},
+            {at(9, LineNotice::ShiftedPairs), at(10, LineNotice::CutOff)},
         };
         for (int k = 0; k < preview->cardCount(); ++k) {
             QCOMPARE(preview->cardMarks(k), marks[k]);
@@ -112,11 +116,130 @@ private slots:
                     ->findChild<QLabel*>()
                     ->text()
                     .contains(QStringLiteral("第 3問　7・8行目")));
-        QCOMPARE(preview->fileNotes(),
-                 QStringList{QStringLiteral("最後の問題（第5問）には答えの行がありません。")});
+        QCOMPARE(
+            preview->fileNotes(),
+            QStringList{QStringLiteral("11行目：最後の問題（第5問）には答えの行がありません。")});
         QVERIFY(preview->findChild<QLabel*>(QStringLiteral("legend"))
                     ->text()
                     .contains(QStringLiteral("赤い枠の 3 枚")));
+    }
+
+    // Each slip that shows wrong without a word, as a teacher writes it,
+    // goes through the notice after the load (which begins so), the check
+    // (which names these lines) and the preview (which frames these cards).
+    void slipsAreToldEverywhere_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QList<int>>("checked");
+        QTest::addColumn<QList<int>>("framed");
+        QTest::newRow("a mixed number written with と")
+            << "算数\r\n副\r\n2と1/3+1と1/3\r\n3と2/3\r\n"
+            << "3行目ほか 1 行：帯分数は、[ ] の外の「/」が「÷」になり「2と1÷3」と出ます。"
+               "2[1/3] のように"
+            << QList<int>{3, 4} << QList<int>{1};
+        QTest::newRow("a mixed number written as the markup's")
+            << "算数\r\n副\r\n2[1/3]\r\n[7/3]\r\n"
+            << "" << QList<int>{} << QList<int>{};
+        QTest::newRow("an English word without &")
+            << "英語\r\n副\r\nりんご\r\napple\r\nみかん\r\norange\r\n"
+            << "6行目：英語の単語は、行の始めに & をつけてください。" << QList<int>{6}
+            << QList<int>{2};
+        QTest::newRow("English words with &") << "英語\r\n副\r\nみかん\r\n&orange\r\n"
+                                              << "" << QList<int>{} << QList<int>{};
+        QTest::newRow("roots and products of variables")
+            << "ルート\r\n副\r\nr2*r8\r\n4\r\nπr^2\r\nrxy\r\n"
+            << "" << QList<int>{} << QList<int>{};
+        QTest::newRow("a blank line in the middle shifts every pair after it")
+            << "たし算\r\n副\r\n1+1\r\n2\r\n\r\n2+2\r\n4\r\n3+3\r\n6\r\n4+4\r\n8\r\n"
+            << "5行目：空の行です。空の行も一行に数えるので、第2問から後の問題と答えが"
+            << QList<int>{5, 11} << QList<int>{2, 3, 4};
+        QTest::newRow("a second blank line puts the pairs back")
+            << "たし算\r\n副\r\n1+1\r\n2\r\n2+2\r\n\r\n4\r\n3+3\r\n\r\n6\r\n4+4\r\n8\r\n"
+            << "6行目：空の行です。空の行も一行に数えるので、第2問から後の" << QList<int>{6, 9}
+            << QList<int>{2, 3, 4};
+        QTest::newRow("a last question without its answer line")
+            << "たし算\r\n副\r\n1+1\r\n2\r\n2+2\r\n"
+            << "5行目：最後の問題（第2問）には答えの行がありません。" << QList<int>{5}
+            << QList<int>{};
+        QTest::newRow("a trailing blank changes nothing")
+            << "漢字\r\n副\r\n試験\u3000しけん \r\nしけん \r\n"
+            << "" << QList<int>{} << QList<int>{};
+        QTest::newRow("notices in the order of their lines")
+            << "算数\r\n副\r\norange\r\nx\r\n2と1/3\r\ny\r\n［１／２］\r\n1\r\n"
+            << "3行目：英語の単語は" << QList<int>{3, 5, 7} << QList<int>{1, 2, 3};
+    }
+    void slipsAreToldEverywhere() {
+        QFETCH(QString, file);
+        QFETCH(QString, notice);
+        QFETCH(QList<int>, checked);
+        QFETCH(QList<int>, framed);
+        const QByteArray bytes = file.toUtf8();
+        closeWindow();
+        openWindow([&](FakePlatform& fake) { fake.files[QStringLiteral("slip.txt")] = bytes; });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        load(QStringLiteral("slip.txt"));
+        QVERIFY(window->questionBank().pairCount() > 0);
+        if (notice.isEmpty())
+            QVERIFY2(caption(Role::Notice).isEmpty(), qPrintable(caption(Role::Notice)));
+        else
+            QVERIFY2(caption(Role::Notice).startsWith(notice), qPrintable(caption(Role::Notice)));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("slip.txt"));
+        QVERIFY(WriteFile(path, bytes));
+        const CheckResult check = CheckQuestionFiles({QFile::encodeName(path)});
+        QCOMPARE(check.exitStatus, checked.isEmpty() ? 0 : 1);
+        QList<int> named;
+        static const QRegularExpression lead(QStringLiteral("^[^\\n]*slip\\.txt:(\\d+): "),
+                                             QRegularExpression::MultilineOption);
+        for (auto match = lead.globalMatch(check.output); match.hasNext();) {
+            const int line = match.next().captured(1).toInt();
+            if (!named.contains(line))
+                named << line;
+        }
+        QCOMPARE(named, checked);
+        if (!notice.isEmpty())
+            QVERIFY2(check.output.contains(notice.section(u'：', 1)), qPrintable(check.output));
+
+        CardPreview* preview = openPreview();
+        QVERIFY(preview);
+        QList<int> marked;
+        for (int k = 0; k < preview->cardCount(); ++k) {
+            if (!preview->cardMarks(k).isEmpty())
+                marked << k;
+        }
+        QCOMPARE(marked, framed);
+    }
+
+    // The print preview of a file with notices says them in a line above
+    // its pages; a file without has no such line.
+    void printPreviewSaysTheNotices() {
+        load(QStringLiteral("problems.txt"));
+        press(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QPrintPreviewDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        auto* line = dialog->findChild<QLabel*>(kPrintNotices);
+        QVERIFY(line);
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith(QStringLiteral("5行目：全角の")),
+                 qPrintable(line->text()));
+        QVERIFY(line->text().contains(QStringLiteral("9行目：空の行です。")));
+        QVERIFY(line->text().contains(QStringLiteral("11行目：最後の問題（第5問）")));
+        auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+        QVERIFY(pages);
+        QVERIFY(line->mapTo(dialog, QPoint(0, line->height())).y() <=
+                pages->mapTo(dialog, QPoint(0, 0)).y());
+        closeDialogs();
+
+        load(QStringLiteral("sums.txt"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        press(window.get(), Qt::Key_P, Qt::ControlModifier);
+        dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->findChild<QLabel*>(kPrintNotices));
     }
 
     // The teacher's view has the window's keys: Ctrl+L and Ctrl+P there

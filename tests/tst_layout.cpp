@@ -52,7 +52,9 @@ private slots:
         QTest::newRow("marked, 29 characters: main row")
             << repeat("a", 29) << 2 << rows(repeat("a", 29), "", "", "");
         QTest::newRow("marked, 30 characters: wraps after 29")
-            << repeat("a", 30) << 2 << rows("", repeat("a", 29), " a", "");
+            << repeat("abc ", 7) + "d efg" << 2 << rows("", repeat("abc ", 7) + "d", " efg", "");
+        QTest::newRow("marked, one word of 30 letters stands whole above")
+            << repeat("a", 30) << 2 << rows("", repeat("a", 30), " ", "");
         QTest::newRow("split at the ideographic space")
             << "あいう" + W + "えおか" << 1 << rows("", "あいう", W + "えおか", "");
         QTest::newRow("split of a long line ignores the limit")
@@ -100,6 +102,125 @@ private slots:
         QFETCH(RowSet, expected);
 
         QCOMPARE(LayoutQuestion(Line{line, LineClass(lineClass)}), expected);
+    }
+
+    // The wrap rules: a long text line wraps after the limit's characters
+    // where Japanese or English allows it, else the wrap moves.
+    void wrapRules_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lineClass");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+
+        QTest::newRow("a comma after 14 characters goes back onto the upper row")
+            << kana(14) + "、" + kana(3) << 1 << kana(14) + "、"
+            << " " + kana(3);
+        QTest::newRow("a stop that ends the line stays with it")
+            << kana(14) + "。" << 1 << kana(14) + "。"
+            << " ";
+        QTest::newRow("a comma before the wrap needs no rule")
+            << kana(13) + "、" + kana(2) << 1 << kana(13) + "、"
+            << " " + kana(2);
+        QTest::newRow("an opening bracket is carried forward")
+            << kana(13) + "「私」です" << 1 << kana(13) << " 「私」です";
+        QTest::newRow("a full-width parenthesis is carried forward")
+            << kana(13) + "（あ）" << 1 << kana(13) << " （あ）";
+        QTest::newRow("a small kana goes back onto the upper row")
+            << kana(13) + "がっこう" << 1 << kana(13) + "がっ"
+            << " こう";
+        QTest::newRow("a small katakana goes back onto the upper row")
+            << kana(14) + "ャク" << 1 << kana(14) + "ャ"
+            << " ク";
+        QTest::newRow("the long vowel goes back onto the upper row")
+            << kana(13) + "ボール" << 1 << kana(13) + "ボー"
+            << " ル";
+        QTest::newRow("an iteration mark goes back onto the upper row")
+            << kana(13) + "人々が" << 1 << kana(13) + "人々"
+            << " が";
+        QTest::newRow("a closing bracket goes back with its stop")
+            << kana(13) + "」。と" << 1 << kana(13) + "」。"
+            << " と";
+        QTest::newRow("a stop and a bracket move down with the character before")
+            << kana(14) + "。」と" << 1 << kana(13) << " " + kana(14).mid(13) + "。」と";
+        QTest::newRow("a number of full-width digits stays whole")
+            << kana(12) + "１２３４" << 1 << kana(12) << " １２３４";
+        QTest::newRow("a small kana after a kana with a combining mark")
+            << kana(13) + "か\u3099っこ" << 1 << kana(13) + "か\u3099っ"
+            << " こ";
+        QTest::newRow("a surrogate pair before a carried bracket")
+            << kana(12) + "𠮷「あ」" << 1 << kana(12) + "𠮷"
+            << " 「あ」";
+        QTest::newRow("a line of long vowels has nowhere to wrap")
+            << QString(16, u'ー') << 1 << QString(16, u'ー') << " ";
+
+        QTest::newRow("English wraps at the blank before a word")
+            << "The quick brown fox jumps over the lazy dog." << 2 << "The quick brown fox jumps"
+            << " over the lazy dog.";
+        QTest::newRow("English wraps at a blank after 29 characters, dropping it")
+            << "The quick brown fox ran home. Then it slept." << 2
+            << "The quick brown fox ran home."
+            << " Then it slept.";
+        QTest::newRow("a comma goes back onto the upper row with its word")
+            << "Yes, the quick brown fox runs, and the dog sleeps." << 2
+            << "Yes, the quick brown fox runs,"
+            << " and the dog sleeps.";
+        QTest::newRow("a word with an apostrophe stays whole")
+            << "The quick brown fox, it doesn't sleep." << 2 << "The quick brown fox, it"
+            << " doesn't sleep.";
+        QTest::newRow("a parenthesis stays with its word")
+            << "A quick brown fox and a dog (lazy)." << 2 << "A quick brown fox and a dog"
+            << " (lazy).";
+        QTest::newRow("a first word longer than the limit ends the upper row")
+            << "Pneumonoultramicroscopicsilicovolcanoconiosis is long" << 2
+            << "Pneumonoultramicroscopicsilicovolcanoconiosis"
+            << " is long";
+        QTest::newRow("accented letters are a word's")
+            << "Je suis allé au café du coin, très bien." << 2 << "Je suis allé au café du coin,"
+            << " très bien.";
+        QTest::newRow("Japanese in an English line wraps between its kana")
+            << "Say it in Japanese: ありがとうございます" << 2
+            << "Say it in Japanese: ありがとうございま"
+            << " す";
+    }
+    void wrapRules() {
+        QFETCH(QString, line);
+        QFETCH(int, lineClass);
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+
+        const RowSet laid = LayoutQuestion(Line{line, LineClass(lineClass)});
+        QCOMPARE(laid[RowSet::Main], QString());
+        QCOMPARE(laid[RowSet::Upper], upper);
+        QCOMPARE(laid[RowSet::Lower], lower);
+        QCOMPARE(laid[RowSet::Exponent], QString());
+        // The answer rows wrap in the same place, behind their blank column.
+        const RowSet answer = LayoutAnswer(Line{line, LineClass(lineClass)});
+        QCOMPARE(answer[RowSet::Upper], upper);
+        QCOMPARE(answer[RowSet::Lower], lower);
+    }
+
+    // Each rule on its own, as values.
+    void wrapRuleCharacters() {
+        for (const QString& c :
+             QStringLiteral("、。，．」』）］｝ー々ぁっゃァッャゎヵ,.)!?").split(QString())) {
+            if (!c.isEmpty())
+                QVERIFY2(!MayBeginRow(c), qPrintable(c));
+        }
+        for (const QString& c : QStringLiteral("「『（［｛([").split(QString())) {
+            if (!c.isEmpty())
+                QVERIFY2(!MayEndRow(c), qPrintable(c));
+        }
+        for (const QString& c : QStringLiteral("あ漢「ア1a").split(QString())) {
+            if (!c.isEmpty())
+                QVERIFY2(MayBeginRow(c), qPrintable(c));
+        }
+        QVERIFY(!MayBreakBetween(u"a", u"b"));
+        QVERIFY(!MayBreakBetween(u"1", u"."));
+        QVERIFY(!MayBreakBetween(u"１", u"２"));
+        QVERIFY(!MayBreakBetween(u"…", u"…"));
+        QVERIFY(MayBreakBetween(u"あ", u"い"));
+        QVERIFY(MayBreakBetween(u"a", u"あ"));
+        QVERIFY(MayBreakBetween(u"漢", u"字"));
     }
 
     void textLineInAnswerRowsBehindTheBlankColumn_data() {

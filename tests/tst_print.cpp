@@ -455,6 +455,33 @@ private slots:
         QVERIFY(ReadFile(out).startsWith("%PDF"));
         QCOMPARE(pageCount(out), 2);
     }
+
+    // A file with slips is printed all the same, with status 0, and what
+    // the check says of its lines goes to the error output, in the order of
+    // the lines and in both languages.
+    void saysTheNoticesOfAFileItPrints() {
+        const QString out = path(QStringLiteral("slips.pdf"));
+        const QString file = path(QStringLiteral("slips.txt"));
+        QVERIFY(WriteFile(file, QStringLiteral("算数\r\n副\r\n2と1/3\r\n7/3\r\n\r\norange\r\n"
+                                               "オレンジ\r\n")
+                                    .toUtf8()));
+        const PdfResult result =
+            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+        QCOMPARE(result.exitStatus, 0);
+        QVERIFY(ReadFile(out).startsWith("%PDF"));
+        const QStringList lines = result.errors.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        const QList<int> order{3, 3, 5, 5, 6, 6, 7, 7};
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(lines[i].contains(QStringLiteral("slips.txt:%1: ").arg(order[i])),
+                     qPrintable(lines[i]));
+        }
+        QVERIFY(lines[0].contains(QStringLiteral("帯分数")));
+        QVERIFY(lines[1].contains(QStringLiteral("mixed number")));
+        QVERIFY(lines[2].contains(QStringLiteral("第2問から後")));
+        QVERIFY(lines[4].contains(QStringLiteral("英語の単語")));
+        QVERIFY(lines[6].contains(QStringLiteral("最後の問題（第3問）")));
+    }
 };
 
 QTEST_MAIN(TestPrint)

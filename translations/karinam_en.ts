@@ -311,6 +311,26 @@
         <source>第 %1問&#x3000;%2</source>
         <translation>Question %1: %2</translation>
     </message>
+    <message>
+        <source>空の行です。空の行も一行に数えるので、ここから後の問題と答えが一行ずつずれて、問題が答えとして出ます。まちがいなら、この行を消してください。</source>
+        <translation>an empty line; it counts as a line, so every question and answer after it moves one line on, and questions show as answers. If it is a slip, remove it.</translation>
+    </message>
+    <message>
+        <source>帯分数は、[ ] の外の「/」が「÷」になり「2と1÷3」と出ます。2[1/3] のように書いてください。</source>
+        <translation>a mixed number: outside brackets &quot;/&quot; shows as &quot;÷&quot; (&quot;2と1÷3&quot;); write it as 2[1/3].</translation>
+    </message>
+    <message>
+        <source>英語の単語は、行の始めに &amp; をつけてください。&amp; がないと、小文字の r が平方根の記号になります（orange が o√ange）。</source>
+        <translation>English words need &amp; at the start of the line; without it a lowercase r becomes a root sign (orange shows as o√ange).</translation>
+    </message>
+    <message>
+        <source>空の行です。空の行も一行に数えるので、第%1問から後の問題と答えが一行ずつずれて、問題が答えとして出ます。まちがいなら、この行を消してください。</source>
+        <translation>an empty line; it counts as a line, so from question %1 on every question and answer moves one line on, and questions show as answers. If it is a slip, remove it.</translation>
+    </message>
+    <message>
+        <source>%1行目の空の行のため、問題と答えが一行ずれています。</source>
+        <translation>Line %1 is empty, so the questions and answers here are one line out.</translation>
+    </message>
 </context>
 <context>
     <name>PrintLayout</name>

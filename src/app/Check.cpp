@@ -49,31 +49,15 @@ QString readAsText(const QuestionFileText& read, Language language) {
            (read.byteOrderMark ? QStringLiteral(" with a byte-order mark") : QString());
 }
 
-// The line at which a note of what the load left out applies, or 0 for the
-// whole file.
-int lineOf(const LoadNote& note) {
-    switch (note.kind) {
-    case LoadNote::LinesNotRead:
-    case LoadNote::ReadStopped:
-        return int(note.linesRead + 1);
-    case LoadNote::UnpairedLastQuestion:
-        return int(note.linesRead);
-    case LoadNote::BeyondByteBound:
-    case LoadNote::UndecodedBytes:
-        break;
-    }
-    return 0;
-}
-
-// The findings of a file that loads, and whether there is anything to note.
-QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
+// The notices of a file that loads, in the order of its lines.
+QList<Finding> noticesOf(const QuestionFileText& read) {
     QList<Finding> findings;
     int order = 0;
     for (const LoadNote& note : LoadNotes(read)) {
         // Bytes that do not decode are told line by line below.
         if (note.kind == LoadNote::UndecodedBytes)
             continue;
-        findings.append({lineOf(note), ++order, LoadNoteText(note, Language::Japanese),
+        findings.append({LoadNoteLine(note), ++order, LoadNoteText(note, Language::Japanese),
                          LoadNoteText(note, Language::English)});
     }
     for (const int line : read.undecodedLines) {
@@ -83,13 +67,20 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
     for (const FileNotice& notice : FindFileNotices(read, DesignBoardRoom(), RowFacesDraw)) {
         ++order;
         for (const int line : notice.lines) {
-            findings.append({line, order, LineNoticeText(notice.kind, Language::Japanese),
-                             LineNoticeText(notice.kind, Language::English)});
+            findings.append({line, order, LineNoticeText(notice.kind, line, Language::Japanese),
+                             LineNoticeText(notice.kind, line, Language::English)});
         }
     }
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.line != b.line ? a.line < b.line : a.order < b.order;
     });
+    return findings;
+}
+
+// The findings of a file that loads, after the summary of its read, and
+// whether there is anything to note.
+QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
+    QList<Finding> findings = noticesOf(read);
     noted = !findings.isEmpty();
 
     QuestionBank bank;
@@ -111,6 +102,10 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
 }
 
 } // namespace
+
+QString NoticeReport(const QString& name, const QuestionFileText& read) {
+    return reportOf(name, noticesOf(read));
+}
 
 CheckResult CheckQuestionFiles(const QList<QByteArray>& paths) {
     CheckResult result;

@@ -14,6 +14,8 @@
 /// characters the rows can draw, need a QGuiApplication; RunCheck makes one
 /// on the offscreen platform, so that the check needs no display.
 
+#include "bank/QuestionFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,6 +32,12 @@ struct CheckResult {
 /// Checks the files at `paths`, given byte for byte as the command line gave
 /// them. Needs a QGuiApplication.
 CheckResult CheckQuestionFiles(const QList<QByteArray>& paths);
+
+/// The lines of the check's report of `read`, a file that loads under the
+/// name `name`, without its summary: each notice of a line and what the
+/// load left out, in the order of the lines, in both languages; empty when
+/// there is nothing to note. What a PDF made of the file prints.
+QString NoticeReport(const QString& name, const QuestionFileText& read);
 
 /// The whole check for main(): makes the application on the offscreen
 /// platform, checks, prints the report and returns the exit status.

@@ -1,5 +1,6 @@
 #include "app/Pdf.h"
 
+#include "app/Check.h"
 #include "app/Offscreen.h"
 #include "app/Startup.h"
 #include "bank/QuestionBank.h"
@@ -84,7 +85,8 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     }
     if (!pdf.commit())
         return cannotWrite();
-    return {};
+    // The PDF is made, and what a load would note of the file is said too.
+    return {0, NoticeReport(name, file.read)};
 }
 
 int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,

@@ -21,7 +21,9 @@
 struct PdfResult {
     /// 0 when the PDF was written, 2 when it was not.
     int exitStatus = 0;
-    /// For the standard error output: why not, in both languages.
+    /// For the standard error output: why not, in both languages; or, for
+    /// a PDF made of a file with notices, the lines of the check's report
+    /// (NoticeReport).
     QString errors;
 };
 

@@ -7,7 +7,14 @@
 #include <cmath>
 #include <numeric>
 
-Line Classify(const QString& line) {
+Line Classify(const QString& read) {
+    // Half-width blanks at the end of a line are no part of it: an editor
+    // does not show them, and "試験　しけん " kept with its blank would be an
+    // expression line on one row, where "試験　しけん" splits into two.
+    QStringView kept(read);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    const QString line = kept.toString();
     if (line == WideForm(line))
         return {line, LineClass::WideText};
     // A marked line loses exactly its first character, so "&" alone is

@@ -14,7 +14,10 @@
 inline constexpr int kMaxLines = 201;
 
 /// Sorts one line read from a file into its class and the text to store: a
-/// line that began with a half-width "&" is stored without it.
+/// line that began with a half-width "&" is stored without it, and the
+/// half-width blanks at the end of a line, which no editor shows, are not
+/// stored and play no part in its class ("かんじ " is the wide text line
+/// "かんじ"). Blanks at the start are kept: they show as an indent.
 Line Classify(const QString& line);
 
 /// The order in which a run asks the pairs: the file's, or the bank's random

@@ -312,3 +312,17 @@ QList<LoadNote> LoadNotes(const QuestionFileText& read) {
         notes.append({LoadNote::UndecodedBytes, read.undecodedBytes, linesRead});
     return notes;
 }
+
+int LoadNoteLine(const LoadNote& note) {
+    switch (note.kind) {
+    case LoadNote::LinesNotRead:
+    case LoadNote::ReadStopped:
+        return int(note.linesRead + 1);
+    case LoadNote::UnpairedLastQuestion:
+        return int(note.linesRead);
+    case LoadNote::BeyondByteBound:
+    case LoadNote::UndecodedBytes:
+        break;
+    }
+    return 0;
+}

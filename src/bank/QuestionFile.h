@@ -159,3 +159,8 @@ struct LoadNote {
 /// question without its answer, bytes that could not be decoded. Empty when
 /// nothing was left out or the read failed.
 QList<LoadNote> LoadNotes(const QuestionFileText& read);
+
+/// The line at which `note` applies, in the file's numbering: the first
+/// line not read, the last question's line; 0 for the whole file (the part
+/// beyond the byte bound, the bytes that did not decode).
+int LoadNoteLine(const LoadNote& note);

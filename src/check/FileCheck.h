@@ -4,6 +4,7 @@
 #include "layout/LineCheck.h"
 
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -16,11 +17,16 @@
 /// characters its faces can draw, both given by the window. Says nothing in
 /// words.
 
-/// What is to be said about a line. The order is that of the notices: what
-/// changes most of what the board shows comes first.
+/// What is to be said about a line. Notices come in the order of their
+/// lines; of two on one line, the one that changes more of what the board
+/// shows comes first, in this order.
 enum class LineNotice {
-    /// A blank line among the questions (line 3 on): it takes its slot, so
-    /// the questions and answers after it may have traded places.
+    /// A blank line among the questions (line 3 on) with questions after
+    /// it: it takes its slot, so every question and answer after it stands
+    /// one line off, a question shown as an answer (see ShiftedSpans).
+    ShiftedPairs,
+    /// A blank line among the questions that shifts nothing: one of an
+    /// empty pair, the one that ends a shift, or a last answer left empty.
     EmptyLine,
     /// A row of the line runs past the board's right edge, or a text line
     /// past its two rows.
@@ -31,6 +37,13 @@ enum class LineNotice {
     FullWidthMarkup,
     /// A "[" of an expression line without its "]".
     UnclosedBracket,
+    /// A mixed number written with "と" or a blank ("2と1/3", "2 1/3") in an
+    /// expression line: outside brackets "/" shows as "÷" (see
+    /// WritesMixedNumber).
+    MixedNumber,
+    /// An English word in an expression line, whose lowercase "r" shows as a
+    /// root sign ("orange", see WritesUnmarkedWord).
+    UnmarkedWord,
     /// Control characters that the load left out.
     ControlCharacters,
     /// A line that the load kept to its first 4,096 characters.
@@ -55,7 +68,44 @@ struct BoardRoom {
 using CanDraw = std::function<bool(QStringView cluster)>;
 
 /// The notices of the lines of `read`, a successful load's read, one for
-/// each kind that applies, in the order of LineNotice. Blanks are not given
-/// to `canDraw`.
+/// each kind that applies, in the order of their first lines, and of
+/// LineNotice on one line. Blanks are not given to `canDraw`.
 QList<FileNotice> FindFileNotices(const QuestionFileText& read, const BoardRoom& room,
                                   const CanDraw& canDraw);
+
+/// The lines that stand one line off because of a blank line before them:
+/// from the line after `blankLine` to `lastLine`, the line before the next
+/// blank line (which puts them back in place) or the last line.
+struct ShiftedSpan {
+    int blankLine = 0;
+    int lastLine = 0;
+    bool operator==(const ShiftedSpan&) const = default;
+};
+
+/// The spans of `lines`, a file's lines (the title is line 1), in order.
+/// Every blank line among the questions moves what follows it by one line,
+/// so the lines after an odd number of them are off: the first blank line
+/// opens a span and the next one ends it. A span without any line that is
+/// not blank (an empty pair, a last answer left empty) is none.
+QList<ShiftedSpan> ShiftedSpans(const QStringList& lines);
+
+/// The question whose pair holds `blankLine`: the first one that a shift
+/// from there shows otherwise than meant (line 5 is question 2's).
+constexpr int FirstShiftedQuestion(int blankLine) {
+    return (blankLine - 1) / 2;
+}
+
+/// Whether an expression line writes a mixed number as a teacher writes it
+/// by hand: a whole number, "と" or a blank, and a numerator "/" denominator
+/// outside any brackets, in digits of either width ("2と1/3+1と1/3",
+/// "2 1/3"). The markup shows "2と1÷3"; "2[1/3]" is its mixed number. A
+/// division alone ("6/2", "1/3") is meant as one.
+bool WritesMixedNumber(const Line& line);
+
+/// Whether an expression line holds an English word, whose lowercase "r"
+/// becomes a root sign ("orange" shows as "o√ange"): a run of three or more
+/// ASCII letters holding a lowercase "r" and a vowel (a, e, i, o, u).
+/// The markup's own roots do not look so: "r2", "3r12", "xr2", "2πr",
+/// "r(x+1)" hold no such run, nor do products of variables as "rxy" or
+/// "xyz". A marked line ("&orange") is no expression line.
+bool WritesUnmarkedWord(const Line& line);

@@ -3,6 +3,9 @@
 #include "layout/RowSet.h"
 #include "text/Line.h"
 
+#include <QList>
+#include <QStringView>
+
 /// The rows of a question and of an answer: one line laid into a row set,
 /// by the expression markup or the text-line layout as the line's class
 /// says. Pure functions of the line; they know nothing of labels, fonts,
@@ -35,12 +38,40 @@ RowSet BlankAnswer();
 /// the question rows.
 RowSet LayoutAnswer(const Line& line);
 
+/// The wrap rules of a text line, on characters (clusters, see Clusters),
+/// after JIS X 4051's basic rules and English's. A row may not begin with a
+/// closing bracket or quote, a comma or stop, a middle dot, "？" or "！", the
+/// long vowel "ー", a hyphen or "〜", an iteration mark ("々", "ゝ") or a
+/// small kana ("っ", "ャ"), in either width.
+bool MayBeginRow(QStringView cluster);
+/// A row may not end with an opening bracket or quote ("「", "（", "(").
+bool MayEndRow(QStringView cluster);
+/// Whether a row may end between two characters that stand side by side,
+/// as far as the two go together: not inside a word of a Latin script (its
+/// letters, digits and ASCII signs, "don't", "3.14"), nor inside a number of
+/// full-width digits, nor between the two halves of "……" or "――". Between
+/// two kanji or kana, and where a blank parts two words, it may.
+bool MayBreakBetween(QStringView before, QStringView after);
+
+/// Where a text line of `clusters` (trimmed, without an ideographic space,
+/// at least `limit` of them) wraps: the index of the character that opens
+/// the lower row, blanks before it dropped from the rows. After limit - 1
+/// characters where the rules allow it (the layout's column limits, as
+/// before the rules); else a character that may not begin a row goes back
+/// onto the upper row ("、" as the 15th of a wide line); else the wrap moves
+/// back to the last place that allows it, carrying an opening bracket or the
+/// start of a word forward; else, for a first word longer than the limit,
+/// forward to the first. A line with no such place at all (one long word)
+/// gives clusters.size(): it stands whole in the upper row.
+qsizetype TextLineWrap(const QList<QStringView>& clusters, qsizetype limit);
+
 /// The text-line layout for wide and marked text lines, into `rows`: trims
 /// the text, then either splits it at its first ideographic space into the
 /// upper and lower rows, or puts a short line into the main row, or wraps a
-/// long one after WrapLimit - 1 characters (a wide line of 15 characters
-/// wraps after 14). Characters are counted as clusters (see Clusters), so
-/// the wrap never parts a character from its marks, and "𠮷" or an emoji
-/// counts one. Rows it does not write keep what they hold; the exponent row
-/// is never written.
+/// long one where TextLineWrap says (after WrapLimit - 1 characters where
+/// the wrap rules allow it: a wide line of 15 characters wraps after 14),
+/// the lower row opening with a half-width blank. Characters are counted as
+/// clusters (see Clusters), so the wrap never parts a character from its
+/// marks, and "𠮷" or an emoji counts one. Rows it does not write keep what
+/// they hold; the exponent row is never written.
 void LayoutTextLine(RowSet& rows, const Line& line);

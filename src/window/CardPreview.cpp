@@ -119,6 +119,7 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     clearCards();
     fileName = name;
     bank.store(read.lines);
+    printNotes = LoadNoticeSentences(read, RowFacesDraw);
     setWindowTitle(CardPreviewTitle(name));
 
     // What is said of each line, gathered by the card that shows it: lines
@@ -129,13 +130,27 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     std::map<int, QList<Mark>> byCard;
     QList<Mark> unplaced;
     int order = 0;
+    const auto cardOf = [](int line) { return line <= 2 ? 0 : (line - 1) / 2; };
     const auto place = [&](int line, const QString& text) {
-        const int card = line <= 2 ? 0 : (line - 1) / 2;
+        const int card = cardOf(line);
         (card <= pairs ? byCard[card] : unplaced).append({line, ++order, text});
     };
     for (const FileNotice& notice : FindFileNotices(read, DesignBoardRoom(), RowFacesDraw)) {
         for (const int line : notice.lines)
-            place(line, AtLineText(line, LineNoticeText(notice.kind)));
+            place(line, AtLineText(line, LineNoticeText(notice.kind, line)));
+    }
+    // Every card that a blank line shifts is framed, at its first line off,
+    // not only the blank line's own.
+    for (const ShiftedSpan& span : ShiftedSpans(read.lines)) {
+        int lastCard = cardOf(span.blankLine);
+        // A last question without its answer has no card; the head says so.
+        for (int line = span.blankLine + 1; line <= span.lastLine && cardOf(line) <= pairs;
+             ++line) {
+            if (cardOf(line) == lastCard)
+                continue;
+            lastCard = cardOf(line);
+            place(line, AtLineText(line, ShiftedCardText(span.blankLine)));
+        }
     }
     for (const int line : read.undecodedLines)
         place(line, AtLineText(line, UndecodedLineText()));
@@ -146,7 +161,9 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     notes.clear();
     for (const LoadNote& note : LoadNotes(read)) {
         // Bytes that do not decode are marked at their lines.
-        if (note.kind != LoadNote::UndecodedBytes)
+        if (note.kind == LoadNote::UnpairedLastQuestion)
+            notes << AtLineText(LoadNoteLine(note), LoadNoteText(note));
+        else if (note.kind != LoadNote::UndecodedBytes)
             notes << LoadNoteText(note);
     }
     std::sort(unplaced.begin(), unplaced.end(), byLine);
@@ -200,5 +217,5 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
 void CardPreview::print() {
     if (bank.pairCount() == 0)
         return;
-    OpenPrintPreview(this, bank, fileName);
+    OpenPrintPreview(this, bank, fileName, PrintKind::Cards, printNotes);
 }

@@ -16,8 +16,9 @@ class QScrollArea;
 /// question in black over the answer in blue on the board's yellow): first
 /// the title over the subtitle, then each question-answer pair with its
 /// number and its two line numbers. The cards of lines that the board shows
-/// otherwise than meant (the notices of FindFileNotices, and bytes that did
-/// not decode) have a red frame and, under them and in their tooltip, each
+/// otherwise than meant (the notices of FindFileNotices, every card that a
+/// blank line before it shifts, and bytes that did not decode) have a red
+/// frame and, under them and in their tooltip, each
 /// such line's number and what is wrong with it; what the load left out
 /// heads the window. It scrolls; Esc closes it and Ctrl+P opens the print
 /// preview of the same file.
@@ -52,6 +53,8 @@ private:
     /// What the marks of each card say.
     QList<QStringList> cardMarkTexts;
     QStringList notes;
+    /// What the print preview says above its pages: the load's notice.
+    QStringList printNotes;
     QLabel* legend = nullptr;
     QLabel* noteLabel = nullptr;
     QScrollArea* scroller = nullptr;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,11 +49,23 @@ BoardRoom DesignBoardRoom() {
 }
 
 QStringList LoadNoticeSentences(const QuestionFileText& read, const CanDraw& canDraw) {
-    QStringList sentences;
-    for (const LoadNote& note : LoadNotes(read))
-        sentences << LoadNoteText(note);
+    // In the order of the lines, what applies to the whole file first; of
+    // a note and a notice at one line, the note.
+    std::vector<std::pair<int, QString>> placed;
+    for (const LoadNote& note : LoadNotes(read)) {
+        const int line = LoadNoteLine(note);
+        // The last question is named with its line, as the notices are.
+        placed.emplace_back(line, note.kind == LoadNote::UnpairedLastQuestion
+                                      ? AtLineText(line, LoadNoteText(note))
+                                      : LoadNoteText(note));
+    }
     for (const FileNotice& notice : FindFileNotices(read, DesignBoardRoom(), canDraw))
-        sentences << FileNoticeText(notice);
+        placed.emplace_back(notice.lines.value(0), FileNoticeText(notice));
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList sentences;
+    for (const auto& [line, sentence] : placed)
+        sentences << sentence;
     return sentences;
 }
 

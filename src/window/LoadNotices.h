@@ -19,7 +19,8 @@
 /// rows below hide.
 BoardRoom DesignBoardRoom();
 
-/// The sentences of a load's notice, in order: what the load left out, then
+/// The sentences of a load's notice, in the order of the lines: what the
+/// load left out (a last question without its answer with its line), and
 /// one for each kind of notice of the file's lines, with the first line it
 /// applies to and how many others. `canDraw` says which characters the rows
 /// draw.

@@ -580,7 +580,8 @@ void MainWindow::openPrintPreview() {
         showNotice(StartProblemText(StartProblem::NoCompletePair));
         return;
     }
-    OpenPrintPreview(this, bank, loadedName);
+    OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
+                     LoadNoticeSentences(loadedFile, RowFacesDraw));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

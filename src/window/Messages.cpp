@@ -121,6 +121,12 @@ QString LoadNoteText(const LoadNote& note, Language language) {
 
 QString LineNoticeText(LineNotice notice, Language language) {
     switch (notice) {
+    case LineNotice::ShiftedPairs:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "空の行です。空の行も一行に数えるので、ここから後の問題と"
+                                       "答えが一行ずつずれて、問題が答えとして出ます。"
+                                       "まちがいなら、この行を消してください。"));
     case LineNotice::EmptyLine:
         return words(language, QT_TRANSLATE_NOOP(
                                    "Messages", "空の行です。空の行も問題か答えの一行に数えます。"));
@@ -140,6 +146,15 @@ QString LineNoticeText(LineNotice notice, Language language) {
     case LineNotice::UnclosedBracket:
         return words(language, QT_TRANSLATE_NOOP(
                                    "Messages", "「[」を閉じる「]」がないので、分数になりません。"));
+    case LineNotice::MixedNumber:
+        return words(language, QT_TRANSLATE_NOOP(
+                                   "Messages", "帯分数は、[ ] の外の「/」が「÷」になり「2と1÷3」と"
+                                               "出ます。2[1/3] のように書いてください。"));
+    case LineNotice::UnmarkedWord:
+        return words(language,
+                     QT_TRANSLATE_NOOP(
+                         "Messages", "英語の単語は、行の始めに & をつけてください。& がないと、"
+                                     "小文字の r が平方根の記号になります（orange が o√ange）。"));
     case LineNotice::ControlCharacters:
         return words(language,
                      QT_TRANSLATE_NOOP(
@@ -152,6 +167,20 @@ QString LineNoticeText(LineNotice notice, Language language) {
     return {};
 }
 
+QString LineNoticeText(LineNotice notice, int line, Language language) {
+    if (notice != LineNotice::ShiftedPairs)
+        return LineNoticeText(notice, language);
+    return words(language, QT_TRANSLATE_NOOP("Messages",
+                                             "空の行です。空の行も一行に数えるので、第%1問から後の"
+                                             "問題と答えが一行ずつずれて、問題が答えとして出ます。"
+                                             "まちがいなら、この行を消してください。"))
+        .arg(FirstShiftedQuestion(line));
+}
+
+QString ShiftedCardText(int blankLine) {
+    return Messages::tr("%1行目の空の行のため、問題と答えが一行ずれています。").arg(blankLine);
+}
+
 QString UndecodedLineText(Language language) {
     return words(language, QT_TRANSLATE_NOOP(
                                "Messages", "文字として読めないバイトがあり、「%1」と表示します。"))
@@ -160,7 +189,7 @@ QString UndecodedLineText(Language language) {
 
 QString FileNoticeText(const FileNotice& notice) {
     const QString first = QString::number(notice.lines.value(0));
-    const QString what = LineNoticeText(notice.kind);
+    const QString what = LineNoticeText(notice.kind, notice.lines.value(0));
     const qsizetype others = notice.lines.size() - 1;
     if (others > 0)
         return Messages::tr("%1行目ほか %n 行：%2", nullptr, int(others)).arg(first, what);

@@ -31,6 +31,12 @@ QString FailedLoadText(const QString& name, const QString& reason);
 QString LoadNoteText(const LoadNote& note, Language language = Language::Interface);
 /// What is to be said about a line, without its number: 「空の行です。…」.
 QString LineNoticeText(LineNotice notice, Language language = Language::Interface);
+/// The same for the notice at line `line`: of a blank line that shifts the
+/// pairs after it, with the first question that it shifts (「第2問から後の
+/// 問題と答えが一行ずつずれて…」).
+QString LineNoticeText(LineNotice notice, int line, Language language = Language::Interface);
+/// Under a card of the preview that a blank line before it shifts.
+QString ShiftedCardText(int blankLine);
 /// What the check says of a line with bytes that do not decode.
 QString UndecodedLineText(Language language = Language::Interface);
 /// A notice of a load as the window shows it, with the first line it

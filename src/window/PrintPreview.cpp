@@ -1,8 +1,10 @@
 #include "window/PrintPreview.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -33,7 +35,8 @@ void setDuplex(QPrinter& printer, PrintKind kind) {
 } // namespace
 
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
-                                      const QString& name, PrintKind kind) {
+                                      const QString& name, PrintKind kind,
+                                      const QStringList& notices) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetPrintPage(*printer);
     printer->setFullPage(true);
@@ -80,6 +83,19 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
         QAction* first = actions.isEmpty() ? nullptr : actions.first();
         tools->insertWidget(first, choice);
         tools->insertSeparator(first);
+    }
+    // The notices stand between the tool bar and the pages, in the dialog's
+    // one box layout.
+    auto* box = qobject_cast<QBoxLayout*>(dialog->layout());
+    if (!notices.isEmpty() && box && preview) {
+        auto* line = new QLabel(notices.join(QString()), dialog);
+        line->setObjectName(kPrintNotices);
+        line->setWordWrap(true);
+        QPalette red = line->palette();
+        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        line->setPalette(red);
+        const int at = box->indexOf(preview);
+        box->insertWidget(at < 0 ? 0 : at, line);
     }
     dialog->open();
     return dialog;

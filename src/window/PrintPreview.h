@@ -4,6 +4,7 @@
 #include "window/PrintLayout.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPrintPreviewDialog;
 class QWidget;
@@ -23,8 +24,16 @@ class QWidget;
 /// The object name of the choice of layouts.
 inline const QString kPrintLayoutChoice = QStringLiteral("printLayout");
 
+/// The object name of the line above the pages that says what the load of
+/// the file noted.
+inline const QString kPrintNotices = QStringLiteral("printNotices");
+
 /// Opens the print preview of `bank`, which must have a complete pair, over
 /// `parent`, in the layout `kind`; `name` is the file's, for the dialog's
-/// title and the printed document's name. Returns the dialog, open.
+/// title and the printed document's name. `notices`, the sentences of the
+/// load's notice, stand in red in a line above the pages, so that a slip is
+/// seen before it is printed; none where there are none. Returns the
+/// dialog, open.
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
-                                      const QString& name, PrintKind kind = PrintKind::Cards);
+                                      const QString& name, PrintKind kind = PrintKind::Cards,
+                                      const QStringList& notices = {});
