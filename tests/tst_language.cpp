@@ -190,6 +190,17 @@ private slots:
         row(
             "notice of three lines, Japanese", false, [&] { return FileNoticeText(thrice); },
             QStringLiteral("7行目ほか 2 行：空の行です。空の行も問題か答えの一行に数えます。"));
+        const FileNotice shifting{LineNotice::ShiftedPairs, {5}};
+        row(
+            "shifting blank line, English", true, [&] { return FileNoticeText(shifting); },
+            QStringLiteral("Line 5: an empty line; it counts as a line, so from question 2 on "
+                           "every question and answer moves one line on, and questions show as "
+                           "answers. If it is a slip, remove it."));
+        row(
+            "shifting blank line, Japanese", false, [&] { return FileNoticeText(shifting); },
+            QStringLiteral("5行目：空の行です。空の行も一行に数えるので、第2問から後の問題と答えが"
+                           "一行ずつずれて、問題が答えとして出ます。まちがいなら、この行を消して"
+                           "ください。"));
         row(
             "card caption, English", true, [] { return CardCaptionText(3, 7); },
             QStringLiteral("Question 3, lines 7 and 8"));
