@@ -1,6 +1,7 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "check/FileCheck.h"
+#include "platform/FileSave.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
 #include "support/Fractions.h"
@@ -976,6 +977,74 @@ private slots:
                  lineCount % 2 == 1 && linesNotRead == 0 && end == int(ReadEnd::WholeFile));
         read.problem = LoadProblem::Unreadable;
         QVERIFY(LoadNotes(read).isEmpty());
+    }
+
+    // A file saved by its bytes: at exactly those bytes, in place of one
+    // that was there with its permissions kept, never over the file to
+    // keep whatever name leads to it, and with nothing left beside it when
+    // it cannot be made.
+    void saveFileAt_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("before"); // what is at the target first
+        QTest::addColumn<int>("problem");
+        QTest::newRow("a new Shift-JIS name")
+            << QByteArray("\x96\xe2\x91\xe8.pdf") << "" << int(SaveProblem::None);
+        QTest::newRow("bytes that do not decode")
+            << QByteArray("q\xff.pdf") << "" << int(SaveProblem::None);
+        QTest::newRow("a file replaced")
+            << QByteArray("out.pdf") << "file" << int(SaveProblem::None);
+        QTest::newRow("the kept file by a hard link")
+            << QByteArray("out.pdf") << "hard link" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file by a symbolic link")
+            << QByteArray("out.pdf") << "symbolic link" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file through ./")
+            << QByteArray("./keep.txt") << "" << int(SaveProblem::KeptFile);
+        QTest::newRow("a folder") << QByteArray("out.pdf") << "folder" << int(SaveProblem::Folder);
+        QTest::newRow("a path ending in /") << QByteArray("sub/") << "" << int(SaveProblem::Folder);
+        QTest::newRow("no folder")
+            << QByteArray("none/out.pdf") << "" << int(SaveProblem::CannotWrite);
+    }
+    void saveFileAt() {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, before);
+        QFETCH(int, problem);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + '/';
+        QVERIFY(WriteFile(folder.filePath("keep.txt"), "kept"));
+        const QByteArray path = base + target;
+        if (before == QStringLiteral("file")) {
+            QVERIFY(WriteFile(QFile::decodeName(path), "old"));
+            QVERIFY(::chmod(path.constData(), 0640) == 0);
+        } else if (before == QStringLiteral("hard link")) {
+            QVERIFY(::link((base + "keep.txt").constData(), path.constData()) == 0);
+        } else if (before == QStringLiteral("symbolic link")) {
+            QVERIFY(::symlink("keep.txt", path.constData()) == 0);
+        } else if (before == QStringLiteral("folder")) {
+            QVERIFY(::mkdir(path.constData(), 0755) == 0);
+        }
+        const SaveResult result = SaveFileAt(path, "%PDF-1.4 new", base + "keep.txt");
+        QCOMPARE(int(result.problem), problem);
+        QCOMPARE(ReadFile(folder.filePath("keep.txt")), QByteArray("kept"));
+        // Nothing but what was there and, when saved, the target.
+        QStringList names =
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        names.removeOne(QStringLiteral("keep.txt"));
+        QVERIFY2(names.size() <= 1, qPrintable(names.join(u' ')));
+        if (problem != int(SaveProblem::None))
+            return;
+        QCOMPARE(result.error, 0);
+        int fd = ::open(path.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char bytes[64] = {};
+        const ssize_t read = ::read(fd, bytes, sizeof bytes);
+        struct stat info {};
+        ::fstat(fd, &info);
+        ::close(fd);
+        QCOMPARE(QByteArray(bytes, int(read)), QByteArray("%PDF-1.4 new"));
+        if (before == QStringLiteral("file"))
+            QCOMPARE(info.st_mode & 0777, mode_t(0640));
     }
 
     void openLocalFile_data() {

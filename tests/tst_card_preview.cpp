@@ -5,11 +5,11 @@
 // file is loaded.
 
 #include "app/Check.h"
+#include "print/PrintLayout.h"
 #include "support/Files.h"
 #include "support/WindowDriver.h"
 #include "window/CardPreview.h"
 #include "window/Messages.h"
-#include "window/PrintLayout.h"
 #include "window/PrintPreview.h"
 #include "window/TeacherView.h"
 

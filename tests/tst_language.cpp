@@ -8,6 +8,7 @@
 
 #include "window/Frames.h"
 #include "window/PrintPreview.h"
+#include "window/TeacherPhase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -367,6 +367,26 @@ private slots:
         }
     }
 
+    // A PDF of cards states each clip only where a glyph's ink crosses it,
+    // and no graphics state for rows that are empty: 99 cards of sums,
+    // fractions and roots take well under 100 KB (they took 216 KB when
+    // every glyph and every row set a clip of its own).
+    void cardsStayCompact() {
+        QByteArray file = "いろいろ\r\n５年\r\n";
+        for (int k = 1; k <= 99; ++k) {
+            file += k % 3 == 0 ? "[1/" + QByteArray::number(k) + "]+[1/3]\r\n[4/9]\r\n"
+                    : k % 3 == 1
+                        ? "r" + QByteArray::number(k * k) + "\r\n" + QByteArray::number(k) + "\r\n"
+                        : QByteArray::number(k) + "+" + QByteArray::number(k) + "\r\n" +
+                              QByteArray::number(2 * k) + "\r\n";
+        }
+        const QString pdf = pdfOf(file, PrintKind::Cards, QStringLiteral("compact"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pageCount(pdf), 26);
+        QVERIFY2(QFileInfo(pdf).size() < 100 * 1024,
+                 qPrintable(QString::number(QFileInfo(pdf).size())));
+    }
+
     // What cannot be made into a PDF ends with status 2 and says why in
     // both languages, and leaves the output as it was: absent, or the file
     // that was there before.

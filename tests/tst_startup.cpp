@@ -2,6 +2,7 @@
 // the drills folder ~/カリナム, with a temporary folder as the home folder.
 
 #include "app/Startup.h"
+#include "app/Terminal.h"
 #include "support/Files.h"
 
 #include <QTemporaryDir>
@@ -130,6 +131,54 @@ private slots:
         QVERIFY2(request.message.contains(inMessage), qPrintable(request.message));
         QVERIFY2(inBothLanguages(request.message), qPrintable(request.message));
         QVERIFY(request.message.contains(QStringLiteral("--help")));
+    }
+
+    // A name given to the terminal shows its control characters written
+    // out, as C writes them, and a backslash doubled, so that it is one line
+    // that no other name is shown as; every other character stays as it is.
+    void terminalNameWritesOutControls_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a plain name") << QByteArray("問題.txt") << "問題.txt";
+        QTest::newRow("Shift-JIS") << QByteArray("\x96\xe2\x91\xe8.txt") << "問題.txt";
+        QTest::newRow("a newline that would start a report line")
+            << QByteArray("e\nevil.txt: nothing to note.") << "e\\nevil.txt: nothing to note.";
+        QTest::newRow("an escape that colours the terminal")
+            << QByteArray("\x1b[31mred.txt") << "\\x1b[31mred.txt";
+        QTest::newRow("a carriage return, a tab, DEL")
+            << QByteArray("a\rb\tc\x7f.txt") << "a\\rb\\tc\\x7f.txt";
+        QTest::newRow("a C1 control") << QByteArray("a\xc2\x9b.txt") << "a\\x9b.txt";
+        QTest::newRow("a right-to-left override") << QByteArray("a\xe2\x80\xae"
+                                                                "txt.exe")
+                                                  << "a\\u202etxt.exe";
+        QTest::newRow("a line separator") << QByteArray("a\xe2\x80\xa8"
+                                                        "b")
+                                          << "a\\u2028b";
+        QTest::newRow("a backslash, as a written-out newline would be")
+            << QByteArray("a\\nb.txt") << "a\\\\nb.txt";
+        QTest::newRow("bytes that do not decode") << QByteArray("q\xff.pdf") << "q\ufffd.pdf";
+    }
+    void terminalNameWritesOutControls() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(TerminalName(bytes), shown);
+    }
+
+    // A name with a newline or an ESC in the messages of the start: one
+    // line each, without the control characters.
+    void messagesWriteOutControls() {
+        const StartResult result =
+            StartIn(QList<QByteArray>{"no\nkarinam: there is no folder.\x1b[2J"}, samples->path());
+        QCOMPARE(result.exitStatus, 2);
+        QCOMPARE(result.errors.count(u'\n'), 2);
+        QVERIFY(!result.errors.contains(QChar(0x1b)));
+        QVERIFY2(
+            result.errors.contains(QStringLiteral("no\\nkarinam: there is no folder.\\x1b[2J")),
+            qPrintable(result.errors));
+        const StartRequest option = ReadArguments(QList<QByteArray>{"--\x1b[31m"});
+        QCOMPARE(option.kind, StartRequest::Wrong);
+        QVERIFY(!option.message.contains(QChar(0x1b)));
+        QVERIFY(option.message.contains(QStringLiteral("--\\x1b[31m")));
     }
 
     // With --check every other argument is a file to check, byte for byte,

@@ -225,22 +225,6 @@
         <translation>Speed 0: PageDown moves on</translation>
     </message>
     <message>
-        <source>出題前</source>
-        <translation>Not started</translation>
-    </message>
-    <message>
-        <source>出題中</source>
-        <translation>Asking</translation>
-    </message>
-    <message>
-        <source>停止中&#x3000;%1</source>
-        <translation>Paused, %1</translation>
-    </message>
-    <message>
-        <source>終わり</source>
-        <translation>Over</translation>
-    </message>
-    <message>
         <source>停止中</source>
         <translation>Paused</translation>
     </message>
@@ -368,6 +352,25 @@
     <message>
         <source>問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。プリント：20 問ずつの問題と、そのあとに解答。</source>
         <translation>Flash cards: 8 to an A4 page, the answers on the back (print on both sides, bound on the long edge). Worksheet: the questions 20 at a time, then the answers.</translation>
+    </message>
+</context>
+<context>
+    <name>TeacherPhase</name>
+    <message>
+        <source>出題前</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>出題中</source>
+        <translation>Asking</translation>
+    </message>
+    <message>
+        <source>停止中&#x3000;%1</source>
+        <translation>Paused, %1</translation>
+    </message>
+    <message>
+        <source>終わり</source>
+        <translation>Over</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "app/Check.h"
 
 #include "app/Offscreen.h"
+#include "app/Terminal.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
@@ -11,7 +12,6 @@
 #include "window/Messages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -110,7 +110,7 @@ QString NoticeReport(const QString& name, const QuestionFileText& read) {
 CheckResult CheckQuestionFiles(const QList<QByteArray>& paths) {
     CheckResult result;
     for (const QByteArray& path : paths) {
-        const QString name = ShownPath(path);
+        const QString name = TerminalName(path);
         const QuestionFileRead file = ReadQuestionFileAt(path);
         if (!file.reason.isEmpty()) {
             result.output += reportOf(
@@ -132,8 +132,6 @@ int RunCheck(int argc, char* argv[], const QList<QByteArray>& paths) {
     // platform has them.
     return RunOffscreen(argc, argv, [&paths] {
         const CheckResult result = CheckQuestionFiles(paths);
-        std::fputs(result.output.toUtf8().constData(), stdout);
-        std::fflush(stdout);
-        return result.exitStatus;
+        return PrintToStandardOutput(result.output) ? result.exitStatus : 2;
     });
 }

@@ -8,7 +8,9 @@
 /// the encoding in which the file was read. Each sentence comes in Japanese
 /// and then in English, led by the file's name and the line's number as a
 /// compiler leads its messages ("分数.txt:5: ..."), so that an editor can go
-/// to the line.
+/// to the line. Names are shown as TerminalName shows them, so that a name
+/// holding a newline cannot forge a line of the report. A report that
+/// cannot be written to the standard output ends with status 2.
 ///
 /// Opens no window and changes no file. The fonts, which say which
 /// characters the rows can draw, need a QGuiApplication; RunCheck makes one

@@ -3,18 +3,17 @@
 #include "app/Check.h"
 #include "app/Offscreen.h"
 #include "app/Startup.h"
+#include "app/Terminal.h"
 #include "bank/QuestionBank.h"
-#include "platform/LocalFile.h"
+#include "platform/FileSave.h"
 #include "window/Messages.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdio>
-
-#include <sys/stat.h>
+#include <cstring>
 
 namespace {
 
@@ -22,22 +21,26 @@ PdfResult failure(const QString& japanese, const QString& english) {
     return {2, TwoLanguages(japanese, english)};
 }
 
-// Whether `a` and `b` name one file that is there.
-bool sameFile(const QByteArray& a, const QByteArray& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+PdfResult itself(const QString& name) {
+    return failure(QStringLiteral("書き出すファイルが問題ファイル「%1」と同じです。").arg(name),
+                   QStringLiteral("the file to write is the question file '%1' itself.").arg(name));
+}
+
+PdfResult cannotWrite(const QString& outName, int error) {
+    const QString why = QString::fromLocal8Bit(std::strerror(error));
+    return failure(QStringLiteral("「%1」に書き込めません（%2）。").arg(outName, why),
+                   QStringLiteral("cannot write '%1' (%2).").arg(outName, why));
 }
 
 } // namespace
 
 PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output) {
-    const QString name = ShownPath(path);
-    const QString outName = ShownPath(output);
+    const QString name = TerminalName(path);
+    const QString outName = TerminalName(output);
     // A name that is no PDF's is more likely a slip than a wish: written
     // over, "karinam --pdf cards a.txt b.txt" would lose a question file.
-    if (!outName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+    // Its bytes decide, not its decoded form.
+    if (!output.toLower().endsWith(".pdf")) {
         return failure(
             QStringLiteral("書き出すファイルの名前は「.pdf」で終わるようにしてください（「%1」）。")
                 .arg(outName),
@@ -55,38 +58,35 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
         return failure(QStringLiteral("「%1」には、答えの行のある問題がありません。").arg(name),
                        QStringLiteral("'%1' has no question with an answer line.").arg(name));
     }
-    if (sameFile(path, output)) {
-        return failure(
-            QStringLiteral("書き出すファイルが問題ファイル「%1」と同じです。").arg(name),
-            QStringLiteral("the file to write is the question file '%1' itself.").arg(name));
-    }
+    // Told before the pages are made; SaveFileAt looks again at the end.
+    if (SameFile(path, output))
+        return itself(name);
 
-    // Written under another name and renamed into place once whole.
-    QSaveFile pdf(QFile::decodeName(output));
-    const auto cannotWrite = [&] {
-        const QString why = pdf.errorString();
-        return failure(QStringLiteral("「%1」に書き込めません（%2）。").arg(outName, why),
-                       QStringLiteral("cannot write '%1' (%2).").arg(outName, why));
-    };
-    if (!pdf.open(QIODevice::WriteOnly))
-        return cannotWrite();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&pdf);
         SetPrintPage(writer);
         writer.setCreator(QStringLiteral("カリナム"));
         writer.setTitle(bank.title().text);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            pdf.cancelWriting();
-            return cannotWrite();
-        }
+        if (!painter.begin(&writer))
+            return cannotWrite(outName, EIO);
         PaintPages(painter, writer, bank, kind);
         painter.end();
     }
-    if (!pdf.commit())
-        return cannotWrite();
-    // The PDF is made, and what a load would note of the file is said too.
-    return {0, NoticeReport(name, file.read)};
+    switch (const SaveResult saved = SaveFileAt(output, pdf.data(), path); saved.problem) {
+    case SaveProblem::None:
+        // The PDF is made, and what a load would note of the file is said
+        // too.
+        return {0, NoticeReport(name, file.read)};
+    case SaveProblem::KeptFile:
+        return itself(name);
+    case SaveProblem::Folder:
+    case SaveProblem::CannotWrite:
+        return cannotWrite(outName, saved.error);
+    }
+    return cannotWrite(outName, EIO);
 }
 
 int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,

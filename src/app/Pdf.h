@@ -6,13 +6,16 @@
 /// English what went wrong: a file that cannot be read or is no question
 /// file, one without a question that has its answer, an output that is no
 /// ".pdf" name, that would be the question file itself or that cannot be
-/// written. A PDF that cannot be written whole leaves no file behind, and an
+/// written. Both names are taken by their bytes, never decoded, and the
+/// question file is told apart from OUT.pdf by its device and inode, so no
+/// name leads the PDF over it (see SaveFileAt). A PDF that cannot be written
+/// whole leaves no file behind, ends with status 2 and says why, and an
 /// OUT.pdf that was there before stays as it was.
 ///
 /// The fonts need a QGuiApplication; RunPdf makes one on the offscreen
 /// platform, so that the PDF needs no display and no printer.
 
-#include "window/PrintLayout.h"
+#include "print/PrintLayout.h"
 
 #include <QByteArray>
 #include <QString>

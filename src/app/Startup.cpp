@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Terminal.h"
 #include "platform/LocalFile.h"
 
 #include <QDir>
@@ -96,9 +97,10 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
                                    const QString& samplesFolder) {
     if (!QDir().mkdir(staging)) {
         const QString reason = systemReason(errno);
-        return TwoLanguages(
-            QStringLiteral("問題フォルダー「%1」を作れません（%2）。").arg(path, reason),
-            QStringLiteral("cannot make the drills folder '%1' (%2).").arg(path, reason));
+        return TwoLanguages(QStringLiteral("問題フォルダー「%1」を作れません（%2）。")
+                                .arg(TerminalName(path), reason),
+                            QStringLiteral("cannot make the drills folder '%1' (%2).")
+                                .arg(TerminalName(path), reason));
     }
     const QFileInfoList samples =
         QDir(samplesFolder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
@@ -107,9 +109,9 @@ std::optional<QString> fillStaging(const QString& staging, const QString& path,
         QFile source(sample.filePath());
         if (!source.copy(copy)) {
             return TwoLanguages(QStringLiteral("問題ファイル「%1」をコピーできません（%2）。")
-                                    .arg(sample.filePath(), source.errorString()),
+                                    .arg(TerminalName(sample.filePath()), source.errorString()),
                                 QStringLiteral("cannot copy the question file '%1' (%2).")
-                                    .arg(sample.filePath(), source.errorString()));
+                                    .arg(TerminalName(sample.filePath()), source.errorString()));
         }
         // Installed files may be read-only, and whether a copy keeps that
         // depends on how Qt copies; the user's copy is the user's to edit.
@@ -134,7 +136,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     bool optionsEnded = false;
     QList<QByteArray> operands;
     for (const QByteArray& bytes : arguments) {
-        const QString argument = ShownPath(bytes);
+        const QString argument = TerminalName(bytes);
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
@@ -181,7 +183,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
                                     "(karinam --pdf cards|sheet FILE OUT.pdf)."));
     }
     if (pdf) {
-        const QString layout = ShownPath(operands[0]);
+        const QString layout = TerminalName(operands[0]);
         if (layout != QStringLiteral("cards") && layout != QStringLiteral("sheet")) {
             return wrong(
                 QStringLiteral("「%1」という形はありません。cards（問題カード）か "
@@ -209,7 +211,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     if (drills)
         return {StartRequest::DrillsFolder, {}, {}, {}};
     if (!operands.isEmpty())
-        return {StartRequest::Folder, ShownPath(operands.first()), operands, {}};
+        return {StartRequest::Folder, TerminalName(operands.first()), operands, {}};
     return request;
 }
 
@@ -250,9 +252,10 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
         const QString reason = systemReason(EACCES);
         return {{},
                 false,
-                TwoLanguages(
-                    QStringLiteral("問題フォルダー「%1」を開けません（%2）。").arg(path, reason),
-                    QStringLiteral("cannot open the drills folder '%1' (%2).").arg(path, reason))};
+                TwoLanguages(QStringLiteral("問題フォルダー「%1」を開けません（%2）。")
+                                 .arg(TerminalName(path), reason),
+                             QStringLiteral("cannot open the drills folder '%1' (%2).")
+                                 .arg(TerminalName(path), reason))};
     }
     // A file of that name, or a link to nowhere: nothing to list and
     // nothing that may be replaced.
@@ -261,9 +264,9 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
                 false,
                 TwoLanguages(
                     QStringLiteral("「%1」はフォルダーではないので、問題フォルダーにできません。")
-                        .arg(path),
+                        .arg(TerminalName(path)),
                     QStringLiteral("'%1' is not a folder, so it cannot be the drills folder.")
-                        .arg(path))};
+                        .arg(TerminalName(path)))};
     }
 
     const QString staging =
@@ -282,18 +285,19 @@ DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
             return {path, false, {}};
         return {{},
                 false,
-                TwoLanguages(QStringLiteral("問題フォルダー「%1」を作れません。").arg(path),
-                             QStringLiteral("cannot make the drills folder '%1'.").arg(path))};
+                TwoLanguages(
+                    QStringLiteral("問題フォルダー「%1」を作れません。").arg(TerminalName(path)),
+                    QStringLiteral("cannot make the drills folder '%1'.").arg(TerminalName(path)))};
     }
     if (samplesFolder.isEmpty() || !QFileInfo(samplesFolder).isDir()) {
         return {
             path, true,
             TwoLanguages(QStringLiteral(
                              "付属の問題ファイルが見つからないので、問題フォルダー「%1」は空です。")
-                             .arg(path),
+                             .arg(TerminalName(path)),
                          QStringLiteral("the bundled question files are missing, so the drills "
                                         "folder '%1' is empty.")
-                             .arg(path))};
+                             .arg(TerminalName(path)))};
     }
     return {path, true, {}};
 }
@@ -404,8 +408,9 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
     if (program.isEmpty() && argc > 0)
         program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
     StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
-    std::fputs(result.output.toUtf8().constData(), stdout);
     std::fputs(result.errors.toUtf8().constData(), stderr);
-    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!PrintToStandardOutput(result.output))
+        result.exitStatus = 2;
     return result;
 }

@@ -283,20 +283,6 @@ QString ResumeFromText(double questionNo) {
     return Messages::tr("第 %1問から").arg(NumberText(questionNo).trimmed());
 }
 
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
-    switch (phase) {
-    case TeacherPhase::Ready:
-        return Messages::tr("出題前");
-    case TeacherPhase::Asking:
-        return Messages::tr("出題中");
-    case TeacherPhase::Paused:
-        return Messages::tr("停止中　%1").arg(ResumeFromText(resumeFrom));
-    case TeacherPhase::Over:
-        return Messages::tr("終わり");
-    }
-    return {};
-}
-
 QString TimeLeftText(const DrillWait& wait, qint64 leftNs) {
     if (wait.isManual())
         return wait.held ? Messages::tr("停止中") : Messages::tr("PageDown で次へ");

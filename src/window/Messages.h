@@ -12,8 +12,10 @@
 /// and those that the check of a file prints, in Japanese and in English. The logic
 /// layers say what happened in codes with figures (a LoadProblem, a
 /// LoadNote of 12 lines, a LineNotice of lines 3 and 5); this is where they
-/// become words. Needs no widgets, so that messages outside the window can
-/// use it too.
+/// become words. On QtCore alone, so that the terminal's messages use it
+/// too: it knows the codes of the bank, the file check, the drill and the
+/// platform that it words, and nothing of the views (their own states, such
+/// as TeacherPhase, are worded beside them).
 
 /// The language of a sentence: the window speaks that of the translator
 /// installed at the program's start (Interface); the check prints each
@@ -76,21 +78,8 @@ QString StartProblemText(DrillView::StartProblem problem);
 /// What a drill at speed 0 says when it starts: the teacher moves it on.
 QString ManualAdvanceText();
 
-/// The state of the drill, as the teacher's view tells it.
-enum class TeacherPhase {
-    /// No run since the load, or since Esc ended the last one: 出題前.
-    Ready,
-    /// A run goes on: 出題中.
-    Asking,
-    /// A run is paused: 停止中, with the question it goes on from.
-    Paused,
-    /// The last run has ended and its last question is on the board: 終わり.
-    Over,
-};
 /// Where a paused run goes on: 「第 5問から」.
 QString ResumeFromText(double questionNo);
-/// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
 /// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
 /// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/QuestionBank.h"
-#include "window/PrintLayout.h"
+#include "print/PrintLayout.h"
 
 #include <QString>
 #include <QStringList>

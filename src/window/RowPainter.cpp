@@ -11,11 +11,13 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -220,22 +222,30 @@ const GlyphBox& glyphBox(FontFacts& facts, QStringView character, const QFont& f
     return *facts.glyphs.insert(key, box);
 }
 
-// Where the glyphs of `box` put ink when drawText centres their line in
-// `cell`, as the row draws every character: their bounds, and two pixels
+// The piece of a character: where the glyphs of `box` put ink when drawText
+// centres their line in `cell`, as the row draws every character: their
+// bounds, and two pixels
 // around them for the antialiasing and for drawText's own rounding of the
 // place (0.8 px for a glyph as wide as the box-drawing "┏"). At 3840 x 2160
 // a digit's ink is a quarter of its cell. A character whose line does not
 // fit its cell (a half-width cell of a glyph one em wide) is cut off at the
 // cell, as drawText cuts off a text that does not fit its rectangle.
-QRectF glyphInk(const GlyphBox& box, const QRectF& cell) {
+RowPiece glyphPiece(const QString& text, const GlyphBox& box, const QRectF& cell) {
     const QPointF origin(cell.left() + (cell.width() - box.size.width()) / 2, cell.top());
     // Any other character is given its cell and an em around it.
     const qreal em = cell.height();
-    QRectF ink = box.simple ? box.bounds.translated(origin).adjusted(-2, -2, 2, 2)
-                            : cell.adjusted(-em, -em, em, em);
-    if (!cell.contains(QRectF(origin, box.size)))
-        ink &= cell;
-    return ink;
+    RowPiece piece{text, cell,
+                   box.simple ? box.bounds.translated(origin).adjusted(-2, -2, 2, 2)
+                              : cell.adjusted(-em, -em, em, em),
+                   !box.simple};
+    // Only where the glyphs' ink itself crosses the cell is the cut made:
+    // a digit of a fraction's half-width cell has a line wider than its
+    // cell but ink well inside it.
+    if (!cell.contains(QRectF(origin, box.size)) && !cell.contains(piece.ink)) {
+        piece.ink &= cell;
+        piece.cut = true;
+    }
+    return piece;
 }
 
 // Draws the glyphs of one character centred in its cell, kept to the
@@ -243,12 +253,17 @@ QRectF glyphInk(const GlyphBox& box, const QRectF& cell) {
 // brush face) comes from the substitute face that has it, on the row
 // face's baseline.
 void drawGlyph(QPainter& painter, const RowPiece& piece) {
-    painter.save();
-    painter.setClipRect(piece.ink, Qt::IntersectClip);
+    if (piece.cut) {
+        painter.save();
+        painter.setClipRect(piece.ink, Qt::IntersectClip);
+    }
     const QFont rowFont = painter.font();
     const QFont face = RowFaceFor(rowFont, piece.text);
     if (face == rowFont) {
-        painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop, piece.text);
+        // Cut by the piece's own clip where it must be, not by drawText's
+        // at the cell, which would cost a PDF its clip path twice a glyph.
+        painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                         piece.text);
     } else {
         const QFontMetricsF metrics(face, painter.device());
         const QPointF origin(piece.rect.x() +
@@ -256,8 +271,10 @@ void drawGlyph(QPainter& painter, const RowPiece& piece) {
                              piece.rect.y() + QFontMetricsF(rowFont, painter.device()).ascent());
         painter.setFont(face);
         painter.drawText(origin, piece.text);
+        painter.setFont(rowFont);
     }
-    painter.restore();
+    if (piece.cut)
+        painter.restore();
 }
 
 } // namespace
@@ -296,8 +313,8 @@ QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintD
         }
         endRun();
         if (!IsBlankCluster(character))
-            pieces.append({character.toString(), cell,
-                           glyphInk(glyphBox(fontFacts, character, style.font, device), cell)});
+            pieces.append(glyphPiece(character.toString(),
+                                     glyphBox(fontFacts, character, style.font, device), cell));
     });
     endRun();
     return pieces;
@@ -311,7 +328,11 @@ QRectF InkRect(const QList<RowPiece>& pieces) {
 }
 
 void PaintRowPieces(QPainter& painter, const QList<RowPiece>& pieces, const RowStyle& style) {
-    painter.save();
+    // The pen, the font and the hint put back by hand: a save and restore
+    // would make a PDF state its clip path and pen again.
+    const QPen pen = painter.pen();
+    const QFont font = painter.font();
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.setPen(style.ink);
     painter.setFont(style.font);
     for (const RowPiece& piece : pieces) {
@@ -323,7 +344,9 @@ void PaintRowPieces(QPainter& painter, const QList<RowPiece>& pieces, const RowS
         painter.fillRect(piece.rect, style.ink);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setFont(font);
+    painter.setPen(pen);
 }
 
 void PaintRow(QPainter& painter, const QString& caption, const RowStyle& style) {
@@ -348,27 +371,66 @@ QImage ImageLike(const QPaintDevice& device, QSize pixels, QImage::Format format
     return image;
 }
 
+namespace {
+
+// The row face at the design's `points` on `device`, and its line height,
+// made once: a new QFont asks the font database for its face again, a
+// fontconfig match each time, a fifth of the time of a PDF of cards.
+struct RowFace {
+    QFont font;
+    int lineHeight = 0;
+};
+const RowFace& rowFace(qreal points, QPaintDevice* device) {
+    constexpr qsizetype kFaces = 16;
+    static QHash<QPair<qreal, int>, RowFace> faces;
+    const int dpi = device->logicalDpiY();
+    const QPair<qreal, int> key{points, dpi};
+    auto found = faces.find(key);
+    if (found != faces.end())
+        return *found;
+    if (faces.size() >= kFaces)
+        faces.clear();
+    RowFace face{QFont(kRowFace), 0};
+    // The design's points at 96 dpi, whatever the device's resolution: the
+    // row face as the board has it at the factor 1, enlarged by the
+    // painter's scale alone.
+    face.font.setPointSizeF(points * 96 / dpi);
+    // Made for the device, so that the painter takes it as it is instead of
+    // making another for the device's resolution at every row.
+    face.font = QFont(face.font, device);
+    face.lineHeight = QFontMetrics(face.font, device).height();
+    return *faces.insert(key, face);
+}
+
+} // namespace
+
 QSizeF CardSize() {
     return DesignOf(Role::Board).place.size();
 }
 
 void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
-               const RowSet& answer, const CardStyle& style) {
+               const RowSet& answer, const CardStyle& style, const QRectF& within) {
     RegisterFontSubstitutes();
     const QSizeF card = CardSize();
     const qreal scale = std::min(target.width() / card.width(), target.height() / card.height());
     if (!(scale > 0))
         return;
-    painter.save();
-    // The card is drawn at the design's size in a scaled coordinate system:
-    // glyphs and strokes are drawn at the painter's own resolution.
-    painter.translate(target.center() - QPointF(card.width(), card.height()) * scale / 2);
-    painter.scale(scale, scale);
+    const QPointF origin = target.center() - QPointF(card.width(), card.height()) * scale / 2;
     const QRectF cardRect(QPointF(), card);
-    painter.setClipRect(cardRect, Qt::IntersectClip);
-    if (style.paper.isValid())
-        painter.fillRect(cardRect, style.paper);
 
+    // The rows first, each row's pieces placed on the card, so that the
+    // painter's state changes only where it must: a PDF states its whole
+    // clip path again at each change of the clip, and its pen at each
+    // change of the transform. A clip that cuts nothing is left out.
+    struct Row {
+        RowStyle style;
+        QList<RowPiece> pieces;
+        QRectF box;
+        bool filled = false;
+        bool clipped = false;
+    };
+    std::vector<Row> rows;
+    QRectF ink;
     // From the back to the front, as the design lists them.
     for (const ControlDesign& design : WindowDesign()) {
         const int questionIndex = indexIn(kQuestionRows, design.role);
@@ -378,16 +440,13 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         const bool ofQuestion = questionIndex >= 0;
         const int index = ofQuestion ? questionIndex : answerIndex;
         const RowSet& set = ofQuestion ? question : answer;
-        RowStyle rowStyle;
-        rowStyle.font = QFont(kRowFace);
-        // The design's points at 96 dpi, whatever the device's resolution:
-        // the row face as the board has it at the factor 1, here enlarged
-        // by the painter's scale alone.
-        const qreal dpi = painter.device()->logicalDpiY();
-        rowStyle.font.setPointSizeF(design.points * 96 / dpi);
+        Row row;
+        RowStyle& rowStyle = row.style;
+        const RowFace& face = rowFace(design.points, painter.device());
+        rowStyle.font = face.font;
         rowStyle.ink = ofQuestion ? style.questionInk : style.answerInk;
         rowStyle.cellWidth = design.points * 96 / 72;
-        rowStyle.lineHeight = QFontMetrics(rowStyle.font, painter.device()).height();
+        rowStyle.lineHeight = face.lineHeight;
         rowStyle.wraps = design.sizing != Sizing::FitsText;
         const QString& caption = set[index];
         rowStyle.box = rowStyle.wraps
@@ -398,14 +457,52 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             const Role main = (ofQuestion ? kQuestionRows : kAnswerRows)[RowSet::Main];
             rowStyle.rootRowBelow = DesignOf(main).place.top() - design.place.top();
         }
-        painter.save();
-        painter.translate(design.place.topLeft());
-        const QRectF box(QPointF(), rowStyle.box);
-        painter.setClipRect(box, Qt::IntersectClip);
-        if (design.back.isValid() && style.paper.isValid())
-            painter.fillRect(box, style.paper);
-        PaintRow(painter, caption, rowStyle);
-        painter.restore();
+        row.filled = design.back.isValid() && style.paper.isValid();
+        row.pieces = RowPieces(caption, rowStyle, painter.device());
+        // A row with nothing to draw is left out whole.
+        if (row.pieces.isEmpty() && !row.filled)
+            continue;
+        const QPointF place = design.place.topLeft();
+        row.box = QRectF(place, rowStyle.box);
+        QRectF rowInk;
+        for (RowPiece& piece : row.pieces) {
+            piece.rect.translate(place);
+            piece.ink.translate(place);
+            rowInk |= piece.ink;
+        }
+        row.clipped = !rowInk.isEmpty() && !row.box.contains(rowInk);
+        ink |= row.clipped ? (rowInk & row.box) : rowInk;
+        if (row.filled)
+            ink |= row.box;
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty() && !style.paper.isValid())
+        return;
+
+    painter.save();
+    // The card is drawn at the design's size in a scaled coordinate system:
+    // glyphs and strokes are drawn at the painter's own resolution.
+    painter.translate(origin);
+    painter.scale(scale, scale);
+    QRectF keep = cardRect;
+    if (within.isValid())
+        keep &= QRectF((within.topLeft() - origin) / scale, within.size() / scale);
+    if (style.paper.isValid())
+        ink |= cardRect;
+    if (!ink.isEmpty() && !keep.contains(ink))
+        painter.setClipRect(keep, Qt::IntersectClip);
+    if (style.paper.isValid())
+        painter.fillRect(cardRect, style.paper);
+    for (const Row& row : rows) {
+        if (row.clipped) {
+            painter.save();
+            painter.setClipRect(row.box, Qt::IntersectClip);
+        }
+        if (row.filled)
+            painter.fillRect(row.box, style.paper);
+        PaintRowPieces(painter, row.pieces, row.style);
+        if (row.clipped)
+            painter.restore();
     }
     painter.restore();
 }

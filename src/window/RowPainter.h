@@ -73,6 +73,12 @@ struct RowPiece {
     /// bounds or the stroke's pixels. Nothing is drawn outside it, so whoever
     /// keeps a rendering of a row knows what a change of a piece touches.
     QRectF ink;
+    /// Whether `ink` may cut the glyph: a glyph wider than its cell is cut
+    /// off at the cell, and the ink of a glyph that is not measured (a mark,
+    /// a fallback face) is only known to lie within an em of it. Only then
+    /// is the glyph drawn clipped: a clip costs a PDF its whole clip path
+    /// again at every change of the painter's state.
+    bool cut = false;
 
     bool operator==(const RowPiece&) const = default;
 };
@@ -110,6 +116,8 @@ QSizeF CardSize();
 
 /// Draws a question's rows and an answer's rows as the board places them,
 /// the card scaled to the largest size that fits `target` and centred in
-/// it. The rows are clipped to the card as the board clips them.
+/// it. The rows are clipped to the card as the board clips them, and to
+/// `within` (in the painter's coordinates) when that is given; a clip is
+/// only set where the ink would cross it.
 void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
-               const RowSet& answer, const CardStyle& style);
+               const RowSet& answer, const CardStyle& style, const QRectF& within = {});

@@ -5,6 +5,7 @@
 #include "text/Line.h"
 #include "window/BoardView.h"
 #include "window/Messages.h"
+#include "window/TeacherPhase.h"
 
 #include <QWidget>
 

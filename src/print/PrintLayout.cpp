@@ -1,4 +1,4 @@
-#include "window/PrintLayout.h"
+#include "print/PrintLayout.h"
 
 #include "layout/Layout.h"
 #include "text/TextHelpers.h"
@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -135,21 +136,43 @@ QSizeF paperMm(const QPagedPaintDevice& device) {
     return device.pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
-// The face of the numbers and labels.
-QFont labelFont(qreal points, bool bold) {
+// The face of the numbers and labels, made once for each size and device:
+// a new QFont asks the font database for its face again, a fontconfig match
+// each time, and one not made for the device is made again for it by the
+// painter.
+QFont labelFont(qreal points, bool bold, const QPaintDevice* device) {
+    struct Key {
+        qreal points;
+        bool bold;
+        int dpi;
+        bool operator==(const Key&) const = default;
+    };
+    static QList<QPair<Key, QFont>> fonts;
+    const Key key{points, bold, device->logicalDpiY()};
+    for (const auto& [made, font] : fonts) {
+        if (made == key)
+            return font;
+    }
+    if (fonts.size() >= 16)
+        fonts.clear();
     QFont font(kGothicFace);
     font.setPointSizeF(points);
     font.setBold(bold);
-    return font;
+    fonts.append({key, QFont(font, device)});
+    return fonts.last().second;
 }
 
+// The font and the pen put back by hand: a save and restore would make a
+// PDF state its pen again.
 void drawLabel(QPainter& painter, const QRectF& place, const QString& text, qreal points,
                Qt::Alignment alignment, const QColor& ink = kInk, bool bold = false) {
-    painter.save();
-    painter.setFont(labelFont(points, bold));
+    const QFont font = painter.font();
+    const QPen pen = painter.pen();
+    painter.setFont(labelFont(points, bold, painter.device()));
     painter.setPen(ink);
     painter.drawText(place, int(alignment) | Qt::TextSingleLine, text);
-    painter.restore();
+    painter.setPen(pen);
+    painter.setFont(font);
 }
 
 void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& paper,
@@ -352,12 +375,9 @@ void PaintRowsInto(QPainter& painter, const QRectF& target, const RowSet& rows, 
     // at (x, y); PaintCard draws it at `scale` when given a target of the
     // card's own shape.
     const QRectF card(QPointF(x, y) - source.topLeft() * scale, CardSize() * scale);
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
     const CardStyle style{kInk, kInk, QColor()};
     if (question)
-        PaintCard(painter, card, rows, RowSet{}, style);
+        PaintCard(painter, card, rows, RowSet{}, style, target);
     else
-        PaintCard(painter, card, RowSet{}, rows, style);
-    painter.restore();
+        PaintCard(painter, card, RowSet{}, rows, style, target);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+/// Writes a whole file at a path given byte for byte, as the system names
+/// it, never by a decoded name: a path whose bytes are Shift-JIS, or no
+/// encoding at all, is written at exactly those bytes, in a folder that is
+/// entered by its bytes too. A decoded name would turn every byte that does
+/// not decode into U+FFFD, so that "q\xFF.pdf" named the file
+/// "q\xEF\xBF\xBD.pdf", and two Shift-JIS names the same file.
+///
+/// The contents go into a new file beside the target, under a hidden name
+/// made for the purpose (never one that is there), and replace the target
+/// only once they are written, synced and closed without an error: on any
+/// failure the target stays as it was and the new file is removed. Returns
+/// a code and the system's error, never a sentence.
+
+#include <QByteArray>
+
+/// Why a file could not be saved.
+enum class SaveProblem {
+    None,
+    /// The path names a folder, or ends in "/".
+    Folder,
+    /// The path is the file that was to be kept: the same file by its
+    /// device and inode, whatever name leads to it (a hard link, a symbolic
+    /// link, "./q.txt" for "q.txt").
+    KeptFile,
+    /// The folder is not there, cannot be written, the disk is full, ...:
+    /// the system's error says which.
+    CannotWrite,
+};
+
+struct SaveResult {
+    SaveProblem problem = SaveProblem::None;
+    /// The errno of the failure, for CannotWrite.
+    int error = 0;
+};
+
+/// Whether `a` and `b` name one file that is there, by device and inode.
+bool SameFile(const QByteArray& a, const QByteArray& b);
+
+/// Saves `contents` as the whole file at `path`, in place of any file that
+/// is there, unless that file is the one at `keep` (when given). A file that
+/// is replaced keeps its permissions; a new one gets those of any new file
+/// (0666 less the umask).
+SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents,
+                      const QByteArray& keep = {});
