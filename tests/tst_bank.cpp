@@ -417,6 +417,34 @@ private slots:
         // bytes in such a file do not make it UTF-16.
         QTest::newRow("nul bytes in one-byte text") << literal("a\0b\r\n\0") << "UTF-8" << 0;
         QTest::newRow("nothing but nul bytes") << QByteArray(64, '\0') << "UTF-8" << 0;
+        // The choice is made over every byte, however late.
+        QTest::newRow("one bad byte after 1 MiB of utf-8")
+            << QString(350000, QChar(0x3042)).toUtf8() + "\xFF"
+            << "UTF-8" << 0;
+        QTest::newRow("shift-jis after a little utf-8 and 1 MiB of ascii")
+            << QString(3, QChar(0x3042)).toUtf8() + QByteArray(1 << 20, 'a') +
+                   ShiftJis("\r\n東京大阪名古屋")
+            << "Shift-JIS" << 0;
+        QTest::newRow("utf-16le without mark, a one-byte line end late")
+            << withoutMark(QString(40000, u'a'), QStringConverter::Utf16LE) + "a\n"
+            << "UTF-8" << 0;
+        QTest::newRow("utf-16le without mark, a closing bracket")
+            << withoutMark("「東京」\r\n", QStringConverter::Utf16LE) << "UTF-16LE" << 0;
+        // One LF and late NUL bytes at the other parity make UTF-16.
+        QTest::newRow("nul bytes after 64 KiB of one line")
+            << QByteArray(70000, 'a') + literal("\n\0b\0") << "UTF-16LE" << 0;
+        QTest::newRow("four-byte sequence cut at the end")
+            << QByteArray("abc\xF0\x9F\x98") << "Shift-JIS" << 0;
+        QTest::newRow("four bytes among kana")
+            << QStringLiteral("あ\U0001F600い").toUtf8() << "UTF-8" << 0;
+        QTest::newRow("utf-8 mark cut short") << QByteArray("\xEF\xBB") << "Shift-JIS" << 0;
+        QTest::newRow("utf-16le mark alone") << QByteArray("\xFF\xFE") << "UTF-16LE" << 2;
+        QTest::newRow("a lone lead byte") << QByteArray("\xFF") << "Shift-JIS" << 0;
+        QTest::newRow("1 MiB of shift-jis")
+            << ShiftJis(QString(500000, QChar(0x6F22))) << "Shift-JIS" << 0;
+        QTest::newRow("shift-jis, then 1 MiB of utf-8")
+            << ShiftJis(QStringLiteral("東京大阪")) + QString(350000, QChar(0x3042)).toUtf8()
+            << "UTF-8" << 0;
     }
     void detectEncoding() {
         QFETCH(QByteArray, bytes);
@@ -425,6 +453,99 @@ private slots:
         const EncodingChoice choice = DetectEncoding(bytes);
         QCOMPARE(QString::fromLatin1(EncodingName(choice.encoding)), encoding);
         QCOMPARE(choice.markLength, markLength);
+        // The same bytes fed in pieces, so that marks, characters and line
+        // ends are cut, decide alike.
+        for (qsizetype piece : {1, 2, 3, 5, 7, 4096, 65536}) {
+            EncodingDetector detector;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                detector.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            QCOMPARE(detector.choice(), choice);
+        }
+        // Told how many bytes come, the detector may end the UTF-8 test
+        // early, and decides alike.
+        for (qsizetype piece : {1, 7, 4096}) {
+            EncodingDetector detector;
+            detector.setMostBytes(bytes.size());
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                detector.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            QCOMPARE(detector.choice(), choice);
+        }
+    }
+
+    // A read in small pieces reads what one read of the whole file reads:
+    // the lines, what was left out and the encoding, where the pieces cut
+    // line ends, characters and the byte-order mark.
+    void readInPieces_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<qint64>("linesNotRead");
+        QTest::addColumn<qint64>("blankLinesAtEnd");
+        QTest::addColumn<QList<int>>("cutLines");
+        const QList<int> none;
+        const QByteArray lines201 = numberedLines(201).join("\r\n").toLatin1();
+        QTest::newRow("empty") << QByteArray() << "UTF-8" << 0 << qint64(0) << qint64(0) << none;
+        QTest::newRow("250 lines, blank lines at the end")
+            << numberedLines(250).join("\r\n").toLatin1() + "\r\n\r\n \r\n\t"
+            << "UTF-8" << 201 << qint64(49) << qint64(3) << none;
+        QTest::newRow("blank lines among lines after 201")
+            << lines201 + "\r\n\r\nx\r\n\r\n\r\ny\n\n\r"
+            << "UTF-8" << 201 << qint64(5) << qint64(2) << none;
+        QTest::newRow("a CR at the very end after 201 lines")
+            << lines201 + "\r\nx\r"
+            << "UTF-8" << 201 << qint64(1) << qint64(0) << none;
+        QTest::newRow("201 lines, then a hole of nul bytes")
+            << lines201 + "\r\n" + QByteArray(100000, '\0') << "UTF-8" << 201 << qint64(0)
+            << qint64(1) << none;
+        QTest::newRow("shift-jis after 201 lines of ascii")
+            << lines201 + "\r\n" + ShiftJis("東京\r\n") << "Shift-JIS" << 201 << qint64(1)
+            << qint64(0) << none;
+        QTest::newRow("250 lines of utf-16le without mark, blank lines at the end")
+            << withoutMark(numberedLines(250).join("\r\n") + "\r\n \r\n\r\n",
+                           QStringConverter::Utf16LE)
+            << "UTF-16LE" << 201 << qint64(49) << qint64(2) << none;
+        QTest::newRow("utf-16be with mark, an odd byte after 201 lines")
+            << utf16(numberedLines(201).join("\n") + "\n\n", QStringConverter::Utf16BE) + "x"
+            << "UTF-16BE" << 201 << qint64(2) << qint64(0) << none;
+        QTest::newRow("utf-16le without mark, closing brackets")
+            << withoutMark("「東京」\r\n「大阪」\r\n」", QStringConverter::Utf16LE) << "UTF-16LE"
+            << 3 << qint64(0) << qint64(0) << none;
+        const QString kanji(5000, QChar(0x6F22));
+        QTest::newRow("a line of 5,000 kanji in utf-8")
+            << (QStringLiteral("t\r\n") + kanji + QStringLiteral("\r\nq")).toUtf8() << "UTF-8" << 3
+            << qint64(0) << qint64(0) << QList<int>{2};
+        QTest::newRow("a line of 5,000 kanji in shift-jis")
+            << ShiftJis(QStringLiteral("t\r\n") + kanji + QStringLiteral("\r\nq")) << "Shift-JIS"
+            << 3 << qint64(0) << qint64(0) << QList<int>{2};
+        QTest::newRow("a line of 5,000 kanji in utf-16be")
+            << utf16(QStringLiteral("t\r\n") + kanji + QStringLiteral("\r\nq"),
+                     QStringConverter::Utf16BE)
+            << "UTF-16BE" << 3 << qint64(0) << qint64(0) << QList<int>{2};
+        QTest::newRow("a line of 100,000 bytes of ascii")
+            << "t\r\n" + QByteArray(100000, 'a') + "\r\nq"
+            << "UTF-8" << 3 << qint64(0) << qint64(0) << QList<int>{2};
+    }
+    void readInPieces() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(int, lineCount);
+        QFETCH(qint64, linesNotRead);
+        QFETCH(qint64, blankLinesAtEnd);
+        QFETCH(QList<int>, cutLines);
+        const QuestionFileText whole = readBuffer(bytes);
+        QCOMPARE(whole.problem, LoadProblem::None);
+        QCOMPARE(QString::fromLatin1(EncodingName(whole.encoding)), encoding);
+        QCOMPARE(whole.lines.size(), lineCount);
+        QCOMPARE(whole.linesNotRead, linesNotRead);
+        QCOMPARE(whole.blankLinesAtEnd, blankLinesAtEnd);
+        QCOMPARE(whole.cutLines, cutLines);
+        for (qsizetype chunkSize : {1, 2, 3, 5, 8, 9, 17, 4096}) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QCOMPARE(ReadQuestionFile(buffer, kMaxLines, chunkSize), whole);
+        }
+        TrickleDevice trickle(bytes, 3);
+        QCOMPARE(ReadQuestionFile(trickle, kMaxLines, 5), whole);
     }
 
     void decode_data() {

@@ -327,6 +327,39 @@ private slots:
             QVERIFY2(late >= 0, qPrintable(QString::number(late)));
     }
 
+    // Relaxed calls among precise ones: each in the order of its deadline,
+    // never before it, a cancelled one never, also where a precise deadline
+    // follows a relaxed one closer than the wake may come late.
+    void realRelaxedDeadlines() {
+        SilentQtPlatform platform;
+        QEventLoop loop;
+        QStringList called;
+        QList<qint64> lateNs;
+        const qint64 now = platform.monotonicNs();
+        const auto at = [&](const QString& name, qint64 deadlineNs, bool relaxed) {
+            const auto call = [&, name, deadlineNs] {
+                lateNs << MonotonicNs() - deadlineNs;
+                called << name;
+                if (name == "last")
+                    loop.quit();
+            };
+            return relaxed ? platform.scheduleRelaxed(deadlineNs, call)
+                           : platform.schedule(deadlineNs, call);
+        };
+        at("last", now + 30'000'000, false);
+        at("relaxed 10 ms", now + 10'000'000, true);
+        at("precise 10.05 ms", now + 10'050'000, false);
+        const Platform::TimerId cancelled = at("cancelled", now + 5'000'000, true);
+        at("relaxed 20 ms", now + 20'000'000, true);
+        at("relaxed past", now - 1'000'000, true);
+        platform.cancel(cancelled);
+        QVERIFY(Exec(loop));
+        QCOMPARE(called, (QStringList{"relaxed past", "relaxed 10 ms", "precise 10.05 ms",
+                                      "relaxed 20 ms", "last"}));
+        for (qint64 late : lateNs)
+            QVERIFY2(late >= 0, qPrintable(QString::number(late)));
+    }
+
     // A deadline that a call schedules for a moment that has come is not
     // called inside the same wake: a run of no time lets the event loop
     // handle what is pending now and then.

@@ -74,43 +74,79 @@ bool asciiWord(const uchar* p) {
     return (word & 0x8080808080808080ull) == 0;
 }
 
-// Whether the bytes are UTF-8: well-formed sequences with at most one bad
-// byte per eight bytes of multi-byte sequences, or ASCII alone. ASCII runs
-// are skipped eight bytes at a time, since a file is mostly ASCII and the
-// whole of up to 64 MiB is looked at.
-bool looksUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype n = bytes.size();
+// Whether the 32 bytes at `p` are all ASCII: a file is mostly ASCII, and up
+// to 64 MiB of it are looked at.
+bool asciiBlock(const uchar* p) {
+    std::array<quint64, 4> words{};
+    std::memcpy(words.data(), p, sizeof words);
+    return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+}
+
+// The UTF-8 test over `n` bytes at `p`: adds the bytes of well-formed
+// multi-byte sequences to `good` and the bytes of ill-formed parts to
+// `bad`. Unless `last`, a sequence that runs past the end is left for the
+// next bytes, and the number of bytes taken is returned.
+qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& goodBytes, qint64& badBytes) {
+    // Counted in locals: the bytes could alias the counters otherwise.
     qint64 good = 0;
     qint64 bad = 0;
+    const auto done = [&](qsizetype taken) {
+        goodBytes += good;
+        badBytes += bad;
+        return taken;
+    };
     qsizetype i = 0;
     while (i < n) {
-        if (i + 8 <= n && asciiWord(p + i)) {
-            i += 8;
-            continue;
-        }
         const uchar b = p[i];
         if (b < 0x80) {
-            ++i;
+            // Runs of ASCII are skipped many bytes at a time; Japanese text
+            // does not try.
+            if (i + 32 <= n && asciiBlock(p + i))
+                i += 32;
+            else if (i + 8 <= n && asciiWord(p + i))
+                i += 8;
+            else
+                ++i;
             continue;
         }
         // Kana, kanji and full-width forms are three bytes with a lead of
         // E1 to EC, EE or EF, whose second byte has no further limit: the
         // common case, taken without the general step.
-        if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-            (p[i + 2] & 0xC0) == 0x80) {
-            good += 3;
-            i += 3;
-            continue;
+        // A run of them is taken in a loop of its own, each character by
+        // one test of its three bytes.
+        if (b >= 0xE1 && b != 0xED && b <= 0xEF) {
+            const qsizetype from = i;
+            while (i + 4 <= n) {
+                quint32 word = 0;
+                std::memcpy(&word, p + i, sizeof word);
+                word = qFromLittleEndian(word);
+                const quint32 lead = word & 0xFF;
+                if ((word & 0x00C0C0F0u) != 0x008080E0u || lead == 0xE0 || lead == 0xED)
+                    break;
+                i += 3;
+            }
+            if (i == from && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80)
+                i += 3;
+            if (i != from) {
+                good += i - from;
+                continue;
+            }
         }
         char32_t codePoint = 0;
         const int step = utf8Step(p, n, i, codePoint);
+        // A part cut by the end of these bytes may go on in the next ones.
+        if (!last && step < 0 && i - step >= n)
+            return done(i);
         if (step > 1)
             good += step;
         else if (step < 0)
             bad -= step;
         i += step > 0 ? step : -step;
     }
+    return done(i);
+}
+
+bool utf8Verdict(qint64 good, qint64 bad) {
     return bad == 0 || (good > 0 && bad * 8 <= good);
 }
 
@@ -130,61 +166,167 @@ int flaggedBytes(quint64 flags) {
     return int(((flags >> 7) * 0x0101010101010101ull) >> 56);
 }
 
+} // namespace
+
 // UTF-16 without a mark: NUL bytes mostly at one parity (the high bytes of
 // ASCII characters) and no CR or LF byte at that parity, where in UTF-16 it
 // would make a character of U+0A00 to U+0AFF or U+0D00 to U+0DFF. In text of
 // one byte per character a CR LF pair always puts one of its bytes at each
-// parity, so a file with CR LF line ends is never taken for UTF-16.
-std::optional<TextEncoding> looksUtf16(QByteArrayView bytes) {
-    if (!bytes.contains('\0'))
-        return std::nullopt;
-    std::array<qint64, 2> zeros{};
-    std::array<qint64, 2> lineEnds{};
+// parity, so a file with CR LF line ends is never taken for UTF-16, and the
+// count stops at the first such pair.
+void EncodingDetector::countUtf16(QByteArrayView bytes) {
+    // In pieces of 4 KiB, so that a count ruled out stops soon.
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        if (lineEnds[0] > 0 && lineEnds[1] > 0)
+            return;
+        countUtf16Piece(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
+        offset += std::min(kPiece, bytes.size() - at);
+    }
+}
+
+void EncodingDetector::countUtf16Piece(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
-    // Eight bytes at a time, since a sparse file of 64 MiB of NUL bytes
-    // comes through here. Byte k of the word is bits 8k to 8k + 7.
+    const auto one = [&](qsizetype i) {
+        const std::size_t parity = std::size_t((offset + i) & 1);
+        zeros[parity] += p[i] == 0;
+        lineEnds[parity] += p[i] == '\r' || p[i] == '\n';
+    };
+    qsizetype i = 0;
+    if (offset % 2 != 0 && n > 0)
+        one(i++);
+    // Eight bytes at a time from an even offset, since a sparse file of
+    // 64 MiB of NUL bytes comes through here. Byte k of the word is bits 8k
+    // to 8k + 7.
     constexpr quint64 kEven = 0x0080008000800080ull;
     constexpr quint64 kOdd = kEven << 8;
-    qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 word = 0;
         std::memcpy(&word, p + i, sizeof word);
         word = qFromLittleEndian(word);
-        const quint64 nul = zeroBytes(word);
+        if (word == 0) {
+            zeros[0] += 4;
+            zeros[1] += 4;
+            continue;
+        }
+        const quint64 zero = zeroBytes(word);
         const quint64 end =
             zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Dull) | zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull);
-        zeros[0] += flaggedBytes(nul & kEven);
-        zeros[1] += flaggedBytes(nul & kOdd);
+        zeros[0] += flaggedBytes(zero & kEven);
+        zeros[1] += flaggedBytes(zero & kOdd);
         lineEnds[0] += flaggedBytes(end & kEven);
         lineEnds[1] += flaggedBytes(end & kOdd);
     }
-    for (; i < n; ++i) {
-        zeros[std::size_t(i & 1)] += p[i] == 0;
-        lineEnds[std::size_t(i & 1)] += p[i] == '\r' || p[i] == '\n';
-    }
-    // Little-endian puts the high byte second, at the odd offsets.
-    if (zeros[1] > zeros[0] && lineEnds[1] == 0)
-        return TextEncoding::Utf16Le;
-    if (zeros[0] > zeros[1] && lineEnds[0] == 0)
-        return TextEncoding::Utf16Be;
-    return std::nullopt;
+    for (; i < n; ++i)
+        one(i);
+    nul = nul || zeros[0] + zeros[1] > 0;
 }
 
-} // namespace
+void EncodingDetector::checkUtf8(QByteArrayView bytes) {
+    if (utf8Settled)
+        return;
+    if (most >= 0) {
+        // What the bytes still to come could change at most: once they
+        // cannot turn the verdict, the test ends.
+        const qint64 rest = std::max<qint64>(most - offset, 0) + bytes.size() + carryLength;
+        if ((bad > 0 && bad * 8 > good + rest) || (good > 0 && (bad + rest) * 8 <= good)) {
+            utf8Settled = true;
+            settledUtf8 = utf8Verdict(good, bad);
+            return;
+        }
+    }
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype from = 0;
+    if (carryLength > 0) {
+        // The cut sequence with the first bytes that follow it, at most
+        // three, which complete any sequence that the carry begins.
+        std::array<uchar, 8> joined{};
+        std::memcpy(joined.data(), carry.data(), std::size_t(carryLength));
+        const qsizetype borrowed = std::min<qsizetype>(n, 3);
+        std::memcpy(joined.data() + carryLength, p, std::size_t(borrowed));
+        const qsizetype length = carryLength + borrowed;
+        qsizetype i = 0;
+        while (i < carryLength) {
+            char32_t codePoint = 0;
+            const int step = utf8Step(joined.data(), length, i, codePoint);
+            if (step < 0 && i - step >= length) {
+                // Still cut: these bytes were too few to finish it.
+                carryLength = length - i;
+                std::memmove(carry.data(), joined.data() + i, std::size_t(carryLength));
+                return;
+            }
+            if (step > 1)
+                good += step;
+            else if (step < 0)
+                bad -= step;
+            i += step > 0 ? step : -step;
+        }
+        from = i - carryLength;
+        carryLength = 0;
+    }
+    const qsizetype taken = scanUtf8(p + from, n - from, false, good, bad);
+    carryLength = n - from - taken;
+    std::memcpy(carry.data(), p + from + taken, std::size_t(carryLength));
+}
+
+void EncodingDetector::feed(QByteArrayView bytes) {
+    if (decided() || bytes.isEmpty())
+        return;
+    // The mark is told by the first two or three bytes, which may come in
+    // more than one piece.
+    for (qsizetype i = 0; headLength < qsizetype(head.size()) && i < bytes.size(); ++i)
+        head[std::size_t(headLength++)] = bytes[i];
+    const QByteArrayView start(head.data(), headLength);
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        markLength = 3;
+        marked = TextEncoding::Utf8;
+    } else if (start.startsWith("\xFF\xFE")) {
+        markLength = 2;
+        marked = TextEncoding::Utf16Le;
+    } else if (start.startsWith("\xFE\xFF")) {
+        markLength = 2;
+        marked = TextEncoding::Utf16Be;
+    }
+    if (decided())
+        return;
+    const qint64 next = offset + bytes.size();
+    countUtf16(bytes);
+    offset = next;
+    checkUtf8(bytes);
+}
+
+bool EncodingDetector::mayBeUtf16(TextEncoding order) const {
+    if (decided())
+        return false;
+    if (order == TextEncoding::Utf16Le)
+        return lineEnds[1] == 0;
+    if (order == TextEncoding::Utf16Be)
+        return lineEnds[0] == 0;
+    return false;
+}
+
+EncodingChoice EncodingDetector::choice() const {
+    if (decided())
+        return {marked, markLength};
+    // Little-endian puts the high byte second, at the odd offsets.
+    if (nul && zeros[1] > zeros[0] && lineEnds[1] == 0)
+        return {TextEncoding::Utf16Le, 0};
+    if (nul && zeros[0] > zeros[1] && lineEnds[0] == 0)
+        return {TextEncoding::Utf16Be, 0};
+    if (utf8Settled)
+        return {settledUtf8 ? TextEncoding::Utf8 : TextEncoding::ShiftJis, 0};
+    qint64 allGood = good;
+    qint64 allBad = bad;
+    scanUtf8(carry.data(), carryLength, true, allGood, allBad);
+    return {utf8Verdict(allGood, allBad) ? TextEncoding::Utf8 : TextEncoding::ShiftJis, 0};
+}
 
 EncodingChoice DetectEncoding(QByteArrayView bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {TextEncoding::Utf8, 3};
-    if (bytes.startsWith("\xFF\xFE"))
-        return {TextEncoding::Utf16Le, 2};
-    if (bytes.startsWith("\xFE\xFF"))
-        return {TextEncoding::Utf16Be, 2};
-    if (const std::optional<TextEncoding> utf16 = looksUtf16(bytes))
-        return {*utf16, 0};
-    if (looksUtf8(bytes))
-        return {TextEncoding::Utf8, 0};
-    return {TextEncoding::ShiftJis, 0};
+    EncodingDetector detector;
+    detector.feed(bytes);
+    return detector.choice();
 }
 
 const char* EncodingName(TextEncoding encoding) {

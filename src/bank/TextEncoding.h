@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QtGlobal>
 
+#include <array>
+
 /// Telling which of the four encodings of question files a run of bytes is
 /// in, and decoding bytes in it to Unicode. Works on bytes in memory only:
 /// knows nothing of devices, lines or the bank, and splits nothing.
@@ -37,6 +39,55 @@ struct EncodingChoice {
 ///   UTF-8, but text in UTF-8 made of full-width forms ("［１／２］") often is
 ///   well-formed Shift-JIS, so well-formed UTF-8 wins.
 EncodingChoice DetectEncoding(QByteArrayView bytes);
+
+/// DetectEncoding over bytes that come in pieces: the pieces fed one after
+/// another decide as DetectEncoding decides over all of them together,
+/// wherever they are cut, and nothing of them is kept but a few bytes of a
+/// character cut in two. Knows nothing of lines or devices.
+///
+/// Once the bytes begin with a byte-order mark the choice is made and the
+/// rest is not looked at; once CR or LF bytes stand at both parities UTF-16
+/// is ruled out and only the UTF-8 test goes on.
+class EncodingDetector {
+public:
+    /// Says that no more than `bytes` bytes will be fed in all, so that the
+    /// UTF-8 test may end once the bytes left could not change its verdict
+    /// (in Shift-JIS text, after about an eighth of the bound).
+    void setMostBytes(qint64 bytes) { most = bytes; }
+    /// Takes the next bytes.
+    void feed(QByteArrayView bytes);
+    /// Whether the choice is made whatever bytes follow (a byte-order mark).
+    bool decided() const { return markLength > 0; }
+    /// Whether the bytes so far could still be UTF-16 without a mark in the
+    /// given byte order; false once a mark has decided otherwise.
+    bool mayBeUtf16(TextEncoding order) const;
+    /// The choice over all the bytes fed.
+    EncodingChoice choice() const;
+
+private:
+    void countUtf16(QByteArrayView bytes);
+    void countUtf16Piece(QByteArrayView bytes);
+    void checkUtf8(QByteArrayView bytes);
+
+    // The first three bytes, for the mark.
+    std::array<char, 3> head{};
+    qsizetype headLength = 0;
+    qsizetype markLength = 0;
+    TextEncoding marked = TextEncoding::Utf8;
+    qint64 offset = 0; // bytes fed so far, for the parity of the next one
+    bool nul = false;
+    std::array<qint64, 2> zeros{};
+    std::array<qint64, 2> lineEnds{};
+    // The UTF-8 test: bytes of good multi-byte sequences, bad bytes, and
+    // the bytes of a sequence that the last piece cut.
+    qint64 good = 0;
+    qint64 bad = 0;
+    std::array<uchar, 8> carry{};
+    qsizetype carryLength = 0;
+    qint64 most = -1;
+    bool utf8Settled = false;
+    bool settledUtf8 = false;
+};
 
 /// A short name of an encoding for figures and tests: "Shift-JIS", "UTF-8",
 /// "UTF-16LE", "UTF-16BE".

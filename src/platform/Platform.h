@@ -62,6 +62,14 @@ public:
     /// after what was pending, never inside schedule. Calls with one
     /// deadline come in the order in which they were scheduled.
     virtual TimerId schedule(qint64 deadlineNs, std::function<void()> callback) = 0;
+    /// As schedule, for a call that may come a fraction of a millisecond
+    /// after its deadline (never before it), where waiting out the last of
+    /// the time on the clock would cost the processor: a display's steps,
+    /// not the drill's deadlines. The same as schedule unless a platform
+    /// says otherwise.
+    virtual TimerId scheduleRelaxed(qint64 deadlineNs, std::function<void()> callback) {
+        return schedule(deadlineNs, std::move(callback));
+    }
     /// Cancels the call `id`: it does not come. Nothing for one that has
     /// come or has been cancelled already, or for 0.
     virtual void cancel(TimerId id) = 0;

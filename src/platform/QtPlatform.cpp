@@ -80,12 +80,13 @@ public:
         return 0;
     }
 
-    void arm(qint64 deadlineNs) {
+    /// Arms for `deadlineNs`, ahead of it by the lead where `lead`.
+    void arm(qint64 deadlineNs, bool lead = true) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at
             // once.
-            deadlineNs = std::max<qint64>(deadlineNs - kLeadNs, 1);
+            deadlineNs = std::max<qint64>(deadlineNs - (lead ? kLeadNs : 0), 1);
             itimerspec expiry{};
             expiry.it_value.tv_sec = time_t(deadlineNs / 1'000'000'000);
             expiry.it_value.tv_nsec = long(deadlineNs % 1'000'000'000);
@@ -162,12 +163,20 @@ Platform::TimerId QtPlatform::schedule(qint64 deadlineNs, std::function<void()> 
     return id;
 }
 
+Platform::TimerId QtPlatform::scheduleRelaxed(qint64 deadlineNs, std::function<void()> callback) {
+    const TimerId id = schedule(deadlineNs, std::move(callback));
+    relaxed.insert(id);
+    arm();
+    return id;
+}
+
 void QtPlatform::cancel(TimerId id) {
     const auto found = deadlines.find(id);
     if (found == deadlines.end())
         return;
     calls.erase(std::pair(found->second, id));
     deadlines.erase(found);
+    relaxed.erase(id);
     arm();
 }
 
@@ -179,7 +188,9 @@ void QtPlatform::arm() {
     }
     if (!wake)
         wake = std::make_unique<Wake>([this] { runDue(); });
-    wake->arm(calls.begin()->first.first);
+    // A relaxed call first is woken for at its deadline, not ahead of it.
+    const auto& [deadline, id] = calls.begin()->first;
+    wake->arm(deadline, !relaxed.contains(id));
 }
 
 void QtPlatform::runDue() {
@@ -192,7 +203,8 @@ void QtPlatform::runDue() {
         // clock, never early.
         const qint64 earliest = calls.begin()->first.first;
         const qint64 now = MonotonicNs();
-        if (earliest > now && earliest - now <= wake->leadNs()) {
+        if (earliest > now && earliest - now <= wake->leadNs() &&
+            !relaxed.contains(calls.begin()->first.second)) {
             while (MonotonicNs() < earliest) {
             }
         }
@@ -206,6 +218,7 @@ void QtPlatform::runDue() {
             break;
         auto call = std::move(due->second);
         deadlines.erase(due->first.second);
+        relaxed.erase(due->first.second);
         calls.erase(due);
         call();
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 /// The Platform of the running program, on Qt and the C++ library: the
 /// monotonic clock of MonotonicNs, deadlines that Qt's event loop calls, the
@@ -46,6 +47,9 @@ public:
 
     qint64 monotonicNs() override;
     TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override;
+    /// Wakes at the deadline itself, with no lead to wait out: some 0.1 ms
+    /// late, for no processor time.
+    TimerId scheduleRelaxed(qint64 deadlineNs, std::function<void()> callback) override;
     void cancel(TimerId id) override;
     void beep() override;
     void seedRandom() override;
@@ -72,6 +76,8 @@ private:
     // By deadline, then in the order scheduled.
     std::map<std::pair<qint64, TimerId>, std::function<void()>> calls;
     std::unordered_map<TimerId, qint64> deadlines;
+    // The calls of scheduleRelaxed.
+    std::unordered_set<TimerId> relaxed;
     std::unique_ptr<Wake> wake;
 
     void runDue();

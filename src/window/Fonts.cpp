@@ -42,6 +42,72 @@ bool needsNoInk(QStringView cluster) {
     return true;
 }
 
+// Whether the face that `font` itself resolves to has a glyph with ink for
+// `cluster`, asked of its character map and its outlines directly: the
+// common case of a character that the row face has, answered without laying
+// the text out. A cluster of one character that the face maps is laid out
+// in that face, so the answer is the layout's; false says only that the
+// layout must be asked. The face is opened once per family.
+bool ownFaceInks(const QFont& font, QStringView cluster) {
+    const char32_t code =
+        cluster.size() == 1 ? cluster[0].unicode()
+        : cluster.size() == 2 && cluster[0].isHighSurrogate() && cluster[1].isLowSurrogate()
+            ? QChar::surrogateToUcs4(cluster[0], cluster[1])
+            : 0;
+    if (code == 0 || QChar::isMark(code))
+        return false;
+    static QHash<QString, QRawFont> faces;
+    auto face = faces.constFind(font.family());
+    if (face == faces.constEnd())
+        face = faces.insert(font.family(), QRawFont::fromFont(font));
+    if (!face->isValid() || !face->supportsCharacter(code))
+        return false;
+    const QList<quint32> glyphs = face->glyphIndexesForString(cluster.toString());
+    return glyphs.size() == 1 && glyphs[0] != 0 && !face->pathForGlyph(glyphs[0]).isEmpty();
+}
+
+// Whether a family is installed, asked of the font database once: each ask
+// goes through fontconfig's substitutions, and every character that the
+// row face lacks asks of each substitute.
+bool installed(const QString& family) {
+    static QHash<QString, bool> families;
+    auto found = families.constFind(family);
+    if (found == families.constEnd())
+        found = families.insert(family, QFontDatabase::hasFamily(family));
+    return *found;
+}
+
+// Which face draws a cluster in a row of one family, and whether it draws
+// it with ink.
+struct RowChoice {
+    int substitute = -1; // the index of the substitute; -1 for the row face
+    bool inked = false;
+};
+
+RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
+    // Which face draws a character depends on the family, not on the size:
+    // the answer is kept per family and character.
+    static QHash<QString, RowChoice> chosen;
+    const QString key = rowFont.family() + QLatin1Char('\n') + cluster.toString();
+    if (const auto found = chosen.constFind(key); found != chosen.constEnd())
+        return *found;
+    RowChoice choice;
+    if (needsNoInk(cluster) || ownFaceInks(rowFont, cluster) || inks(rowFont, cluster)) {
+        choice.inked = true;
+    } else {
+        const QStringList substitutes = QFont::substitutes(rowFont.family());
+        for (int k = 0; k < substitutes.size(); ++k) {
+            QFont face(rowFont);
+            face.setFamilies({substitutes[k]});
+            if (installed(substitutes[k]) && (ownFaceInks(face, cluster) || inks(face, cluster))) {
+                choice = {k, true};
+                break;
+            }
+        }
+    }
+    return *chosen.insert(key, choice);
+}
+
 } // namespace
 
 void RegisterFontSubstitutes() {
@@ -63,44 +129,19 @@ void RegisterFontSubstitutes() {
 }
 
 QFont RowFaceFor(const QFont& rowFont, QStringView cluster) {
-    // Which face draws a character depends on the family, not on the size:
-    // the answer is kept per family and character, as the index of the
-    // substitute (-1 for the row's own face).
-    static QHash<QString, int> chosen;
-    const QString key = rowFont.family() + QLatin1Char('\n') + cluster.toString();
-    auto found = chosen.constFind(key);
-    if (found == chosen.constEnd()) {
-        const QStringList substitutes = QFont::substitutes(rowFont.family());
-        int choice = -1;
-        if (!needsNoInk(cluster) && !inks(rowFont, cluster)) {
-            for (int k = 0; k < substitutes.size(); ++k) {
-                QFont face(rowFont);
-                face.setFamilies({substitutes[k]});
-                if (QFontDatabase::hasFamily(substitutes[k]) && inks(face, cluster)) {
-                    choice = k;
-                    break;
-                }
-            }
-        }
-        found = chosen.insert(key, choice);
-    }
     // Every character of a row asks at each of its renderings; most are the
     // row face's own, and only those that are not read the substitutes.
-    if (*found < 0)
+    const RowChoice choice = rowChoice(rowFont, cluster);
+    if (choice.substitute < 0)
         return rowFont;
     QFont face(rowFont);
-    face.setFamilies({QFont::substitutes(rowFont.family())[*found]});
+    face.setFamilies({QFont::substitutes(rowFont.family())[choice.substitute]});
     return face;
 }
 
 bool RowFacesDraw(QStringView cluster) {
-    static QHash<QString, bool> drawn;
-    const QString key = cluster.toString();
-    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
-        return *found;
     RegisterFontSubstitutes();
-    const QFont rowFont(kRowFace);
-    const bool ink = needsNoInk(cluster) || inks(RowFaceFor(rowFont, cluster), cluster);
-    drawn.insert(key, ink);
-    return ink;
+    // The face that draws the cluster was chosen for having ink for it, or
+    // is the row face, which has ink for it or is the last resort.
+    return rowChoice(QFont(kRowFace), cluster).inked;
 }

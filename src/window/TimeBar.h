@@ -3,7 +3,9 @@
 #include "drill/DrillView.h"
 #include "platform/Platform.h"
 
+#include <QPixmap>
 #include <QProgressBar>
+#include <QStaticText>
 
 #include <optional>
 
@@ -13,6 +15,14 @@
 /// every tenth of a second while the wait has time left and the bar is
 /// shown, and schedules nothing otherwise: not for a wait that lasts until
 /// the teacher moves on, nor once the deadline has passed.
+///
+/// It paints itself from two pictures of the style's bar, empty and full,
+/// made once for its size and colours, and its words laid out once for each
+/// text: a step repaints only the columns that the bar's end crossed and
+/// the words, and nothing behind the bar (it is opaque). The progress
+/// bar's own value follows the wait as it is shown, not each step, which
+/// would repaint it whole; what it draws and says (text()) follows each
+/// step. It does not show a busy bar nor stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -27,14 +37,35 @@ public:
     /// Shows `wait`; none empties the bar.
     void showWait(const std::optional<DrillWait>& wait);
 
+    /// The words on the bar now.
+    QString text() const override { return words.text(); }
+    /// Where the bar is now, from kFull down to 0.
+    int shownValue() const { return shown; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Platform& platform;
     std::optional<DrillWait> wait;
     Platform::TimerId nextStep = 0;
 
+    // The style's bar, empty and full, and what they were made for.
+    QPixmap empty;
+    QPixmap full;
+    QSize madeFor;
+    qreal madeAtRatio = 0;
+    // What the bar shows, and its words as laid out.
+    int shown = 0;
+    QStaticText words;
+
     void step();
+    void show(int value, const QString& text);
+    void makePictures();
+    int filledWidth(int value) const;
+    QPointF wordsAt() const;
+    QRect wordsRect() const;
 };
