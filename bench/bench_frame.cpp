@@ -29,15 +29,15 @@
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "classroom/BoardWindow.h"
+#include "classroom/TeacherView.h"
 #include "layout/Layout.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MonotonicClock.h"
 #include "platform/QtPlatform.h"
 #include "window/Board.h"
 #include "window/BoardView.h"
-#include "window/BoardWindow.h"
-#include "window/MainWindow.h"
 #include "window/RowLabel.h"
-#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,13 +5,13 @@
 // file is loaded.
 
 #include "app/Check.h"
+#include "classroom/TeacherView.h"
 #include "print/PrintLayout.h"
 #include "support/Files.h"
 #include "support/WindowDriver.h"
 #include "window/CardPreview.h"
 #include "window/Messages.h"
 #include "window/PrintPreview.h"
-#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,13 +5,13 @@
 // and the marks. Keys and clicks go to the window that is active, as a
 // presenter's remote sends them.
 
+#include "classroom/BoardWindow.h"
+#include "classroom/TeacherView.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 #include "window/BoardView.h"
-#include "window/BoardWindow.h"
 #include "window/Messages.h"
-#include "window/TeacherView.h"
 #include "window/TimeBar.h"
 
 #include <QAbstractButton>
@@ -240,6 +240,15 @@ private slots:
                 }
             }
             QCOMPARE(board->findChild<Board*>()->lines(), control<Board>(Role::Board)->lines());
+            // Both draw the one lesson's picture.
+            const BoardPicture& lesson = window->lessonShown().board();
+            QCOMPARE(board->findChild<Board*>()->lines(), lesson.header);
+            QCOMPARE(rowOf(board, Role::QuestionMain)->text(), lesson.question.row[0]);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->text(), lesson.answer.row[0]);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->isVisibleTo(board), lesson.answerShown);
+            QCOMPARE(rowOf(board, Role::AnswerMain)->palette().color(QPalette::WindowText),
+                     lesson.answerInk);
+            QCOMPARE(board->findChild<QWidget*>("PausedSign")->isVisibleTo(board), lesson.paused);
         };
         // Every 250 ms of a run of three questions of one second each.
         for (qint64 t = 250; t < 6000; t += 250) {
@@ -626,6 +635,64 @@ private slots:
         press(Qt::Key_Return);
         press(Qt::Key_F5);
         QVERIFY(window->runState().isRunning());
+    }
+
+    // The teacher types a speed into the teacher's view, Enter, F5 and M,
+    // as in the window: the keys are commands once the typing has ended,
+    // whichever window is active, the one window hidden behind the board
+    // alone or shown beside the view. The speed stays as typed, the question
+    // is marked, and a start after the run is not refused.
+    void typedSpeedThenStartAndMarkInTheTeacherView_data() {
+        QTest::addColumn<bool>("twoScreens");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("the board alone on the projector, Enter and F5") << true << true;
+        QTest::newRow("the board alone on the projector, スタート clicked") << true << false;
+        QTest::newRow("one screen, the view beside the window, Enter and F5") << false << true;
+        QTest::newRow("one screen, the view beside the window, スタート clicked") << false << false;
+    }
+    void typedSpeedThenStartAndMarkInTheTeacherView() {
+        QFETCH(bool, twoScreens);
+        QFETCH(bool, byKey);
+        if (!twoScreens) {
+            SetOffscreenConfiguration(WithoutScreen(screens, "1 projector"));
+            QCoreApplication::processEvents();
+        }
+        open("2 laptop");
+        load("tashizan.txt");
+        if (twoScreens) {
+            boardAlone();
+            QVERIFY(window->isHidden());
+        } else {
+            press(Qt::Key_T, Qt::ControlModifier);
+            activate(teacher());
+        }
+        QCOMPARE(QApplication::activeWindow(), teacher());
+        auto* speedBox = inTeacher<QComboBox>("Teacher.Combo1");
+        QTest::mouseClick(speedBox->lineEdit(), Qt::LeftButton);
+        QVERIFY(speedBox->hasFocus());
+        speedBox->lineEdit()->selectAll();
+        for (const Qt::Key key : {Qt::Key_0, Qt::Key_Period, Qt::Key_5})
+            press(key);
+        // While typing, F5 is no start.
+        press(Qt::Key_F5);
+        QVERIFY(!window->runState().isRunning());
+        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        if (byKey) {
+            press(Qt::Key_Return);
+            press(Qt::Key_F5);
+        } else {
+            QTest::mouseClick(teacherTwin(Role::StartButton), Qt::LeftButton);
+        }
+        QVERIFY(window->runState().isRunning());
+        press(Qt::Key_M);
+        QCOMPARE(speedBox->currentText(), QString("0.5"));
+        QCOMPARE(control<QComboBox>(Role::SpeedBox)->currentText(), QString("0.5"));
+        QCOMPARE(window->runState().markedPairs().size(), std::size_t(1));
+        QVERIFY(teacherButton("Teacher.MarkButton")->isChecked());
+        finishRun();
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        QVERIFY(window->questionBank().lineCount() > 0);
     }
 
     // M, or もう一度 in the teacher's view, marks the question on the board,

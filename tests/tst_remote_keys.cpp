@@ -103,6 +103,40 @@ private slots:
         QCOMPARE(platform->randomDraws, 42);
     }
 
+    // A remote's key whose command is closed does nothing wherever the
+    // focus is: B, "." and PageUp with no run, F5 before a load. The file
+    // list keeps the file chosen and its place, as it does when the command
+    // acts.
+    void closedCommandsTakeTheirKeys_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("B") << Qt::Key_B << true;
+        QTest::newRow(".") << Qt::Key_Period << true;
+        QTest::newRow("PageUp") << Qt::Key_PageUp << true;
+        QTest::newRow("F5 before a load") << Qt::Key_F5 << false;
+    }
+    void closedCommandsTakeTheirKeys() {
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, loaded);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            QVERIFY(WriteFile(path(name), DrillFile(QString::fromLatin1(name), 2)));
+        openWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        if (loaded)
+            load("drill.txt");
+        auto* list = control<QListWidget>(Role::FileList);
+        list->setFocus();
+        // Chosen as a click chooses it: current and selected.
+        list->setCurrentItem(list->findItems("c.txt", Qt::MatchExactly).value(0));
+        press(key);
+        QCOMPARE(list->currentItem()->text(), QString("c.txt"));
+        QCOMPARE(list->selectedItems().value(0)->text(), QString("c.txt"));
+        QVERIFY(!window->runState().isRunning());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            QVERIFY(QFile::remove(path(name)));
+    }
+
     // A speed picked from the list is no typing: "." and B pause and resume
     // the drill, and the box keeps what was picked; PageUp and PageDown
     // step while paused.

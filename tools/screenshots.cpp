@@ -12,12 +12,12 @@
 //
 //   karinam_screenshots [--classroom] SAMPLES_FOLDER OUTPUT_FOLDER
 
+#include "classroom/BoardWindow.h"
+#include "classroom/TeacherView.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FakePlatform.h"
-#include "window/BoardWindow.h"
 #include "window/CardPreview.h"
 #include "window/Design.h"
-#include "window/MainWindow.h"
-#include "window/TeacherView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/QtPlatform.h"
-#include "window/MainWindow.h"
 #include "window/WindowWatch.h"
 
 #include <QApplication>

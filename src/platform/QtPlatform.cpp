@@ -81,7 +81,7 @@ public:
     }
 
     /// Arms for `deadlineNs`, ahead of it by the lead where `lead`.
-    void arm(qint64 deadlineNs, bool lead = true) {
+    void arm(qint64 deadlineNs, [[maybe_unused]] bool lead = true) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at

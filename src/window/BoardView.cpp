@@ -26,11 +26,59 @@ ControlDesign pausedSignDesign() {
 
 } // namespace
 
+QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardParts& parts) {
+    QWidget* control = nullptr;
+    if (design.kind == ControlKind::Row) {
+        auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
+        control = row;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (design.role == kQuestionRows[i])
+                parts.questionRows[i] = row;
+            if (design.role == kAnswerRows[i])
+                parts.answerRows[i] = row;
+        }
+    } else {
+        Q_ASSERT_X(design.kind == ControlKind::Banner, "MakeBoardControl", "no part of a board");
+        auto* banner = new QLabel(design.caption, board);
+        StyleLabel(banner, design.sizing);
+        control = banner;
+        (design.role == Role::WelcomeBanner ? parts.welcomeBanner : parts.startBanner) = banner;
+    }
+    control->setObjectName(design.objectName);
+    SetColours(control, design.back, design.text);
+    // The bar over a root's argument, in the upper row, joins the "√" of the
+    // main row below it.
+    if (parts.questionRows[RowSet::Upper] && parts.questionRows[RowSet::Main])
+        parts.questionRows[RowSet::Upper]->setRootRow(parts.questionRows[RowSet::Main]);
+    if (parts.answerRows[RowSet::Upper] && parts.answerRows[RowSet::Main])
+        parts.answerRows[RowSet::Upper]->setRootRow(parts.answerRows[RowSet::Main]);
+    return control;
+}
+
+void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before) {
+    parts.board->setLines(picture.header);
+    parts.welcomeBanner->setVisible(picture.bannersShown);
+    parts.startBanner->setVisible(picture.bannersShown);
+    for (std::size_t i = 0; i < 4; ++i) {
+        parts.questionRows[i]->setCaption(picture.question.row[i]);
+        parts.questionRows[i]->setVisible(picture.questionShown);
+        // The ink before the caption: an answer prepared in blue is shown
+        // only by a row that is blue.
+        if (picture.answerInk != before.answerInk)
+            SetColours(parts.answerRows[i], QColor(), picture.answerInk);
+        parts.answerRows[i]->setCaption(picture.answer.row[i]);
+        parts.answerRows[i]->setVisible(picture.answerShown);
+    }
+    if (parts.pausedSign)
+        parts.pausedSign->setVisible(picture.paused);
+}
+
 BoardView::BoardView(qreal preferredScale, QWidget* parent)
     : QWidget(parent), preferredScale(preferredScale) {
     const ControlDesign& boardDesign = DesignOf(Role::Board);
     SetColours(this, boardDesign.back, QColor());
-    board = new Board(this);
+    Board* board = new Board(this);
+    parts.board = board;
     board->setObjectName(boardDesign.objectName);
     SetColours(board, boardDesign.back, boardDesign.text);
     placed.emplace_back(board, boardDesign);
@@ -38,34 +86,12 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
     // The rows and banners in the window's order, back to front; the
     // notice is the window's, not the board's.
     for (const ControlDesign& design : WindowDesign()) {
-        if (!design.onBoard || design.role == Role::Notice)
-            continue;
-        QWidget* control = nullptr;
-        if (design.kind == ControlKind::Row) {
-            auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
-            control = row;
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (design.role == kQuestionRows[i])
-                    questionRows[i] = row;
-                if (design.role == kAnswerRows[i])
-                    answerRows[i] = row;
-            }
-        } else {
-            auto* banner = new QLabel(design.caption, board);
-            StyleLabel(banner, design.sizing);
-            control = banner;
-            (design.role == Role::WelcomeBanner ? welcomeBanner : startBanner) = banner;
-        }
-        control->setObjectName(design.objectName);
-        SetColours(control, design.back, design.text);
-        placed.emplace_back(control, design);
+        if (design.onBoard && design.role != Role::Notice)
+            placed.emplace_back(MakeBoardControl(design, board, parts), design);
     }
-    // The bar over a root's argument, in the upper row, joins the "√" of the
-    // main row below it, as on the window's board.
-    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
-    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
     const ControlDesign sign = pausedSignDesign();
-    pausedSign = new QLabel(sign.caption, board);
+    QLabel* pausedSign = new QLabel(sign.caption, board);
+    parts.pausedSign = pausedSign;
     pausedSign->setObjectName(QStringLiteral("PausedSign"));
     StyleLabel(pausedSign, sign.sizing);
     SetColours(pausedSign, sign.back, sign.text);
@@ -83,7 +109,7 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
 }
 
 QWidget* BoardView::boardArea() const {
-    return board;
+    return parts.board;
 }
 
 QSize BoardView::sizeHint() const {
@@ -113,31 +139,18 @@ void BoardView::layOut() {
         for (auto& [control, design] : placed)
             ApplyDesign(*control, design, s, font());
     }
-    board->setGeometry(centred);
+    parts.board->setGeometry(centred);
     // What was rendered ahead at the old scale would never be shown.
     if (rescaled)
-        PrepareBoard(*board, questionRows, answerRows, coming);
+        PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
 void BoardView::prepare(const BoardAhead& ahead) {
     coming = ahead;
-    PrepareBoard(*board, questionRows, answerRows, coming);
+    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
 void BoardView::showPicture(const BoardPicture& picture) {
-    board->setLines(picture.header);
-    welcomeBanner->setVisible(picture.bannersShown);
-    startBanner->setVisible(picture.bannersShown);
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i]->setCaption(picture.question.row[i]);
-        questionRows[i]->setVisible(picture.questionShown);
-        // The ink before the caption: an answer prepared in blue is shown
-        // only by a row that is blue.
-        if (picture.answerInk != shown.answerInk)
-            SetColours(answerRows[i], QColor(), picture.answerInk);
-        answerRows[i]->setCaption(picture.answer.row[i]);
-        answerRows[i]->setVisible(picture.answerShown);
-    }
-    pausedSign->setVisible(picture.paused);
+    DrawPicture(parts, picture, shown);
     shown = picture;
 }

@@ -4,6 +4,7 @@
 #include "window/Board.h"
 #include "window/Design.h"
 #include "window/Frames.h"
+#include "window/Lesson.h"
 
 #include <QColor>
 #include <QVector>
@@ -16,22 +17,25 @@
 class QLabel;
 class RowLabel;
 
-/// What a board shows: the header of the question in hand, the welcome
-/// banners before the first load, the question rows and the answer rows
-/// with the answer's ink, and whether the run is paused. The window tells
-/// the boards that show what its own board shows (the board alone, the
-/// teacher's) this picture of it.
-struct BoardPicture {
-    QVector<Board::Line> header;
-    bool bannersShown = true;
-    bool questionShown = false;
-    RowSet question;
-    bool answerShown = false;
-    RowSet answer;
-    QColor answerInk;
-    bool paused = false;
-    bool operator==(const BoardPicture&) const = default;
+/// The widgets of one board: the board, its banners and rows, and the sign
+/// of the pause, which is none where the window shows its own.
+struct BoardParts {
+    Board* board = nullptr;
+    QLabel* welcomeBanner = nullptr;
+    QLabel* startBanner = nullptr;
+    std::array<RowLabel*, 4> questionRows{};
+    std::array<RowLabel*, 4> answerRows{};
+    QLabel* pausedSign = nullptr;
 };
+
+/// Makes the row or banner of `design` on `board` and keeps it in `parts`,
+/// as every board builds them: its name, colours and alignment from the
+/// design. Its place and font are the scaling's.
+QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardParts& parts);
+
+/// Draws `picture` with `parts`, which draw `before` now, changing only what
+/// differs.
+void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before);
 
 /// A board built from the window's design: the same board, banners and rows,
 /// in the same fonts and places, scaled as a whole to fill the widget by
@@ -76,12 +80,7 @@ private:
     qreal factor = 0;
     BoardPicture shown;
     BoardAhead coming;
-    Board* board = nullptr;
-    QLabel* welcomeBanner = nullptr;
-    QLabel* startBanner = nullptr;
-    QLabel* pausedSign = nullptr;
-    std::array<RowLabel*, 4> questionRows{};
-    std::array<RowLabel*, 4> answerRows{};
+    BoardParts parts;
     /// Each control on the board with the row of the design that places it.
     std::vector<std::pair<QWidget*, ControlDesign>> placed;
 

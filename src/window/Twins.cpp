@@ -1,91 +1,81 @@
 #include "window/Twins.h"
 
+#include "window/Commands.h"
+#include "window/DrillSettings.h"
 #include "window/Scale.h"
 #include "window/Styling.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QListView>
 #include <QPushButton>
 
-namespace {
+void BindBox(QComboBox& box, DrillSettings& settings, Role role) {
+    const bool speed = role == Role::SpeedBox;
+    Q_ASSERT_X(speed || role == Role::CountBox, "BindBox", "a box of no setting");
+    box.setEditText(speed ? settings.speedText() : settings.countText());
+    QObject::connect(&box, &QComboBox::editTextChanged, &settings,
+                     [&settings, speed](const QString& text) {
+                         if (speed)
+                             settings.setSpeedText(text);
+                         else
+                             settings.setCountText(text);
+                     });
+    // Shown back only where it differs, so that the box being typed into
+    // keeps its cursor.
+    const auto show = [&box](const QString& text) {
+        if (box.currentText() != text)
+            box.setEditText(text);
+    };
+    if (speed)
+        QObject::connect(&settings, &DrillSettings::speedTextChanged, &box, show);
+    else
+        QObject::connect(&settings, &DrillSettings::countTextChanged, &box, show);
+}
 
-// Keeps a twin enabled and shown as its source is: a step button hidden
-// while no pause holds, Load disabled during a run. What counts is the
-// source's own state, not its window's: the window is hidden while the
-// board alone shows.
-class Follower : public QObject {
-public:
-    Follower(QWidget* source, QWidget* twin) : QObject(twin), source(source), twin(twin) {
-        source->installEventFilter(this);
-        follow();
+void BindCheck(QCheckBox& check, DrillSettings& settings, Role role) {
+    const bool answers = role == Role::AnswersCheck;
+    Q_ASSERT_X(answers || role == Role::MuteCheck, "BindCheck", "a check box of no setting");
+    check.setChecked(answers ? settings.answersOn() : settings.soundOff());
+    if (answers) {
+        QObject::connect(&check, &QCheckBox::toggled, &settings, &DrillSettings::setAnswersOn);
+        QObject::connect(&settings, &DrillSettings::answersOnChanged, &check,
+                         &QCheckBox::setChecked);
+    } else {
+        QObject::connect(&check, &QCheckBox::toggled, &settings, &DrillSettings::setSoundOff);
+        QObject::connect(&settings, &DrillSettings::soundOffChanged, &check,
+                         &QCheckBox::setChecked);
     }
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == source &&
-            (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent ||
-             event->type() == QEvent::HideToParent))
-            follow();
-        return false;
-    }
-
-private:
-    QWidget* source;
-    QWidget* twin;
-
-    void follow() {
-        twin->setEnabled(source->isEnabled());
-        twin->setVisible(!source->isHidden());
-    }
-};
-
-} // namespace
-
-QPushButton* TwinButton(QPushButton* source, const ControlDesign& design, QWidget* parent) {
+QPushButton* TwinButton(QAction& command, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QPushButton(design.caption, parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
     // A step button that comes and goes keeps its room in the layout.
     QSizePolicy policy = twin->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     twin->setSizePolicy(policy);
-    new Follower(source, twin);
-    QObject::connect(twin, &QPushButton::clicked, source, [source] {
-        if (source->isEnabled() && !source->isHidden())
-            source->click();
-    });
+    BindButton(*twin, command);
     return twin;
 }
 
-QComboBox* TwinBox(QComboBox* source, QWidget* parent) {
+QComboBox* TwinBox(DrillSettings& settings, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QComboBox(parent);
-    twin->setObjectName(QStringLiteral("Teacher.") + source->objectName());
+    twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
     twin->setEditable(true);
     twin->setInsertPolicy(QComboBox::NoInsert);
     twin->setCompleter(nullptr);
-    twin->setModel(source->model());
-    twin->setEditText(source->currentText());
-    // Each sets the other only where they differ, so that the one being
-    // typed into keeps its cursor and the two stop at once.
-    QObject::connect(source, &QComboBox::editTextChanged, twin, [twin](const QString& text) {
-        if (twin->currentText() != text)
-            twin->setEditText(text);
-    });
-    QObject::connect(twin, &QComboBox::editTextChanged, source, [source](const QString& text) {
-        if (source->currentText() != text)
-            source->setEditText(text);
-    });
+    twin->addItems(design.items);
+    BindBox(*twin, settings, design.role);
     return twin;
 }
 
-QCheckBox* TwinCheck(QCheckBox* source, const ControlDesign& design, QWidget* parent) {
+QCheckBox* TwinCheck(DrillSettings& settings, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QCheckBox(design.caption, parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
     SetColours(twin, design.back, design.text);
-    twin->setChecked(source->isChecked());
-    QObject::connect(source, &QCheckBox::toggled, twin, &QCheckBox::setChecked);
-    QObject::connect(twin, &QCheckBox::toggled, source, &QCheckBox::setChecked);
+    BindCheck(*twin, settings, design.role);
     return twin;
 }
 

@@ -2,28 +2,35 @@
 
 #include "window/Design.h"
 
+class DrillSettings;
 class QAbstractItemView;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QListView;
 class QPushButton;
 class QWidget;
 
-/// Controls of the window made again in another window (the teacher's
-/// view), each working as the window's own, which stay what the commands
-/// and the drill read:
+/// The controls of the window that another window (the teacher's view) has
+/// too, and what each of them edits or triggers in every window alike:
 ///
-/// - a button's twin clicks the window's button, and is enabled and shown
-///   exactly when that one is;
-/// - a box's twin and a check box's twin hold what the window's hold, either
-///   one changing the other;
+/// - a button triggers its command and is enabled and shown as the command
+///   is (BindButton, in Commands.h);
+/// - a box and a check box edit their setting of the one DrillSettings and
+///   show it back, wherever it was changed;
 /// - the file list's twin shows the window's list, and the selection is one.
 ///
 /// Each twin takes its caption, and the twins of check boxes and of the list
 /// their colours, from the design row of its control; its place, size, font
-/// and a button's face are its window's to choose.
+/// and a button's face are its window's to choose. Nothing here follows a
+/// widget of another window.
 
-QPushButton* TwinButton(QPushButton* source, const ControlDesign& design, QWidget* parent);
-QComboBox* TwinBox(QComboBox* source, QWidget* parent);
-QCheckBox* TwinCheck(QCheckBox* source, const ControlDesign& design, QWidget* parent);
+/// Makes `box` edit the setting of `role` (the speed or the count box).
+void BindBox(QComboBox& box, DrillSettings& settings, Role role);
+/// Makes `check` edit the setting of `role` (answers or mute).
+void BindCheck(QCheckBox& check, DrillSettings& settings, Role role);
+
+QPushButton* TwinButton(QAction& command, const ControlDesign& design, QWidget* parent);
+QComboBox* TwinBox(DrillSettings& settings, const ControlDesign& design, QWidget* parent);
+QCheckBox* TwinCheck(DrillSettings& settings, const ControlDesign& design, QWidget* parent);
 QListView* TwinList(QAbstractItemView* source, const ControlDesign& design, QWidget* parent);

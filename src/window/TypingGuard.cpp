@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 
 TypingGuard::TypingGuard(const QList<QComboBox*>& boxes, const QList<QKeySequence>& commandKeys,
                          QObject* parent)
@@ -22,6 +23,11 @@ void TypingGuard::watch(QComboBox* box) {
         if (typedIn == box)
             typedIn = nullptr;
     });
+}
+
+void TypingGuard::watchWindow(QWidget* window) {
+    windows << window;
+    connect(window, &QObject::destroyed, this, [this, window] { windows.removeAll(window); });
 }
 
 QComboBox* TypingGuard::boxOf(QObject* object) const {
@@ -74,8 +80,15 @@ bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::FocusOut)
         return false;
     QComboBox* box = qobject_cast<QComboBox*>(object);
-    if (!box || !watched.contains(box))
-        return false;
+    if (!box || !watched.contains(box)) {
+        // A command key that its command did not take, in a control of the
+        // program's windows other than a box: the command is closed, and
+        // the key does nothing there.
+        if (type != QEvent::KeyPress || !object->isWidgetType() || boxOf(object) ||
+            !windows.contains(static_cast<QWidget*>(object)->window()))
+            return false;
+        return isCommand(*static_cast<QKeyEvent*>(event));
+    }
     switch (type) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -102,10 +115,12 @@ bool TypingGuard::eventFilter(QObject* object, QEvent* event) {
                 typedIn = box;
             return false;
         }
-        // A command key while typing: B and "." are text; PageUp, PageDown
-        // and F5 do nothing, rather than put an item of the list in place of
-        // what is being typed, as a box does with PageDown.
-        return typedIn == box && key->text().isEmpty();
+        // A command key while typing: B, "." and M are text; PageUp,
+        // PageDown and F5 do nothing, rather than put an item of the list in
+        // place of what is being typed, as a box does with PageDown. Not
+        // typing, the key is its command's, which takes it when open; a
+        // command closed (B with no run) does nothing either.
+        return typedIn != box || key->text().isEmpty();
     }
     case QEvent::FocusOut:
         if (typedIn == box)

@@ -5,11 +5,11 @@
 // design gives them ("Command1", "mon(2)"); files are written into the folder
 // that the fake platform lists.
 
+#include "mainwindow/MainWindow.h"
 #include "platform/FakePlatform.h"
 #include "support/Files.h"
 #include "window/Board.h"
 #include "window/Design.h"
-#include "window/MainWindow.h"
 #include "window/RowLabel.h"
 
 #include <QDir>

@@ -1,8 +1,10 @@
-#include "window/TeacherView.h"
+#include "classroom/TeacherView.h"
 
 #include "bank/QuestionBank.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
+#include "window/Commands.h"
+#include "window/DrillSettings.h"
 #include "window/Fonts.h"
 #include "window/Frames.h"
 #include "window/Messages.h"
@@ -13,6 +15,7 @@
 #include "window/Twins.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,44 +69,27 @@ template <typename T> T* sourceOf(const Stage& stage, Role role) {
 
 } // namespace
 
-TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
-    TeacherPicture picture;
-    const std::optional<int> pair = drill.pairOnBoard();
-    if (drill.isRunning()) {
-        picture.phase = drill.isPaused() ? TeacherPhase::Paused : TeacherPhase::Asking;
-        picture.next = drill.comingLines().next;
-        picture.wait = drill.currentWait();
-    } else {
-        picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
-    }
-    if (picture.phase == TeacherPhase::Paused)
-        picture.resumeFrom = drill.questionNumber() + 1;
-    if (pair)
-        picture.answer = bank.answer(*pair);
-    for (const int marked : drill.markedPairs())
-        picture.marks.emplace_back(marked, bank.question(marked));
-    picture.pairOnBoard = pair;
-    picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
-    return picture;
-}
-
-TeacherView::TeacherView(Platform& platform, const Stage& stage) : QWidget(nullptr) {
+TeacherView::TeacherView(Platform& platform, const Stage& stage, const Commands& commands,
+                         DrillSettings& settings)
+    : QWidget(nullptr) {
     setObjectName(QStringLiteral("TeacherView"));
     setWindowTitle(QStringLiteral("カリナム（先生の画面）"));
     // Closing it gives the one window back; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     SetColours(this, kWindowGreen, kWhite);
     setFont(gothic(11));
-    build(platform, stage);
+    build(platform, stage, commands, settings);
+    commands.addTo(*this);
     showPicture(BoardPicture{}, TeacherPicture{});
 }
 
-void TeacherView::build(Platform& platform, const Stage& stage) {
+void TeacherView::build(Platform& platform, const Stage& stage, const Commands& commands,
+                        DrillSettings& settings) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(6);
-    const auto twin = [&](Role role, qreal points) {
-        QPushButton* button = TwinButton(sourceOf<QPushButton>(stage, role), DesignOf(role), this);
+    const auto twin = [&](QAction* command, Role role, qreal points) {
+        QPushButton* button = TwinButton(*command, DesignOf(role), this);
         button->setStyleSheet(buttonStyle(DesignOf(role).back));
         button->setFont(gothic(points));
         return button;
@@ -136,7 +122,7 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
                      DesignOf(Role::LoadButton).back);
     swapButton->setToolTip(TeacherButtonTip(TeacherButton::Swap));
     top->addWidget(swapButton);
-    top->addWidget(twin(Role::ExitButton, 12));
+    top->addWidget(twin(commands.quit, Role::ExitButton, 12));
     root->addLayout(top);
 
     // The class's board and the next question.
@@ -156,11 +142,11 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
 
     // The buttons of a run, and the marks.
     auto* run = new QHBoxLayout;
-    run->addWidget(twin(Role::StartButton, 14));
-    run->addWidget(twin(Role::RandomButton, 13));
-    run->addWidget(twin(Role::PauseButton, 12));
-    run->addWidget(twin(Role::BackButton, 11));
-    run->addWidget(twin(Role::ForwardButton, 11));
+    run->addWidget(twin(commands.start, Role::StartButton, 14));
+    run->addWidget(twin(commands.random, Role::RandomButton, 13));
+    run->addWidget(twin(commands.pause, Role::PauseButton, 12));
+    run->addWidget(twin(commands.stepBack, Role::BackButton, 11));
+    run->addWidget(twin(commands.stepForward, Role::ForwardButton, 11));
     run->addStretch(1);
     markButton =
         own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
@@ -174,35 +160,33 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     root->addLayout(run);
 
     // The settings, and the window's notice.
-    auto* settings = new QHBoxLayout;
-    settings->addWidget(label(DesignOf(Role::SpeedLabel).caption, this));
-    auto* const speedSource = sourceOf<QComboBox>(stage, Role::SpeedBox);
-    QComboBox* speed = TwinBox(speedSource, this);
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(label(DesignOf(Role::SpeedLabel).caption, this));
+    QComboBox* speed = TwinBox(settings, DesignOf(Role::SpeedBox), this);
     speed->setFont(gothic(12));
     speed->setMinimumWidth(70);
-    settings->addWidget(speed);
-    settings->addSpacing(8);
-    settings->addWidget(label(DesignOf(Role::CountLabel).caption, this));
-    auto* const countSource = sourceOf<QComboBox>(stage, Role::CountBox);
-    QComboBox* count = TwinBox(countSource, this);
-    boxTwins = {{{speedSource, speed}, {countSource, count}}};
+    settingsRow->addWidget(speed);
+    settingsRow->addSpacing(8);
+    settingsRow->addWidget(label(DesignOf(Role::CountLabel).caption, this));
+    QComboBox* count = TwinBox(settings, DesignOf(Role::CountBox), this);
+    boxes = {{{Role::SpeedBox, speed}, {Role::CountBox, count}}};
     count->setFont(gothic(12));
     count->setMinimumWidth(90);
-    settings->addWidget(count);
-    settings->addSpacing(8);
+    settingsRow->addWidget(count);
+    settingsRow->addSpacing(8);
     for (Role role : {Role::AnswersCheck, Role::MuteCheck}) {
-        QCheckBox* check = TwinCheck(sourceOf<QCheckBox>(stage, role), DesignOf(role), this);
+        QCheckBox* check = TwinCheck(settings, DesignOf(role), this);
         check->setFont(gothic(12));
-        settings->addWidget(check);
+        settingsRow->addWidget(check);
     }
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("Teacher.Notice"));
     SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
     notice->setWordWrap(true);
     notice->hide();
-    settings->addWidget(notice, 1);
-    settings->addStretch(0);
-    root->addLayout(settings);
+    settingsRow->addWidget(notice, 1);
+    settingsRow->addStretch(0);
+    root->addLayout(settingsRow);
 
     // The file list and the load button; the marked questions.
     auto* files = new QHBoxLayout;
@@ -213,7 +197,7 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     files->addWidget(list, 3);
     auto* load = new QVBoxLayout;
     load->addStretch(1);
-    QPushButton* loadButton = twin(Role::LoadButton, 12);
+    QPushButton* loadButton = twin(commands.load, Role::LoadButton, 12);
     loadButton->setToolTip(DesignOf(Role::LoadHint).caption.trimmed());
     load->addWidget(loadButton);
     files->addLayout(load);
@@ -232,9 +216,9 @@ void TeacherView::build(Platform& platform, const Stage& stage) {
     files->addLayout(marks, 3);
     root->addLayout(files);
 
-    connect(nextButton, &QPushButton::clicked, this, &TeacherView::nextClicked);
-    connect(markButton, &QPushButton::clicked, this, &TeacherView::markClicked);
-    connect(markedRunButton, &QPushButton::clicked, this, &TeacherView::markedRunClicked);
+    connect(nextButton, &QPushButton::clicked, commands.next, &QAction::trigger);
+    connect(markButton, &QPushButton::clicked, commands.mark, &QAction::trigger);
+    connect(markedRunButton, &QPushButton::clicked, commands.markedRun, &QAction::trigger);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
 }
@@ -312,12 +296,12 @@ void TeacherView::showNotice(const QString& text) {
     notice->setVisible(!text.isEmpty());
 }
 
-bool TeacherView::focusTwinOf(const QComboBox* source) {
-    for (const auto& [box, twin] : boxTwins) {
-        if (box != source)
+bool TeacherView::focusBox(Role role) {
+    for (const auto& [boxRole, box] : boxes) {
+        if (boxRole != role)
             continue;
-        twin->setFocus();
-        twin->lineEdit()->selectAll();
+        box->setFocus();
+        box->lineEdit()->selectAll();
         return true;
     }
     return false;

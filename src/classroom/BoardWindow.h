@@ -15,8 +15,8 @@ class BoardView;
 ///
 /// It is put on its screen before it goes full screen: on Wayland a window
 /// picks its screen only that way. The keys of a presenter's remote reach
-/// the window's commands through the shortcuts that the window shares with
-/// it. It knows nothing of the drill; what it shows it is told.
+/// the program's commands, which the classroom adds to it. It knows nothing of the drill; what it
+/// shows it is told.
 class BoardWindow : public QWidget {
     Q_OBJECT
 public:

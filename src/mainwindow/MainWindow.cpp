@@ -1,15 +1,19 @@
-#include "window/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include "bank/QuestionFile.h"
+#include "classroom/Classroom.h"
+#include "classroom/TeacherView.h"
 #include "layout/Layout.h"
 #include "platform/Platform.h"
 #include "text/TextHelpers.h"
 #include "window/Board.h"
 #include "window/BoardView.h"
 #include "window/CardPreview.h"
-#include "window/Classroom.h"
+#include "window/Commands.h"
+#include "window/DrillSettings.h"
 #include "window/Fonts.h"
 #include "window/Frames.h"
+#include "window/Lesson.h"
 #include "window/LoadNotices.h"
 #include "window/Messages.h"
 #include "window/PrintPreview.h"
@@ -17,9 +21,10 @@
 #include "window/Scale.h"
 #include "window/Stage.h"
 #include "window/Styling.h"
-#include "window/TeacherView.h"
+#include "window/Twins.h"
 #include "window/TypingGuard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,7 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <exception>
@@ -43,21 +47,18 @@ namespace {
 // How long a load may take before the window says that it is loading.
 constexpr qint64 kSlowLoadMs = 300;
 
-void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
-    for (int i = 0; i < 4; ++i)
-        rows[std::size_t(i)]->setCaption(set[i]);
-}
-
 } // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform(platform), drill(platform, *this) {
+    : QWidget(parent), platform(platform), drill(platform, *this),
+      lesson(new Lesson(drill, bank, this)), commands(new Commands(this)),
+      settings(new DrillSettings(this)) {
     RegisterFontSubstitutes();
     createControls();
-    // The bar over a root's argument, in the upper row, joins the "√" of
-    // the main row below it.
-    questionRows[RowSet::Upper]->setRootRow(questionRows[RowSet::Main]);
-    answerRows[RowSet::Upper]->setRootRow(answerRows[RowSet::Main]);
+    // The window's board draws the lesson's, as every view of it does.
+    drawn = lesson->board();
+    DrawPicture(boardParts, drawn, drawn);
+    connect(lesson, &Lesson::boardChanged, this, &MainWindow::drawBoard);
     connectCommands();
     connectKeys();
     setUpClassroom();
@@ -90,9 +91,10 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
         widget->setFocusPolicy(Qt::StrongFocus);
         break;
     case ControlKind::Row:
-        widget = new RowLabel(design.sizing == Sizing::FitsText, parent);
-        break;
     case ControlKind::Banner:
+        widget = MakeBoardControl(design, parent, boardParts);
+        stage->addControl(design, widget);
+        return widget;
     case ControlKind::Label:
         widget = new QLabel(design.caption, parent);
         break;
@@ -148,7 +150,7 @@ void MainWindow::createControls() {
     for (const ControlDesign& design : WindowDesign()) {
         QWidget* widget = createControl(design);
         if (design.role == Role::Board)
-            board = static_cast<Board*>(widget);
+            boardParts.board = board = static_cast<Board*>(widget);
     }
     startButton = control<QPushButton>(Role::StartButton);
     exitButton = control<QPushButton>(Role::ExitButton);
@@ -161,17 +163,17 @@ void MainWindow::createControls() {
     countBox = control<QComboBox>(Role::CountBox);
     answersCheck = control<QCheckBox>(Role::AnswersCheck);
     muteCheck = control<QCheckBox>(Role::MuteCheck);
+    BindBox(*speedBox, *settings, Role::SpeedBox);
+    BindBox(*countBox, *settings, Role::CountBox);
+    BindCheck(*answersCheck, *settings, Role::AnswersCheck);
+    BindCheck(*muteCheck, *settings, Role::MuteCheck);
     fileList = control<QListWidget>(Role::FileList);
-    welcomeBanner = control<QLabel>(Role::WelcomeBanner);
-    startBanner = control<QLabel>(Role::StartBanner);
-    pausedLabel = control<QLabel>(Role::PausedLabel);
+    // The window shows the pause beside the board, with the question to go
+    // on from.
+    boardParts.pausedSign = control<QLabel>(Role::PausedLabel);
     resumeLabel = control<QLabel>(Role::ResumeLabel);
     notice = control<QLabel>(Role::Notice);
     notice->hide();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i] = control<RowLabel>(kQuestionRows[i]);
-        answerRows[i] = control<RowLabel>(kAnswerRows[i]);
-    }
 
     // The focus moves in the order of the design's tab numbers; labels and
     // rows take no focus and are passed over.
@@ -244,21 +246,41 @@ void MainWindow::showFolderNotice(const QString& text) {
 }
 
 void MainWindow::connectCommands() {
-    connect(startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
-    connect(exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
-    connect(pauseButton, &QPushButton::clicked, this, &MainWindow::onPauseClicked);
-    connect(randomButton, &QPushButton::clicked, this, &MainWindow::onRandomClicked);
-    connect(stepButtons[0], &QPushButton::clicked, this, &MainWindow::onBackClicked);
-    connect(stepButtons[1], &QPushButton::clicked, this, &MainWindow::onForwardClicked);
-    connect(loadButton, &QPushButton::clicked, this, &MainWindow::loadQuestionFile);
-    connect(answersCheck, &QCheckBox::toggled, this, [this] { drill.answersChanged(); });
+    // Each button shows its command's state and triggers it; the keys are
+    // the commands' own, in every window of the program that adds them.
+    BindButton(*startButton, *commands->start);
+    BindButton(*randomButton, *commands->random);
+    BindButton(*pauseButton, *commands->pause);
+    BindButton(*stepButtons[0], *commands->stepBack);
+    BindButton(*stepButtons[1], *commands->stepForward);
+    BindButton(*loadButton, *commands->load);
+    BindButton(*exitButton, *commands->quit);
+    commands->addTo(*this);
+
+    connect(commands->start, &QAction::triggered, this, [this] { onStartCommand(Order::File); });
+    connect(commands->random, &QAction::triggered, this, [this] { onStartCommand(Order::Random); });
+    connect(commands->pause, &QAction::triggered, this, &MainWindow::onPauseClicked);
+    connect(commands->stepBack, &QAction::triggered, this, &MainWindow::onBackClicked);
+    connect(commands->stepForward, &QAction::triggered, this, &MainWindow::onForwardClicked);
+    connect(commands->next, &QAction::triggered, this, &MainWindow::onNextKey);
+    connect(commands->mark, &QAction::triggered, this, &MainWindow::onMarkKey);
+    connect(commands->markedRun, &QAction::triggered, this, &MainWindow::onMarkedRunKey);
+    connect(commands->stop, &QAction::triggered, this, &MainWindow::onStopKey);
+    connect(commands->load, &QAction::triggered, this, &MainWindow::loadQuestionFile);
+    connect(commands->fullScreen, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+    connect(commands->boardAlone, &QAction::triggered, this, &MainWindow::toggleBoardAlone);
+    connect(commands->teacherView, &QAction::triggered, this, &MainWindow::toggleTeacherView);
+    connect(commands->preview, &QAction::triggered, this, &MainWindow::openCardPreview);
+    connect(commands->print, &QAction::triggered, this, &MainWindow::openPrintPreview);
+    connect(commands->quit, &QAction::triggered, this, &MainWindow::onExitClicked);
+    connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (!loadButton->isEnabled())
+        if (!commands->load->isEnabled())
             return;
         // Enter loads the file that the keyboard stands on, chosen or not.
         fileList->setCurrentItem(item);
@@ -268,74 +290,22 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::connectKeys() {
-    // Every key of the window, once. A key that stands for a button acts
-    // only while the button is enabled and shown, in the window, which
-    // itself hides while the board alone shows. The keys of a presenter's
-    // remote act as commands also in a box, unless it is being typed in,
-    // where they are text ("0.5" in the speed box); see TypingGuard.
-    const auto asButton = [this](QPushButton* button) {
-        return [this, button] {
-            if (button->isEnabled() && button->isVisibleTo(this))
-                button->click();
-        };
-    };
-    // A start from the keyboard takes the focus to スタート, as a click on it
-    // does, so that no box keeps it.
-    const auto startKey = [this](QPushButton* button) {
-        return [this, button] {
-            if (fileLoading || !button->isEnabled() || !button->isVisibleTo(this))
-                return;
-            startButton->setFocus(Qt::ShortcutFocusReason);
-            button->click();
-        };
-    };
-    struct Key {
-        QKeySequence sequence;
-        bool remote;
-        std::function<void()> action;
-    };
-    const Key keys[] = {
-        {QKeySequence(Qt::Key_F5), true, startKey(startButton)},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F5), true, startKey(randomButton)},
-        {QKeySequence(Qt::Key_B), true, asButton(pauseButton)},
-        {QKeySequence(Qt::Key_Period), true, asButton(pauseButton)},
-        {QKeySequence(Qt::Key_PageUp), true, asButton(stepButtons[0])},
-        {QKeySequence(Qt::Key_PageDown), true, [this] { onNextKey(); }},
-        {QKeySequence(Qt::Key_Escape), false, [this] { onStopKey(); }},
-        {QKeySequence(Qt::Key_F11), false, [this] { toggleFullScreen(); }},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F11), false, [this] { toggleBoardAlone(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_T), false, [this] { toggleTeacherView(); }},
-        {QKeySequence(Qt::Key_M), false, [this] { onMarkKey(); }},
-        {QKeySequence(Qt::SHIFT | Qt::Key_M), false, [this] { onMarkedRunKey(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), false, asButton(exitButton)},
-        {QKeySequence(Qt::CTRL | Qt::Key_L), false, [this] { openCardPreview(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { openPrintPreview(); }},
-    };
-    QList<QKeySequence> remoteKeys;
-    for (const Key& key : keys) {
-        auto* shortcut = new QShortcut(key.sequence, this);
-        connect(shortcut, &QShortcut::activated, this, key.action);
-        if (key.remote)
-            remoteKeys << key.sequence;
-    }
-    typingGuard = new TypingGuard({speedBox, countBox}, remoteKeys, this);
+    // The keys of a presenter's remote, and M, act as commands also in a
+    // box, unless it is being typed in, where they are text ("0.5" in the
+    // speed box); see TypingGuard. The boxes of the teacher's view are
+    // watched as they are made.
+    typingGuard = new TypingGuard({speedBox, countBox}, commands->boxKeys(), this);
+    typingGuard->watchWindow(this);
 }
 
 void MainWindow::resetScreen() {
-    board->clear();
-    welcomeBanner->show();
-    startBanner->show();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i]->hide();
-        answerRows[i]->hide();
-    }
-    startButton->setEnabled(false);
-    pauseButton->setEnabled(false);
-    randomButton->setEnabled(false);
-    pausedLabel->hide();
+    lesson->showWelcome();
+    commands->start->setEnabled(false);
+    commands->pause->setEnabled(false);
+    commands->random->setEnabled(false);
     resumeLabel->hide();
-    stepButtons[0]->hide();
-    stepButtons[1]->hide();
+    commands->stepBack->setVisible(false);
+    commands->stepForward->setVisible(false);
     updateViews();
 }
 
@@ -415,20 +385,11 @@ void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
 void MainWindow::showLoaded() {
     // The title and subtitle of the loaded file, ready for a run: what a load
     // shows, and what a drill ended early returns to.
-    board->clear();
-    welcomeBanner->hide();
-    startBanner->hide();
-    for (std::size_t i = 0; i < 4; ++i) {
-        questionRows[i]->show();
-        answerRows[i]->show();
-    }
-    setAnswerColour(kAnswerBlack);
-    showQuestion(bank.title());
-    showAnswerRows(LayoutAnswer(bank.subtitle()));
-    startButton->setEnabled(true);
-    randomButton->setEnabled(true);
-    pauseButton->setEnabled(false);
-    loadButton->setEnabled(true);
+    lesson->showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
+    commands->start->setEnabled(true);
+    commands->random->setEnabled(true);
+    commands->pause->setEnabled(false);
+    commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
 }
@@ -446,16 +407,6 @@ void MainWindow::showNotice(const QString& text) {
 QString MainWindow::shortName(const QString& name) const {
     // Half the notice for a name leaves the rest of its sentence in view.
     return ElidedName(name, notice->font(), notice->width() / 2);
-}
-
-void MainWindow::showAnswerRows(const RowSet& rows) {
-    answerSet = rows;
-    setCaptions(answerRows, answerSet);
-}
-
-void MainWindow::setAnswerColour(const QColor& colour) {
-    for (RowLabel* row : answerRows)
-        SetColours(row, QColor(), colour);
 }
 
 void MainWindow::endProgram() {
@@ -481,12 +432,14 @@ void MainWindow::startRun(const std::function<void()>& start) {
     noticeManualAdvance();
 }
 
-void MainWindow::onStartClicked() {
-    startRun([this] { drill.start(bank, Order::File); });
-}
-
-void MainWindow::onRandomClicked() {
-    startRun([this] { drill.start(bank, Order::Random); });
+void MainWindow::onStartCommand(Order order) {
+    if (fileLoading)
+        return;
+    // A start from the keyboard takes the focus to スタート, as a click on it
+    // does, so that no box of the window keeps it.
+    if (commands->triggeredByKey())
+        startButton->setFocus(Qt::ShortcutFocusReason);
+    startRun([this, order] { drill.start(bank, order); });
 }
 
 void MainWindow::onPauseClicked() {
@@ -520,8 +473,8 @@ void MainWindow::onStopKey() {
 void MainWindow::onNextKey() {
     // While paused PageDown is the step forward; in a running wait the class
     // has answered, and the answer or the next question comes now.
-    if (stepButtons[1]->isEnabled() && stepButtons[1]->isVisibleTo(this)) {
-        stepButtons[1]->click();
+    if (commands->stepForward->isEnabled() && commands->stepForward->isVisible()) {
+        commands->stepForward->trigger();
         return;
     }
     drill.skipWait();
@@ -593,29 +546,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHeader(double questionNo, double total) {
     // The board repaints the number, and the total only where it changes.
-    board->setLines(HeaderLines(questionNo, total));
-    updateBoards();
+    lesson->showHeader(HeaderLines(questionNo, total));
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    questionSet = LayoutQuestion(line);
-    setCaptions(questionRows, questionSet);
-    showAnswerRows(BlankAnswer());
-    updateBoards();
+    lesson->showQuestion(LayoutQuestion(line));
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    for (RowLabel* row : answerRows)
-        row->show();
-    setAnswerColour(kAnswerBlue);
-    showAnswerRows(LayoutAnswer(line));
-    updateBoards();
+    lesson->showAnswer(LayoutAnswer(line));
 }
 
 void MainWindow::hideAnswer() {
-    for (RowLabel* row : answerRows)
-        row->hide();
-    updateBoards();
+    lesson->hideAnswer();
 }
 
 qint64 MainWindow::present() {
@@ -655,24 +598,24 @@ void MainWindow::prepareComing() {
     const ComingLines& coming = drill.comingLines();
     const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
     if (isVisible())
-        PrepareBoard(*board, questionRows, answerRows, ahead);
+        PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);
 }
 
 void MainWindow::setPauseAvailable(bool available) {
-    pauseButton->setEnabled(available);
+    commands->pause->setEnabled(available);
 }
 
 void MainWindow::setLoadAvailable(bool available) {
-    loadButton->setEnabled(available);
+    commands->load->setEnabled(available);
     updateViews();
 }
 
 void MainWindow::showPaused(bool paused) {
-    pausedLabel->setVisible(paused);
+    lesson->showPaused(paused);
     resumeLabel->setVisible(paused);
-    stepButtons[0]->setVisible(paused);
-    stepButtons[1]->setVisible(paused);
+    commands->stepBack->setVisible(paused);
+    commands->stepForward->setVisible(paused);
     updateViews();
 }
 
@@ -684,55 +627,49 @@ void MainWindow::showResumeFrom(double questionNo) {
 
 void MainWindow::refuseStart(StartProblem problem) {
     showNotice(StartProblemText(problem));
-    QComboBox* box = nullptr;
+    std::optional<Role> role;
     switch (problem) {
     case StartProblem::SpeedIsNoNumber:
     case StartProblem::SpeedIsNegative:
-        box = speedBox;
+        role = Role::SpeedBox;
         break;
     case StartProblem::CountIsNoNumber:
     case StartProblem::CountIsNotPositiveWhole:
-        box = countBox;
+        role = Role::CountBox;
         break;
     case StartProblem::NoCompletePair:
     case StartProblem::NoMarkedPair:
         break;
     }
-    if (!box)
+    if (!role)
         return;
     // In the window the teacher works in: the teacher's view when it is the
     // active one, or when the board alone has taken the window's place.
     TeacherView* teacher = classroom->isTeacherOpen() ? classroom->teacherView() : nullptr;
     if (teacher && (isHidden() || QApplication::activeWindow() == teacher) &&
-        teacher->focusTwinOf(box)) {
+        teacher->focusBox(*role)) {
         teacher->activateWindow();
         return;
     }
+    QComboBox* box = *role == Role::SpeedBox ? speedBox : countBox;
     box->setFocus();
     box->lineEdit()->selectAll();
 }
 
 std::optional<double> MainWindow::speed() const {
-    return TypedNumber(speedBox->currentText());
+    return settings->speed();
 }
 
 std::optional<QuestionCount> MainWindow::count() const {
-    const QString text = countBox->currentText();
-    // Blanks around the word, which an input method easily leaves behind
-    // ("すべて　"), still mean every question rather than none.
-    if (Trim(text) == QStringLiteral("すべて"))
-        return QuestionCount::all();
-    if (const std::optional<double> number = TypedNumber(text))
-        return QuestionCount::of(*number);
-    return std::nullopt;
+    return settings->count();
 }
 
 bool MainWindow::answersOn() const {
-    return answersCheck->isChecked();
+    return settings->answersOn();
 }
 
 bool MainWindow::soundOff() const {
-    return muteCheck->isChecked();
+    return settings->soundOff();
 }
 
 // Full screen and the window's size on its screen. The design is drawn on
@@ -770,25 +707,13 @@ void MainWindow::toggleFullScreen() {
 // more views of the drill, which the window keeps up to date.
 
 void MainWindow::setUpClassroom() {
-    classroom = new Classroom(platform, *this, *stage);
-    connect(classroom, &Classroom::windowMade, this, &MainWindow::shareKeys);
-    connect(classroom, &Classroom::nextAsked, this, &MainWindow::onNextKey);
-    connect(classroom, &Classroom::markAsked, this, &MainWindow::onMarkKey);
-    connect(classroom, &Classroom::markedRunAsked, this, &MainWindow::onMarkedRunKey);
-}
-
-void MainWindow::shareKeys(QWidget* other) {
-    // The same keys in another window of the program, each acting through
-    // the window's own: a presenter's remote sends them to whichever window
-    // is active, and the board alone hides this one.
-    for (QShortcut* own : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
-        auto* copy = new QShortcut(other);
-        copy->setKeys(own->keys());
-        connect(copy, &QShortcut::activated, own, &QShortcut::activated);
-    }
+    classroom = new Classroom(platform, *this, *stage, *commands, *settings);
     // Its boxes are typed in as the window's are.
-    for (QComboBox* box : other->findChildren<QComboBox*>())
-        typingGuard->watch(box);
+    connect(classroom, &Classroom::windowMade, this, [this](QWidget* other) {
+        typingGuard->watchWindow(other);
+        for (QComboBox* box : other->findChildren<QComboBox*>())
+            typingGuard->watch(box);
+    });
 }
 
 void MainWindow::toggleBoardAlone() {
@@ -818,18 +743,10 @@ TeacherView* MainWindow::teacherView() const {
     return classroom->teacherView();
 }
 
-BoardPicture MainWindow::boardPicture() const {
-    // What the window's own board shows, as its controls stand.
-    BoardPicture picture;
-    picture.header = board->lines();
-    picture.bannersShown = !welcomeBanner->isHidden();
-    picture.questionShown = !questionRows[0]->isHidden();
-    picture.question = questionSet;
-    picture.answerShown = !answerRows[0]->isHidden();
-    picture.answer = answerSet;
-    picture.answerInk = answerRows[0]->palette().color(QPalette::WindowText);
-    picture.paused = !pausedLabel->isHidden();
-    return picture;
+void MainWindow::drawBoard() {
+    DrawPicture(boardParts, lesson->board(), drawn);
+    drawn = lesson->board();
+    updateBoards();
 }
 
 void MainWindow::updateViews() {
@@ -838,13 +755,13 @@ void MainWindow::updateViews() {
     teacherBehind = false;
     if (!classroom || !classroom->isShowing())
         return;
-    classroom->showPictures(boardPicture(), TeacherPictureOf(drill, bank));
+    classroom->showPictures(lesson->board(), lesson->teacher());
 }
 
 void MainWindow::updateBoards() {
     if (!classroom || !classroom->isShowing())
         return;
-    classroom->showBoardPicture(boardPicture());
+    classroom->showBoardPicture(lesson->board());
     // The teacher's view follows once the class's board has been handed
     // over: its two boards and labels take as long again as the class's
     // board at 3840 x 2160, which would delay the class's question. The
@@ -864,4 +781,12 @@ void MainWindow::updateBoards() {
 
 qreal MainWindow::designScale() const {
     return stage->scale();
+}
+
+const RowSet& MainWindow::questionRowSet() const {
+    return lesson->board().question;
+}
+
+const RowSet& MainWindow::answerRowSet() const {
+    return lesson->board().answer;
 }

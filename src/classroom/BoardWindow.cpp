@@ -1,4 +1,4 @@
-#include "window/BoardWindow.h"
+#include "classroom/BoardWindow.h"
 
 #include "window/BoardView.h"
 

@@ -7,6 +7,7 @@
 #include "layout/RowSet.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
+#include "window/BoardView.h"
 #include "window/Design.h"
 
 #include <QPointer>
@@ -21,7 +22,9 @@ class Board;
 class BoardWindow;
 class CardPreview;
 class Classroom;
-struct BoardPicture;
+class Commands;
+class Lesson;
+class DrillSettings;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,11 +35,13 @@ class Stage;
 class TeacherView;
 class TypingGuard;
 
-/// The program's main window. It builds its controls from the design table, holds the program's
-/// state (the question bank, the drill with its run state, and the row sets that its rows show)
-/// and wires each button and key to its command. The work itself is done by the bank, the layout
-/// and the drill; the window shows the row sets that the layout makes, shows and hides controls,
-/// opens and closes them to the user, and reads its boxes for the drill, as numbers.
+/// The program's main window. It builds its controls from the design table and holds the
+/// program's state: the question bank, the drill with its run state, the lesson that every view
+/// draws (Lesson), the commands (Commands) and the settings (DrillSettings). The work itself is
+/// done by the bank, the layout and the drill; the window tells the lesson what the drill shows,
+/// draws the lesson's board in its own, opens and closes the commands as the drill goes, and
+/// connects each command to what it does. Its boxes edit the settings; nothing reads a widget to
+/// learn the state.
 ///
 /// A load reads its file on a worker (Platform::runOffThread) while the
 /// window goes on handling its events; until the result is back, Start,
@@ -47,18 +52,19 @@ class TypingGuard;
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
 ///
-/// The keys of the keyboard and of a presenter's remote (connectKeys lists
-/// them) act as the buttons do, wherever the focus is, but for what is being
-/// typed into a box. For the classroom, M marks the question on the board to
-/// be asked again, Shift+M runs the marked questions, Shift+F11 shows the
-/// board alone for the class and Ctrl+T the teacher's view; every key acts in
-/// those windows too. Ctrl+L opens the preview of every card of the loaded
-/// file (CardPreview), Ctrl+P its print preview (PrintPreview), both only
-/// while no drill runs.
+/// The keys of the keyboard and of a presenter's remote are the commands'
+/// (Commands lists them) and act as the buttons do, in every window of the
+/// program that is active, wherever the focus is, but for what is being
+/// typed into a box (TypingGuard). For the classroom, M marks the question
+/// on the board to be asked again, Shift+M runs the marked questions,
+/// Shift+F11 shows the board alone for the class and Ctrl+T the teacher's
+/// view. Ctrl+L opens the preview of every card of the loaded file
+/// (CardPreview), Ctrl+P its print preview (PrintPreview), both only while
+/// no drill runs.
 ///
 /// The board alone and the teacher's view (see Classroom) are views of the
-/// one drill: the window fans out to them what its own board shows and what
-/// the teacher sees besides, and their buttons come back to its commands.
+/// one lesson: the window hands them its picture when they are shown, the
+/// class's board first, and their buttons are the same commands.
 class MainWindow : public QWidget, private DrillView {
     Q_OBJECT
 
@@ -73,8 +79,10 @@ public:
     /// Whether a load is in progress: its file is read on a worker.
     bool isLoading() const { return fileLoading.has_value(); }
     /// The rows that the question rows and the answer rows show.
-    const RowSet& questionRowSet() const { return questionSet; }
-    const RowSet& answerRowSet() const { return answerSet; }
+    const RowSet& questionRowSet() const;
+    const RowSet& answerRowSet() const;
+    /// The lesson that every view of it draws.
+    const Lesson& lessonShown() const { return *lesson; }
 
     // Full screen, for a class that reads the drill from a projector: the
     // design scaled to fill the screen the window is on, in the window's
@@ -117,9 +125,10 @@ protected:
 private:
     Platform& platform;
     QuestionBank bank;
-    RowSet questionSet;
-    RowSet answerSet;
     Drill drill;
+    Lesson* lesson;
+    Commands* commands;
+    DrillSettings* settings;
     /// The file whose load is in progress.
     std::optional<QString> fileLoading;
     /// The notice that a load is slow, to come.
@@ -147,13 +156,11 @@ private:
     QCheckBox* muteCheck = nullptr;
     QListWidget* fileList = nullptr;
     Board* board = nullptr;
-    QLabel* welcomeBanner = nullptr;
-    QLabel* startBanner = nullptr;
-    QLabel* pausedLabel = nullptr;
     QLabel* resumeLabel = nullptr;
     QLabel* notice = nullptr;
-    std::array<RowLabel*, 4> questionRows{};
-    std::array<RowLabel*, 4> answerRows{};
+    /// The window's board, as it draws the lesson's, and what it drew last.
+    BoardParts boardParts;
+    BoardPicture drawn;
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;
@@ -168,13 +175,13 @@ private:
     void connectKeys();
     void setUpFullScreen();
     void setUpClassroom();
-    void shareKeys(QWidget* other);
     /// Shows the drill's state in the classroom's windows that are shown.
     void updateViews();
     /// Shows the class's board in the board alone, and the rest soon after.
     void updateBoards();
     void prepareComing();
-    BoardPicture boardPicture() const;
+    /// Draws the lesson's board in the window's, and in the board alone.
+    void drawBoard();
     void noticeManualAdvance();
     /// Starts a run by `start` unless a load is in progress: the typing and
     /// the notice end first.
@@ -195,12 +202,9 @@ private:
     void showLoaded();
     void showNotice(const QString& text);
     QString shortName(const QString& name) const;
-    void showAnswerRows(const RowSet& rows);
-    void setAnswerColour(const QColor& colour);
     void endProgram();
 
-    void onStartClicked();
-    void onRandomClicked();
+    void onStartCommand(Order order);
     void onPauseClicked();
     void onBackClicked();
     void onForwardClicked();

@@ -1,10 +1,12 @@
-#include "window/Classroom.h"
+#include "classroom/Classroom.h"
 
-#include "window/BoardWindow.h"
+#include "classroom/BoardWindow.h"
+#include "window/Commands.h"
 #include "window/Frames.h"
 #include "window/Scale.h"
 #include "window/Stage.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -67,8 +69,10 @@ void keepOnAScreen(QWidget& window) {
 
 } // namespace
 
-Classroom::Classroom(Platform& platform, QWidget& window, Stage& stage)
-    : QObject(&window), platform(platform), window(window), stage(stage) {
+Classroom::Classroom(Platform& platform, QWidget& window, Stage& stage, const Commands& commands,
+                     DrillSettings& settings)
+    : QObject(&window), platform(platform), window(window), stage(stage), commands(commands),
+      settings(settings) {
     connect(qApp, &QGuiApplication::screenRemoved, this, &Classroom::onScreenRemoved);
 }
 
@@ -81,7 +85,9 @@ bool Classroom::isTeacherOpen() const {
 BoardWindow& Classroom::boardWindowMade() {
     if (!board) {
         board = std::make_unique<BoardWindow>(platform);
-        connect(board.get(), &BoardWindow::clicked, this, &Classroom::nextAsked);
+        commands.addTo(*board);
+        // A click on the board is the teacher moving on.
+        connect(board.get(), &BoardWindow::clicked, commands.next, &QAction::trigger);
         connect(board.get(), &BoardWindow::closed, this, &Classroom::leaveBoardAlone);
         emit windowMade(board.get());
     }
@@ -90,12 +96,9 @@ BoardWindow& Classroom::boardWindowMade() {
 
 TeacherView& Classroom::teacherViewMade() {
     if (!teacher) {
-        teacher = std::make_unique<TeacherView>(platform, stage);
+        teacher = std::make_unique<TeacherView>(platform, stage, commands, settings);
         teacher->installEventFilter(this);
         teacher->showNotice(notice);
-        connect(teacher.get(), &TeacherView::nextClicked, this, &Classroom::nextAsked);
-        connect(teacher.get(), &TeacherView::markClicked, this, &Classroom::markAsked);
-        connect(teacher.get(), &TeacherView::markedRunClicked, this, &Classroom::markedRunAsked);
         connect(teacher.get(), &TeacherView::swapClicked, this, &Classroom::swapScreens);
         connect(teacher.get(), &TeacherView::closed, this, [this] {
             // Closed while the board alone shows: the one window comes back.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "classroom/TeacherView.h"
 #include "platform/Platform.h"
 #include "window/BoardView.h"
-#include "window/TeacherView.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,6 +12,8 @@
 #include <memory>
 
 class BoardWindow;
+class Commands;
+class DrillSettings;
 class QScreen;
 class QWidget;
 class Stage;
@@ -39,8 +41,10 @@ class Stage;
 class Classroom : public QObject {
     Q_OBJECT
 public:
-    /// The classroom of `window`, whose design `stage` draws.
-    Classroom(Platform& platform, QWidget& window, Stage& stage);
+    /// The classroom of `window`, whose design `stage` draws; its windows
+    /// take `commands` and edit `settings`.
+    Classroom(Platform& platform, QWidget& window, Stage& stage, const Commands& commands,
+              DrillSettings& settings);
     ~Classroom() override;
 
     bool isBoardAlone() const { return boardAlone; }
@@ -81,17 +85,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    /// A window was made: the window shares its keys with it.
+    /// A window was made, with the commands' keys: the window watches its
+    /// boxes being typed in.
     void windowMade(QWidget* window);
-    /// 次へ or a click on the board alone; もう一度; 「もう一度」の問題だけ.
-    void nextAsked();
-    void markAsked();
-    void markedRunAsked();
 
 private:
     Platform& platform;
     QWidget& window;
     Stage& stage;
+    const Commands& commands;
+    DrillSettings& settings;
     std::unique_ptr<BoardWindow> board;
     std::unique_ptr<TeacherView> teacher;
     bool boardAlone = false;

@@ -1,0 +1,77 @@
+// The lesson that every view draws: what each showing of the drill makes of
+// the class's board, signalled once for each change and not for a showing
+// that changes nothing, and what the teacher sees besides, read from the
+// drill and the bank.
+
+#include "bank/QuestionBank.h"
+#include "drill/Drill.h"
+#include "layout/Layout.h"
+#include "platform/FakePlatform.h"
+#include "support/RecordingView.h"
+#include "window/Design.h"
+#include "window/Frames.h"
+#include "window/Lesson.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestLesson : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each showing sets its part of the picture and keeps the rest.
+    void showingsMakeThePicture() {
+        FakePlatform platform;
+        RecordingView view(platform);
+        Drill drill(platform, view);
+        QuestionBank bank;
+        bank.store({"たし算", "１年生", "1+1", "2"});
+        Lesson lesson(drill, bank);
+        QSignalSpy changes(&lesson, &Lesson::boardChanged);
+
+        // Before a load: the welcome, in the design's ink.
+        QVERIFY(lesson.board().bannersShown);
+        QVERIFY(!lesson.board().questionShown);
+        QCOMPARE(lesson.board().answerInk, DesignOf(kAnswerRows[0]).text);
+        lesson.showWelcome();
+        QCOMPARE(changes.count(), 0);
+
+        // The loaded file's card, in black, without a header.
+        lesson.showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!lesson.board().bannersShown);
+        QVERIFY(lesson.board().questionShown && lesson.board().answerShown);
+        QCOMPARE(lesson.board().answerInk, kAnswerBlack);
+        QCOMPARE(lesson.board().answer, LayoutAnswer(bank.subtitle()));
+
+        // A question blanks the answer rows, which stay shown; its answer is
+        // blue; hidden, the rows keep it.
+        lesson.showHeader(HeaderLines(1, 1));
+        lesson.showHeader(HeaderLines(1, 1));
+        QCOMPARE(changes.count(), 2);
+        lesson.showQuestion(LayoutQuestion(bank.question(1)));
+        QCOMPARE(lesson.board().answer, BlankAnswer());
+        QVERIFY(lesson.board().answerShown);
+        lesson.hideAnswer();
+        QVERIFY(!lesson.board().answerShown);
+        lesson.showAnswer(LayoutAnswer(bank.answer(1)));
+        QVERIFY(lesson.board().answerShown);
+        QCOMPARE(lesson.board().answerInk, kAnswerBlue);
+        QCOMPARE(lesson.board().header, HeaderLines(1, 1));
+        lesson.showPaused(true);
+        QVERIFY(lesson.board().paused);
+        QCOMPARE(changes.count(), 6);
+
+        // The welcome again: no header, no rows, no pause; the ink stays.
+        lesson.showWelcome();
+        QVERIFY(lesson.board().bannersShown && !lesson.board().questionShown);
+        QVERIFY(!lesson.board().answerShown && !lesson.board().paused);
+        QVERIFY(lesson.board().header.isEmpty());
+        QCOMPARE(lesson.board().answerInk, kAnswerBlue);
+        QCOMPARE(lesson.teacher().phase, TeacherPhase::Ready);
+        QVERIFY(lesson.teacher().marks.empty());
+    }
+};
+
+QTEST_MAIN(TestLesson)
+#include "tst_lesson.moc"
