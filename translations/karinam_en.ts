@@ -315,6 +315,30 @@
         <source>%1行目の空の行のため、問題と答えが一行ずれています。</source>
         <translation>Line %1 is empty, so the questions and answers here are one line out.</translation>
     </message>
+    <message>
+        <source>ふりがなの「《」を閉じる「》」がないので、書いたとおりに表示します。</source>
+        <translation>furigana: a &quot;《&quot; without its &quot;》&quot;; the line shows as written.</translation>
+    </message>
+    <message>
+        <source>ふりがなの「《》」の中が空なので、書いたとおりに表示します。</source>
+        <translation>furigana: &quot;《》&quot; holds no reading; the line shows as written.</translation>
+    </message>
+    <message>
+        <source>ふりがなをつける漢字が「《」の前にありません。かなにつけるときは、｜かな《よみ》 のように書いてください。</source>
+        <translation>furigana: no kanji before the &quot;《&quot; to put it over; for other characters write ｜かな《よみ》.</translation>
+    </message>
+    <message>
+        <source>ふりがなが 20 文字より長いので、書いたとおりに表示します。</source>
+        <translation>furigana longer than 20 characters; the line shows as written.</translation>
+    </message>
+    <message>
+        <source>分数・累乗・平方根の中には、ふりがなをつけられません。</source>
+        <translation>furigana cannot stand inside a fraction, a power or a root.</translation>
+    </message>
+    <message>
+        <source>「問題数」には%1以下の整数か「すべて」を入れてください。</source>
+        <translation>Enter a whole number of %1 or less, or 「すべて」 (all), in 「問題数」.</translation>
+    </message>
 </context>
 <context>
     <name>PrintLayout</name>

@@ -1,5 +1,6 @@
 #include "window/Messages.h"
 
+#include "drill/Drill.h"
 #include "text/TextHelpers.h"
 #include "window/Catalogue.h"
 
@@ -9,6 +10,8 @@
 class Messages {
     Q_DECLARE_TR_FUNCTIONS(Messages)
 };
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -155,6 +158,29 @@ QString LineNoticeText(LineNotice notice, Language language) {
                      QT_TRANSLATE_NOOP(
                          "Messages", "英語の単語は、行の始めに & をつけてください。& がないと、"
                                      "小文字の r が平方根の記号になります（orange が o√ange）。"));
+    case LineNotice::RubyUnclosed:
+        return words(language,
+                     QT_TRANSLATE_NOOP(
+                         "Messages",
+                         "ふりがなの「《」を閉じる「》」がないので、書いたとおりに表示します。"));
+    case LineNotice::RubyEmptyReading:
+        return words(language, QT_TRANSLATE_NOOP(
+                                   "Messages",
+                                   "ふりがなの「《》」の中が空なので、書いたとおりに表示します。"));
+    case LineNotice::RubyNoBase:
+        return words(
+            language,
+            QT_TRANSLATE_NOOP("Messages",
+                              "ふりがなをつける漢字が「《」の前にありません。かなにつけるときは、"
+                              "｜かな《よみ》 のように書いてください。"));
+    case LineNotice::RubyLongReading:
+        return words(language,
+                     QT_TRANSLATE_NOOP(
+                         "Messages", "ふりがなが 20 文字より長いので、書いたとおりに表示します。"));
+    case LineNotice::RubyInMarkup:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "分数・累乗・平方根の中には、ふりがなをつけられません。"));
     case LineNotice::ControlCharacters:
         return words(language,
                      QT_TRANSLATE_NOOP(
@@ -264,6 +290,9 @@ QString StartProblemText(DrillView::StartProblem problem) {
         return Messages::tr("「問題数」には数字か「すべて」を入れてください。");
     case DrillView::StartProblem::CountIsNotPositiveWhole:
         return Messages::tr("「問題数」には1以上の整数か「すべて」を入れてください。");
+    case DrillView::StartProblem::CountIsTooLarge:
+        return Messages::tr("「問題数」には%1以下の整数か「すべて」を入れてください。")
+            .arg(Drill::kMaxQuestionCount);
     case DrillView::StartProblem::NoCompletePair:
         return Messages::tr("この問題ファイルには、答えの行のある問題がありません。");
     case DrillView::StartProblem::NoMarkedPair:
@@ -277,7 +306,7 @@ QString ManualAdvanceText() {
     return Messages::tr("Speed 0：PageDown で次へ進みます");
 }
 
-QString ResumeFromText(double questionNo) {
+QString ResumeFromText(qint64 questionNo) {
     // The number without the space that leads it for a sign, which the
     // Japanese puts in its place and the English elsewhere.
     return Messages::tr("第 %1問から").arg(NumberText(questionNo).trimmed());
