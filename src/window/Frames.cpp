@@ -19,7 +19,8 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
     const HeaderLineDesign& all = BoardHeaderDesign().total;
     return {NumberLine(questionNo),
             {all.points, all.at.x(), all.at.y(),
-             QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}};
+             // The number without the space that leads it for a sign.
+             QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
 }
 
 BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {

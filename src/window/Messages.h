@@ -7,8 +7,9 @@
 
 #include <QString>
 
-/// Every sentence that the window shows the user, in Japanese, and those
-/// that the check of a file prints, in Japanese and in English. The logic
+/// Every sentence that the window shows the user, through Qt's translation
+/// system (Japanese in the source, English in translations/karinam_en.ts),
+/// and those that the check of a file prints, in Japanese and in English. The logic
 /// layers say what happened in codes with figures (a LoadProblem, a
 /// LoadNote of 12 lines, a LineNotice of lines 3 and 5); this is where they
 /// become words. On QtCore alone, so that the terminal's messages use it
@@ -16,29 +17,30 @@
 /// platform that it words, and nothing of the views (their own states, such
 /// as TeacherPhase, are worded beside them).
 
-/// The language of a sentence: the window speaks Japanese; the check prints
-/// each sentence in Japanese and then in English, as the program's other
-/// messages on a terminal do.
-enum class Language { Japanese, English };
+/// The language of a sentence: the window speaks that of the translator
+/// installed at the program's start (Interface); the check prints each
+/// sentence in Japanese and then in English, as the program's other messages
+/// on a terminal do, whatever the desktop's language.
+enum class Language { Interface, Japanese, English };
 
 /// Why a file could not be opened: 「ファイルが見つかりません」.
-QString OpenProblemText(OpenProblem problem, Language language = Language::Japanese);
+QString OpenProblemText(OpenProblem problem, Language language = Language::Interface);
 /// Why a file could not be read or is no question file.
-QString LoadProblemText(LoadProblem problem, Language language = Language::Japanese);
+QString LoadProblemText(LoadProblem problem, Language language = Language::Interface);
 /// The sentence of a load that failed: 「NAME」を読み込めません（REASON）。
 QString FailedLoadText(const QString& name, const QString& reason);
 /// One sentence on what a load left out.
-QString LoadNoteText(const LoadNote& note, Language language = Language::Japanese);
+QString LoadNoteText(const LoadNote& note, Language language = Language::Interface);
 /// What is to be said about a line, without its number: 「空の行です。…」.
-QString LineNoticeText(LineNotice notice, Language language = Language::Japanese);
+QString LineNoticeText(LineNotice notice, Language language = Language::Interface);
 /// The same for the notice at line `line`: of a blank line that shifts the
 /// pairs after it, with the first question that it shifts (「第2問から後の
 /// 問題と答えが一行ずつずれて…」).
-QString LineNoticeText(LineNotice notice, int line, Language language = Language::Japanese);
+QString LineNoticeText(LineNotice notice, int line, Language language = Language::Interface);
 /// Under a card of the preview that a blank line before it shifts.
 QString ShiftedCardText(int blankLine);
 /// What the check says of a line with bytes that do not decode.
-QString UndecodedLineText(Language language = Language::Japanese);
+QString UndecodedLineText(Language language = Language::Interface);
 /// A notice of a load as the window shows it, with the first line it
 /// applies to and how many others: 「3行目ほか 2 行：空の行です。…」.
 QString FileNoticeText(const FileNotice& notice);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -46,7 +47,8 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     QPrinter* device = printer.get();
     new PrinterKeeper(std::move(printer), dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("印刷プレビュー　%1").arg(name));
+    dialog->setWindowTitle(
+        QCoreApplication::translate("PrintPreview", "印刷プレビュー　%1").arg(name));
 
     // The layout chosen, shared by the painting and the choice.
     const auto chosen = std::make_shared<PrintKind>(kind);
@@ -59,11 +61,14 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
 
     auto* choice = new QComboBox(dialog);
     choice->setObjectName(kPrintLayoutChoice);
-    choice->addItem(QStringLiteral("問題カード"), int(PrintKind::Cards));
-    choice->addItem(QStringLiteral("プリント"), int(PrintKind::Sheet));
+    choice->addItem(QCoreApplication::translate("PrintPreview", "問題カード"),
+                    int(PrintKind::Cards));
+    choice->addItem(QCoreApplication::translate("PrintPreview", "プリント"), int(PrintKind::Sheet));
     choice->setCurrentIndex(kind == PrintKind::Cards ? 0 : 1);
-    choice->setToolTip(QStringLiteral("問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。"
-                                      "プリント：20 問ずつの問題と、そのあとに解答。"));
+    choice->setToolTip(QCoreApplication::translate(
+        "PrintPreview", "問題カード：A4 に 8 枚、裏に答え"
+                        "（長い辺でとじる両面印刷）。"
+                        "プリント：20 問ずつの問題と、そのあとに解答。"));
     auto* preview = dialog->findChild<QPrintPreviewWidget*>();
 
     auto* pages = new QComboBox(dialog);

@@ -11,7 +11,8 @@ QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
     case TeacherPhase::Asking:
         return QCoreApplication::translate("TeacherPhase", "出題中");
     case TeacherPhase::Paused:
-        return QCoreApplication::translate("TeacherPhase", "停止中　") + ResumeFromText(resumeFrom);
+        return QCoreApplication::translate("TeacherPhase", "停止中　%1")
+            .arg(ResumeFromText(resumeFrom));
     case TeacherPhase::Over:
         return QCoreApplication::translate("TeacherPhase", "終わり");
     }
