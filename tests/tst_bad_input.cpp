@@ -8,8 +8,8 @@
 // opens its window after writing its files, since the window lists the
 // folder once, when it is created.
 
+#include "board/RowLabel.h"
 #include "support/WindowDriver.h"
-#include "window/RowLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "check/FileCheck.h"
+#include "messages/Messages.h"
 #include "platform/FileSave.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
-#include "window/Messages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "window/Messages.h"
+#include "messages/Messages.h"
 
 #include "text/TextHelpers.h"
 
