@@ -75,7 +75,7 @@ struct SeenWait {
 class ProbeView : public DrillView {
 public:
     std::function<double()> nextSpeed = [] { return 0.25; };
-    double questions = 1;
+    qint64 questions = 1;
     QEventLoop* loop = nullptr;
     TimedPlatform* platform = nullptr;
     QLabel label;
@@ -96,7 +96,7 @@ public:
         early = 0;
     }
 
-    void showHeader(double, double) override {}
+    void showHeader(qint64, qint64) override {}
     void showQuestion(const Line& line) override { label.setText(line.text); }
     void showAnswer(const Line& line) override { label.setText(line.text); }
     void hideAnswer() override {}
@@ -130,7 +130,7 @@ public:
             loop->quit();
     }
     void showPaused(bool) override {}
-    void showResumeFrom(double) override {}
+    void showResumeFrom(qint64) override {}
     void refuseStart(StartProblem) override {}
     std::optional<double> speed() const override { return nextSpeed(); }
     std::optional<QuestionCount> count() const override { return QuestionCount::of(questions); }
@@ -159,7 +159,7 @@ struct Rig {
     }
 
     /// Runs a drill of `questions` with answers until it ends.
-    void run(double questions) {
+    void run(qint64 questions) {
         QEventLoop loop;
         view.loop = &loop;
         view.questions = questions;

@@ -12,7 +12,10 @@
 // after its limit counted in clusters, never inside one (a letter and its
 // marks, an emoji sequence), and that an answer comes out as the same pieces
 // behind the answer rows' blanking. The checks of a line (the rows the board
-// cuts, the slips of the markup) run on it too.
+// cuts, the slips of the markup) run on it too. Furigana: the reading of
+// the marks keeps the line whole when it finds a fault and leaves no mark of
+// a reading in the text when it finds none, and the rows with readings put
+// every reading over a base inside its row.
 
 #include "FuzzCheck.h"
 
@@ -21,6 +24,7 @@
 #include "layout/Layout.h"
 #include "layout/LineCheck.h"
 #include "layout/RowSet.h"
+#include "layout/Ruby.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
 
@@ -132,6 +136,41 @@ void checkTextLine(const QString& line, LineClass lineClass) {
     FUZZ_CHECK(!hasHalfPair(upper) && !hasHalfPair(lower), "a wrap never cuts a surrogate pair");
 }
 
+void checkRuby(const Line& line) {
+    const RubyText parsed = ParseRuby(line);
+    if (parsed.error != RubyError::None || !HoldsRubyMarks(line.text)) {
+        FUZZ_CHECK(parsed.plain == line.text && parsed.annotations.isEmpty(),
+                   "a line without furigana, or with a fault in it, keeps its text");
+    }
+    qsizetype end = 0;
+    for (const RubyAnnotation& annotation : parsed.annotations) {
+        FUZZ_CHECK(annotation.baseStart >= end && annotation.baseLength > 0 &&
+                       annotation.baseStart + annotation.baseLength <= parsed.plain.size(),
+                   "the bases lie in the plain text in order, none empty");
+        FUZZ_CHECK(!annotation.reading.isEmpty() && !annotation.reading.contains(u'《') &&
+                       !annotation.reading.contains(u'》'),
+                   "a reading holds no mark");
+        end = annotation.baseStart + annotation.baseLength;
+    }
+    FUZZ_CHECK(parsed.error != RubyError::None || parsed.annotations.isEmpty() ||
+                   parsed.plain.size() < line.text.size(),
+               "the marks of a reading leave the text");
+    for (const RowSet& rows : {LayoutRubyQuestion(line), LayoutRubyAnswer(line)}) {
+        for (int r = 0; r < 4; ++r) {
+            qsizetype after = 0;
+            for (const RowSet::Ruby& ruby : rows.ruby[std::size_t(r)]) {
+                FUZZ_CHECK(ruby.start >= after && ruby.length > 0 &&
+                               ruby.start + ruby.length <= rows[r].size(),
+                           "a reading stands over a base inside its row, in order");
+                after = ruby.start + ruby.length;
+            }
+        }
+    }
+    if (parsed.annotations.isEmpty())
+        FUZZ_CHECK(LayoutRubyQuestion(line) == LayoutQuestion(line),
+                   "a line without readings lays out as before furigana");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -175,6 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(lineClass != LineClass::MarkedText || !slips.fullWidth,
                    "a marked line writes no markup");
     }
+    for (const LineClass lineClass :
+         {LineClass::Expression, LineClass::WideText, LineClass::MarkedText})
+        checkRuby(Line{line, lineClass});
     // And as the bank would class the line read from a file.
     const Line stored = Classify(line);
     if (stored.lineClass != LineClass::Expression)

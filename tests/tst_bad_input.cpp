@@ -8,6 +8,7 @@
 // opens its window after writing its files, since the window lists the
 // folder once, when it is created.
 
+#include "board/Board.h"
 #include "board/RowLabel.h"
 #include "support/WindowDriver.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -833,6 +835,17 @@ private slots:
         QTest::newRow("-5") << "-5" << notWhole;
         QTest::newRow("7.5") << "7.5" << notWhole;
         QTest::newRow("full-width ７．５") << "７．５" << notWhole;
+        // Beyond the largest count, however it is written: no header of
+        // 「全 ∞ 問」 or 「9.00719…」.
+        const QString tooLarge =
+            QStringLiteral("「問題数」には99999以下の整数か「すべて」を入れてください。");
+        QTest::newRow("100000") << "100000" << tooLarge;
+        QTest::newRow("full-width １０００００") << "１０００００" << tooLarge;
+        QTest::newRow("2^53 + 1") << "9007199254740993" << tooLarge;
+        QTest::newRow("20 digits") << "100000000000000000000" << tooLarge;
+        QTest::newRow("400 digits") << QString(400, u'9') << tooLarge;
+        QTest::newRow("1e20, an exponent") << "1e20" << noNumber;
+        QTest::newRow("-100000") << "-100000" << notWhole;
     }
     void countsThatStartNothing() {
         QFETCH(QString, count);
@@ -848,18 +861,36 @@ private slots:
         QVERIFY(!enabled(Role::PauseButton));
     }
 
-    // A count of 100000 at a speed of no time asks every question inside
-    // the click and ends; the figure shows how long that takes.
-    void hundredThousandQuestions() {
+    // The largest count, 99999, at a speed of no time asks every question
+    // inside the click and ends; the figure shows how long that takes. Its
+    // header is in plain digits, and each of its lines lies inside the board
+    // at the design's size, 問 too.
+    void largestCountFitsTheHeader() {
         openWindow();
         load("good.txt");
         QElapsedTimer clock;
         clock.start();
-        run(kNoWait, "100000");
-        qInfo("100000 questions of no time in %lld ms", clock.elapsed());
-        QCOMPARE(platform->beeps, 100000);
-        QCOMPARE(header(), QStringList({"No. 100000 ", "全 100000 問"}));
+        run(kNoWait, "99999");
+        qInfo("99999 questions of no time in %lld ms", clock.elapsed());
+        QCOMPARE(platform->beeps, 99999);
+        QCOMPARE(header(), QStringList({"No. 99999 ", "全 99999 問"}));
         QVERIFY(!enabled(Role::PauseButton));
+        // Drawn at the design's size, where the board is 977 x 505: the
+        // total's ink ends inside the board, with its 問 whole.
+        Board design(nullptr);
+        design.setFont(control<Board>(Role::Board)->font());
+        design.resize(DesignOf(Role::Board).place.size());
+        design.setScale(1);
+        design.setLines(control<Board>(Role::Board)->lines());
+        const QImage image = design.grab().toImage();
+        int right = -1;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+            }
+        }
+        QVERIFY2(right > 900 && right < image.width() - 4, qPrintable(QString::number(right)));
     }
 };
 

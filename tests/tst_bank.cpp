@@ -947,6 +947,14 @@ private slots:
         QTest::newRow("full-width markup")
             << file("分数\r\n副\r\n［１／２］＋［１／３］\r\n［５／６］\r\nｘ＾２\r\nx^2")
             << QList<FileNotice>{{N::FullWidthMarkup, {3, 4, 5}}};
+        QTest::newRow("every fault of furigana, each by its line")
+            << file("題\r\n副\r\n海《うみ\r\n海《》\r\n《うみ》\r\n海《" + QString(21, u'う') +
+                    "》\r\nr海《うみ》\r\n[1/海《うみ》]\r\n｜海《うみ》\r\n人々《ひとびと》")
+            << QList<FileNotice>{{N::RubyUnclosed, {3}},
+                                 {N::RubyEmptyReading, {4}},
+                                 {N::RubyNoBase, {5}},
+                                 {N::RubyLongReading, {6}},
+                                 {N::RubyInMarkup, {7, 8}}};
         QTest::newRow("an open bracket without its close")
             << file("題\r\n副\r\n[1/2\r\n[1/2]") << QList<FileNotice>{{N::UnclosedBracket, {3}}};
         QTest::newRow("control characters left out")

@@ -164,6 +164,27 @@ private slots:
         QTest::newRow("a trailing blank changes nothing")
             << "漢字\r\n副\r\n試験\u3000しけん \r\nしけん \r\n"
             << "" << QList<int>{} << QList<int>{};
+        QTest::newRow("furigana without its close")
+            << "漢字\r\n副\r\n海《うみ\r\nうみ\r\n"
+            << "3行目：ふりがなの「《」を閉じる「》」がないので" << QList<int>{3} << QList<int>{1};
+        QTest::newRow("furigana with an empty reading")
+            << "漢字\r\n副\r\n山\r\nやま\r\n海《》\r\nうみ\r\n"
+            << "5行目：ふりがなの「《》」の中が空なので" << QList<int>{5} << QList<int>{2};
+        QTest::newRow("furigana with no base")
+            << "漢字\r\n副\r\nうみ\r\nうみ《うみ》\r\n"
+            << "4行目：ふりがなをつける漢字が「《」の前にありません。" << QList<int>{4}
+            << QList<int>{1};
+        QTest::newRow("furigana too long")
+            << "漢字\r\n副\r\n字《あいうえおかきくけこさしすせそたちつてとな》\r\nx\r\n"
+            << "3行目：ふりがなが 20 文字より長いので" << QList<int>{3} << QList<int>{1};
+        QTest::newRow("furigana inside a fraction")
+            << "算数\r\n副\r\n[1/円《えん》]\r\n1\r\n"
+            << "3行目：分数・累乗・平方根の中には、ふりがなをつけられません。" << QList<int>{3}
+            << QList<int>{1};
+        QTest::newRow("furigana written right")
+            << "漢字\r\n副\r\n｜図書館《としょかん》\r\n海《うみ》の水\r\n"
+               "|お茶《おちゃ》\r\n&tea　茶《ちゃ》\r\n"
+            << "" << QList<int>{} << QList<int>{};
         QTest::newRow("notices in the order of their lines")
             << "算数\r\n副\r\norange\r\nx\r\n2と1/3\r\ny\r\n［１／２］\r\n1\r\n"
             << "3行目：英語の単語は" << QList<int>{3, 5, 7} << QList<int>{1, 2, 3};

@@ -735,9 +735,23 @@ private slots:
             if (asked.isEmpty() || asked.last() != questionRow(0))
                 asked << questionRow(0);
         };
+        // The marked question on the board is the bold one of the list, and
+        // the bold follows the board from question to question.
+        const auto bold = [&] {
+            QList<bool> shown;
+            for (int i = 0; i < marks->count(); ++i)
+                shown << marks->item(i)->font().bold();
+            return shown;
+        };
         platform->at(platform->nowMs() + 500, [&] {
             press(Qt::Key_M, Qt::ShiftModifier); // during the re-run: nothing
             QCOMPARE(header().value(1), QString("全 2 問"));
+            QCOMPARE(questionRow(0), question(2));
+            QCOMPARE(bold(), QList<bool>({true, false}));
+        });
+        platform->at(platform->nowMs() + 1500, [&] {
+            QCOMPARE(questionRow(0), question(6));
+            QCOMPARE(bold(), QList<bool>({false, true}));
         });
         QTest::mouseClick(rerun, Qt::LeftButton);
         finishRun();
@@ -757,6 +771,28 @@ private slots:
         press(Qt::Key_M, Qt::ShiftModifier);
         QCOMPARE(caption(Role::Notice), StartProblemText(DrillView::StartProblem::NoMarkedPair));
         QVERIFY(!window->runState().isRunning());
+    }
+
+    // At speed 0 nothing moves until the teacher does: M shows its mark in
+    // the teacher's view at once, and M again takes it off, with no wait
+    // ending to redraw the view.
+    void markAtSpeedZeroShowsAtOnce() {
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0");
+        boardAlone();
+        QPushButton* markButton = teacherButton("Teacher.MarkButton");
+        auto* marks = inTeacher<QListWidget>("Teacher.Marks");
+        teacherTwin(Role::StartButton)->click();
+        QVERIFY(window->runState().isRunning());
+        QVERIFY(!markButton->isChecked());
+        press(Qt::Key_M);
+        QVERIFY(markButton->isChecked());
+        QCOMPARE(marks->count(), 1);
+        QCOMPARE(marks->item(0)->text(), QString("第 1問　1+1"));
+        press(Qt::Key_M);
+        QVERIFY(!markButton->isChecked());
+        QCOMPARE(marks->count(), 0);
     }
 
     // 画面を入れかえる swaps the board alone and the teacher's view between

@@ -341,6 +341,39 @@ private slots:
         }
     }
 
+    // On the worksheet each question and each answer starts at the left of
+    // its place, after its number, however short it is: "1+1" and "10+10"
+    // start at the same x, and the answers "2" and "20" too.
+    void sheetItemsStartAtTheLeft() {
+        const QString pdf = pdfOf(sumsFile(10), PrintKind::Sheet, QStringLiteral("left"));
+        QVERIFY(!pdf.isEmpty());
+        const auto pixels = [](qreal mm) { return qRound(mm * kDpi / 25.4); };
+        // Of A4, in millimetres: the rows of item k of the left column
+        // begin 26 mm from the page's left (15 of margin, 11 of number),
+        // and each item takes 22.5 mm of the height from 60 mm down.
+        const qreal rowsLeft = 26;
+        const auto itemRows = [&](int k, qreal width) {
+            const qreal top = 60 + (k - 1) * 22.5 + 22.5 / 2 - 15.0 / 2;
+            return QRect(QPoint(pixels(rowsLeft - 1), pixels(top)),
+                         QPoint(pixels(rowsLeft + width), pixels(top + 15)));
+        };
+        for (const int page : {1, 2}) {
+            const bool answers = page == 2;
+            const QImage image = renderPage(pdf, page, folder.path());
+            QVERIFY(!image.isNull());
+            const qreal width = answers ? 50 + 2 + 25 : 50;
+            const QRect one = inkBox(image, itemRows(1, width));
+            const QRect ten = inkBox(image, itemRows(10, width));
+            QVERIFY(!one.isEmpty() && !ten.isEmpty());
+            QVERIFY2(one.width() < ten.width(), qPrintable(shown(one) + " " + shown(ten)));
+            // The rows' own margin before their first character, 4 mm.
+            QVERIFY2(one.left() >= pixels(rowsLeft) && one.left() <= pixels(rowsLeft + 6),
+                     qPrintable(shown(one)));
+            QVERIFY2(std::abs(one.left() - ten.left()) <= 1,
+                     qPrintable(shown(one) + " " + shown(ten)));
+        }
+    }
+
     // Nothing on a page is a picture: the rows are glyphs and strokes, crisp
     // at any resolution, and every face is embedded with its characters'
     // Unicode, so that the text can be found and copied.

@@ -36,7 +36,7 @@ constexpr double kNoTime = 0.0000001;
 /// The count of a table row: "all", or a number.
 QuestionCount CountOf(const QString& count) {
     return count == QStringLiteral("all") ? QuestionCount::all()
-                                          : QuestionCount::of(count.toDouble());
+                                          : QuestionCount::ofTyped(count.toDouble());
 }
 
 /// A drill on the fake clock over a bank of `lines` lines "L0", "L1", ...
@@ -191,8 +191,8 @@ private slots:
     }
 
     // A speed or a count that is no number starts nothing, nor does a
-    // negative speed, a count below 1 or one that is not whole (no run of
-    // 7.5 questions could end at its last question), nor a bank without a
+    // negative speed, a count below 1 or one that is not whole (no run asks
+    // 7.5 questions), nor a bank without a
     // complete pair: the view is told why, and no question is asked.
     void settingsThatStartNothing_data() {
         QTest::addColumn<int>("lines");
@@ -214,6 +214,13 @@ private slots:
         QTest::newRow("count 7.5") << 22 << QVariant(1.0) << QVariant(7.5) << notWhole;
         QTest::newRow("count 1 and a little")
             << 22 << QVariant(1.0) << QVariant(1.0000001) << notWhole;
+        const QString tooLarge = QStringLiteral("refused count too large");
+        QTest::newRow("count 100000") << 22 << QVariant(1.0) << QVariant(100000.0) << tooLarge;
+        QTest::newRow("count 2^53 + 1")
+            << 22 << QVariant(1.0) << QVariant(9007199254740993.0) << tooLarge;
+        QTest::newRow("count 1e20") << 22 << QVariant(1.0) << QVariant(1e20) << tooLarge;
+        QTest::newRow("count beyond every double")
+            << 22 << QVariant(1.0) << QVariant(std::numeric_limits<double>::infinity()) << tooLarge;
         QTest::newRow("no complete pair") << 3 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
         QTest::newRow("title alone") << 1 << QVariant(1.0) << QVariant(5.0) << "refused pairs";
     }
@@ -228,7 +235,7 @@ private slots:
             run.view.chosenSpeed = speed.toDouble();
         run.view.chosenCount.reset();
         if (count.isValid())
-            run.view.chosenCount = QuestionCount::of(count.toDouble());
+            run.view.chosenCount = QuestionCount::ofTyped(count.toDouble());
         run.start();
         QVERIFY(run.laid().isEmpty());
         QCOMPARE(run.view.only({"refused "}), QStringList{refusal});
@@ -346,17 +353,17 @@ private slots:
         run.view.chosenSpeed = kNoTime;
         run.start();
         QVERIFY(run.drill.isRunning());
-        QCOMPARE(run.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
+        QCOMPARE(run.drill.questionNumber(), qint64(Drill::kQuestionsInOneGo));
         run.finish();
         QCOMPARE(run.fake.callsRun, 2);
         QCOMPARE(run.headers().size(), 25000);
         QCOMPARE(run.fake.nowMs(), 0);
 
-        Run endless(22, QStringLiteral("9999999999999"));
+        Run endless(22, QString::number(Drill::kMaxQuestionCount));
         endless.view.chosenSpeed = kNoTime;
         endless.fake.after(0, [&endless] { endless.drill.end(); });
         endless.go();
-        QCOMPARE(endless.drill.questionNumber(), double(Drill::kQuestionsInOneGo));
+        QCOMPARE(endless.drill.questionNumber(), qint64(Drill::kQuestionsInOneGo));
         QCOMPARE(endless.fake.pending(), 0);
     }
 
@@ -496,7 +503,7 @@ private slots:
         QCOMPARE(laid[3], Laid("answer", answerSlot));
         QCOMPARE(laid[4], Laid("question", nextQuestionSlot));
         QCOMPARE(run.headers()[1], QStringLiteral("2/10"));
-        QCOMPARE(run.view.resumeFrom, double(nextQuestionSlot / 2));
+        QCOMPARE(run.view.resumeFrom, qint64(nextQuestionSlot / 2));
     }
 
     // A pause during the answer wait holds the run at that answer; the steps
@@ -553,7 +560,7 @@ private slots:
         });
         run.go();
         QCOMPARE(run.headers().last(), QStringLiteral("2/2"));
-        QCOMPARE(run.drill.questionCount(), 2.0);
+        QCOMPARE(run.drill.questionCount(), qint64(2));
         QCOMPARE(run.laid().mid(5), (QStringList{Laid("question", 2), Laid("answer", 3),
                                                  Laid("question", 4), Laid("answer", 5)}));
     }
@@ -745,6 +752,25 @@ private slots:
         QCOMPARE(run.fake.nowMs(), 6000);
         QVERIFY(!run.drill.isPaused());
         QVERIFY(!run.view.pauseAvailable);
+
+        // Resumed while the last question is still asked, the pause closes
+        // again at once, and the run goes on to its end.
+        Run resumed(22, QStringLiteral("1"));
+        resumed.fake.at(1000, [&] {
+            resumed.drill.togglePause();
+            QVERIFY(resumed.drill.isPaused());
+            QVERIFY(resumed.view.pauseAvailable);
+        });
+        resumed.fake.at(2000, [&] {
+            resumed.drill.togglePause();
+            QVERIFY(!resumed.drill.isPaused());
+            QVERIFY(!resumed.view.pauseAvailable);
+            QVERIFY(resumed.drill.isRunning());
+        });
+        resumed.go();
+        QVERIFY(resumed.fake.nowMs() >= 4000);
+        QVERIFY(!resumed.drill.isRunning());
+        QVERIFY(!resumed.view.pauseAvailable);
     }
 
     // What the view is told of the wait in progress and of the lines that

@@ -114,6 +114,28 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
     }
+    // A blank is one space or ideographic space and nothing else: a space
+    // with a combining mark on it draws the mark, and counts as ink.
+    void blankClusters_data() {
+        QTest::addColumn<QString>("cluster");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("space") << " " << true;
+        QTest::newRow("ideographic space") << "\u3000" << true;
+        QTest::newRow("space with an accent") << " \u0301" << false;
+        QTest::newRow("ideographic space with a sound mark") << "\u3000\u3099" << false;
+        QTest::newRow("two spaces") << "  " << false;
+        QTest::newRow("a letter") << "a" << false;
+        QTest::newRow("a tab") << "\t" << false;
+    }
+    void blankClusters() {
+        QFETCH(QString, cluster);
+        QFETCH(bool, blank);
+        QCOMPARE(IsBlankCluster(cluster), blank);
+        // As the clusters of a row come.
+        const QList<QStringView> clusters = Clusters(cluster);
+        if (clusters.size() == 1)
+            QCOMPARE(IsBlankCluster(clusters.front()), blank);
+    }
     void clusters() {
         QFETCH(QString, text);
         QFETCH(QString, clusters);
@@ -155,19 +177,19 @@ private slots:
     }
 
     void numberText_data() {
-        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << " 0";
-        QTest::newRow("whole") << 7.0 << " 7";
-        QTest::newRow("fraction") << 7.5 << " 7.5";
-        QTest::newRow("negative") << -1.0 << "-1";
-        QTest::newRow("negative zero") << -0.0 << " 0";
-        QTest::newRow("tenth") << 0.1 << " 0.1";
-        QTest::newRow("large whole") << 1e9 << " 1000000000";
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << " ∞";
+        QTest::newRow("zero") << qint64(0) << " 0";
+        QTest::newRow("whole") << qint64(7) << " 7";
+        QTest::newRow("negative") << qint64(-1) << "-1";
+        QTest::newRow("large whole") << qint64(1000000000) << " 1000000000";
+        QTest::newRow("beyond a double's digits")
+            << qint64(9007199254740993) << " 9007199254740993";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << " 9223372036854775807";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
     }
     void numberText() {
-        QFETCH(double, value);
+        QFETCH(qint64, value);
         QFETCH(QString, text);
         QCOMPARE(NumberText(value), text);
     }

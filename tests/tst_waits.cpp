@@ -262,7 +262,7 @@ private slots:
         b.drill.togglePause();
         QVERIFY(!b.drill.isPaused());
         QVERIFY(!b.view.pausedShown);
-        QCOMPARE(b.view.resumeFrom, 2.0);
+        QCOMPARE(b.view.resumeFrom, qint64(2));
         QCOMPARE(b.view.log, QStringList{"running"});
         QCOMPARE(b.fake.pending(), 1);
     }
@@ -270,24 +270,28 @@ private slots:
     // The steps move the question number; the run goes on with the number
     // after it.
     void steps_data() {
-        QTest::addColumn<double>("questionNo");
-        QTest::addColumn<double>("total");
+        QTest::addColumn<qint64>("questionNo");
+        QTest::addColumn<qint64>("total");
         QTest::addColumn<bool>("forward");
-        QTest::addColumn<double>("after");
-        QTest::newRow("back") << 5.0 << 10.0 << false << 4.0;
-        QTest::newRow("back from 0 stays") << 0.0 << 10.0 << false << 0.0;
-        QTest::newRow("back from 1 to 0") << 1.0 << 10.0 << false << 0.0;
-        QTest::newRow("forward") << 3.0 << 10.0 << true << 4.0;
-        QTest::newRow("forward to the total is held") << 9.0 << 10.0 << true << 9.0;
-        QTest::newRow("forward past the total is not") << 10.0 << 10.0 << true << 11.0;
-        QTest::newRow("fractional total never limits") << 7.0 << 7.5 << true << 8.0;
-        QTest::newRow("forward with a total of 1") << 0.0 << 1.0 << true << 0.0;
+        QTest::addColumn<qint64>("after");
+        const auto row = [](const char* name, qint64 questionNo, qint64 total, bool forward,
+                            qint64 after) {
+            QTest::newRow(name) << questionNo << total << forward << after;
+        };
+        row("back", 5, 10, false, 4);
+        row("back from 0 stays", 0, 10, false, 0);
+        row("back from 1 to 0", 1, 10, false, 0);
+        row("forward", 3, 10, true, 4);
+        row("forward to the total is held", 9, 10, true, 9);
+        row("forward past the total is not", 10, 10, true, 11);
+        row("forward with a total of 1", 0, 1, true, 0);
+        row("forward near the largest count", 99997, 99999, true, 99998);
     }
     void steps() {
-        QFETCH(double, questionNo);
-        QFETCH(double, total);
+        QFETCH(qint64, questionNo);
+        QFETCH(qint64, total);
         QFETCH(bool, forward);
-        QFETCH(double, after);
+        QFETCH(qint64, after);
         QCOMPARE(forward ? StepForward(questionNo, total) : StepBack(questionNo), after);
     }
 

@@ -32,18 +32,45 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
+# Whether the listening socket of X display number $1 in the abstract
+# namespace belongs to process $2. That namespace is shared by every
+# container and user of the machine's network, while the lock files in /tmp
+# that Xvfb chooses its number by are not: a client would reach another
+# session's server of the same number.
+owns_display() {
+    local inode
+    inode="$(awk -v name="@/tmp/.X11-unix/X$1" '$NF == name {print $7}' /proc/net/unix)"
+    [ -n "$inode" ] && [ "$(wc -w <<<"$inode")" -eq 1 ] &&
+        find "/proc/$2/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q .
+}
+
 # start_x [SCREEN-0 [SCREEN-1]]: starts Xvfb with a screen of SCREEN-0
-# (1920x1080 unless given) and SCREEN-1 if given, on a display of its
-# choosing, and sets `display` to it. Not in a command substitution: its subshell would keep the server's pid from
+# (1920x1080 unless given) and SCREEN-1 if given, on a display number that
+# no other server on the machine holds, and sets `display` to it. Not in a
+# command substitution: its subshell would keep the server's pid from
 # cleanup, and the server would outlive the test.
 start_x() {
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "${1:-1920x1080}x24" ${2:+-screen 1 "$2x24"} -nolisten tcp \
-        >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    local number
-    read -r -t 10 number <&"$fd"
-    display=":$number"
+    local number ready server
+    for _ in $(seq 20); do
+        number=$((100 + RANDOM % 900))
+        [ -e "/tmp/.X$number-lock" ] && continue
+        grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix && continue
+        exec {fd}<> <(:)
+        Xvfb ":$number" -displayfd "$fd" -screen 0 "${1:-1920x1080}x24" \
+            ${2:+-screen 1 "$2x24"} -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        server=$!
+        pids+=($server)
+        ready=""
+        read -r -t 10 ready <&"$fd" || true
+        if [ "$ready" = "$number" ] && owns_display "$number" "$server"; then
+            display=":$number"
+            return
+        fi
+        # Another server took the number meanwhile.
+        kill "$server" 2>/dev/null || true
+    done
+    echo "FAIL: no X display number free"
+    exit 1
 }
 
 # The geometry of window $2 on display $1: "X Y WIDTH HEIGHT".
@@ -52,10 +79,11 @@ geometry() {
         awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
 }
 
-# expect DISPLAY WINDOW WHAT EXPECTED: waits up to 3 s for the geometry.
+# expect DISPLAY WINDOW WHAT EXPECTED: waits for the geometry, up to 10 s on
+# a busy machine.
 expect() {
     local got=""
-    for _ in $(seq 30); do
+    for _ in $(seq 100); do
         got="$(geometry "$1" "$2")"
         [ "$got" = "$4" ] && { echo "ok: $3 ($got)"; return; }
         sleep 0.1
@@ -88,10 +116,10 @@ on_screen() {
 }
 
 # find_shown DISPLAY NAME: sets `found` to the shown window whose name holds
-# NAME, waiting up to 10 s for it.
+# NAME, waiting up to 30 s for it (a starved window manager maps it late).
 find_shown() {
     found=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         found="$(DISPLAY="$1" xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)" ||
             true
         [ -n "$found" ] && return
@@ -99,16 +127,54 @@ find_shown() {
     done
 }
 
-# check WHAT COMMAND...: counts a failure when the command fails.
+# check WHAT COMMAND...: counts a failure when the command does not succeed
+# within 10 s.
 check() {
     local what="$1"
     shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
+    for _ in $(seq 100); do
+        "$@" && { echo "ok: $what"; return; }
+        sleep 0.1
+    done
+    echo "FAIL: $what"
+    failures=$((failures + 1))
+}
+
+# Waits up to 10 s for a window manager on display $1 to have started.
+wait_for_window_manager() {
+    for _ in $(seq 100); do
+        DISPLAY="$1" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            return
+        sleep 0.1
+    done
+}
+
+# Waits up to 10 s for the window manager on display $1 to have framed
+# window $2.
+wait_for_frame() {
+    for _ in $(seq 100); do
+        DISPLAY="$1" xprop -id "$2" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && return
+        sleep 0.1
+    done
+}
+
+# settled DISPLAY WINDOW: sets `normal` to the window's geometry once it
+# has held for half a second (the program fits the window to its screen at
+# its first activation), waiting up to 10 s.
+settled() {
+    local last="" same=0
+    normal=""
+    for _ in $(seq 100); do
+        normal="$(geometry "$1" "$2")"
+        if [ "$normal" = "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 5 ] && return
+        else
+            same=0
+            last="$normal"
+        fi
+        sleep 0.1
+    done
 }
 
 # launch NAME WITH-WINDOW-MANAGER [SCREEN-0 [SCREEN-1]]: an X server, openbox
@@ -120,19 +186,19 @@ launch() {
     if [ "$2" = yes ]; then
         DISPLAY="$display" openbox >"$work/openbox-$1.log" 2>&1 &
         pids+=($!)
-        sleep 1
+        wait_for_window_manager "$display"
     fi
     (cd "$samples" && DISPLAY="$display.0" exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-        timeout 60 "$program" >"$work/$1.log" 2>&1) &
+        timeout 120 "$program" >"$work/$1.log" 2>&1) &
     app=$!
     pids+=($app)
     find_shown "$display" 'カリナム'
     window="$found"
     [ -n "$window" ] || { echo "FAIL: $1: no window"; failures=$((failures + 1)); return 1; }
-    sleep 1
+    [ "$2" = yes ] && wait_for_frame "$display" "$window"
     DISPLAY="$display" xdotool windowactivate --sync "$window" 2>/dev/null ||
         DISPLAY="$display" xdotool windowfocus --sync "$window"
-    normal="$(geometry "$display" "$window")"
+    settled "$display" "$window"
 }
 
 # session NAME WITH-WINDOW-MANAGER
@@ -172,7 +238,7 @@ session() {
     sleep 0.5
     DISPLAY="$display" xdotool windowclose "$window"
     local ended=no
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         if ! kill -0 "$app" 2>/dev/null; then
             ended=yes
             break

@@ -42,21 +42,21 @@ namespace {
 
 // The place, 1 to `places`, that question `questionNo` of a run takes in a
 // list of `places` pairs that repeats from its first beyond its end.
-int placeAsked(double questionNo, int places) {
-    const double wrapped = std::fmod(questionNo - 1, double(places));
+int placeAsked(qint64 questionNo, int places) {
+    const qint64 wrapped = (questionNo - 1) % places;
     return 1 + int(wrapped < 0 ? wrapped + places : wrapped);
 }
 
 } // namespace
 
-int QuestionBank::pairAsked(double questionNo, Order order) const {
+int QuestionBank::pairAsked(qint64 questionNo, Order order) const {
     const int pairs = pairCount();
     Q_ASSERT_X(pairs > 0, "QuestionBank::pairAsked", "a run over a bank without a complete pair");
     const int place = placeAsked(questionNo, pairs);
     return order == Order::Random ? mix[std::size_t(place - 1)] : place;
 }
 
-int QuestionBank::pairAsked(double questionNo, const std::vector<int>& pairs) const {
+int QuestionBank::pairAsked(qint64 questionNo, const std::vector<int>& pairs) const {
     Q_ASSERT_X(!pairs.empty(), "QuestionBank::pairAsked", "a run over an empty list of pairs");
     return pairs[std::size_t(placeAsked(questionNo, int(pairs.size())) - 1)];
 }

@@ -61,12 +61,12 @@ public:
     /// asks: beyond the complete pairs they repeat from the first, so with
     /// 10 pairs question 11 asks the pair of question 1. Needs a complete
     /// pair.
-    int pairAsked(double questionNo, Order order) const;
+    int pairAsked(qint64 questionNo, Order order) const;
     /// The pair that question `questionNo` of a run over the list `pairs`
     /// asks, the list repeating from its first beyond its end in the same
     /// way: with pairs {2, 5, 9}, question 4 asks pair 2. Needs a pair in
     /// the list.
-    int pairAsked(double questionNo, const std::vector<int>& pairs) const;
+    int pairAsked(qint64 questionNo, const std::vector<int>& pairs) const;
     /// Of `pairs`, those that the bank holds complete, in file order: a
     /// re-run of marked pairs asks these. A pair marked in an earlier bank
     /// of more pairs, or an unpaired last question, is not among them.

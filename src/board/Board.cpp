@@ -2,7 +2,10 @@
 
 #include "paint/RowPainter.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -88,11 +91,21 @@ QFont Board::lineFont(const Line& line) const {
     return face;
 }
 
+QPointF Board::lineOrigin(const Line& line) const {
+    // A line too long for its place (the total of a run of 99999 questions
+    // at x 800) moves left to end inside the board, rather than lose its
+    // last character at the edge.
+    const QFontMetricsF metrics(lineFont(line), this);
+    const qreal x = line.x * scale;
+    const qreal over = x + metrics.boundingRect(line.text).right() - (width() - kEdge * scale);
+    return {over > 0 ? std::max<qreal>(0, x - over) : x, line.y * scale};
+}
+
 QRect Board::lineRect(const Line& line) const {
     // Where the line puts ink: its glyphs' bounds, which cover every pixel
     // they draw, and a pixel around them for the antialiasing.
     const QFontMetricsF metrics(lineFont(line), this);
-    const QPointF origin(line.x * scale, line.y * scale);
+    const QPointF origin = lineOrigin(line);
     const QRectF glyphs =
         metrics.boundingRect(line.text).translated(origin + QPointF(0, metrics.ascent()));
     return glyphs.adjusted(-1, -1, 1, 1).toAlignedRect() & rect();
@@ -113,8 +126,7 @@ Board::Rendering Board::render(const Line& line) const {
     painter.setPen(palette().color(QPalette::WindowText));
     const QFont face = lineFont(line);
     painter.setFont(face);
-    painter.drawText(QPointF(line.x * scale, line.y * scale + QFontMetricsF(face).ascent()),
-                     line.text);
+    painter.drawText(lineOrigin(line) + QPointF(0, QFontMetricsF(face).ascent()), line.text);
     return rendering;
 }
 

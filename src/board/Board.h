@@ -72,6 +72,12 @@ private:
     QVector<Rendering> ahead;
 
     QFont lineFont(const Line& line) const;
+    /// The least room, in pixels of the design, that a line leaves between
+    /// its ink and the board's right edge when it is moved left to fit.
+    static constexpr qreal kEdge = 8;
+    /// Where `line` is drawn: its place, or left of it as far as it must
+    /// go to end inside the board.
+    QPointF lineOrigin(const Line& line) const;
     QRect lineRect(const Line& line) const;
     /// The place of `line`, from its rendering when it has one.
     QRect placeOf(const Line& line) const;

@@ -9,20 +9,20 @@
 #include <QEvent>
 #include <QWidget>
 
-Board::Line NumberLine(double questionNo) {
+Board::Line NumberLine(qint64 questionNo) {
     const HeaderLineDesign& number = BoardHeaderDesign().number;
     return {number.points, number.at.x(), number.at.y(),
             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')};
 }
 
-QVector<Board::Line> HeaderLines(double questionNo, double total) {
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
     const HeaderLineDesign& all = BoardHeaderDesign().total;
     return {NumberLine(questionNo),
             {all.points, all.at.x(), all.at.y(),
              QStringLiteral("全") + NumberText(total) + QStringLiteral(" 問")}};
 }
 
-BoardAhead ClassBoardAhead(const ComingLines& coming, double total) {
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {
     BoardAhead ahead;
     if (coming.next) {
         ahead.header = HeaderLines(coming.next->number, total);

@@ -32,14 +32,14 @@ struct BoardAhead {
 };
 
 /// The header's number of question `questionNo`: "No. 7 ".
-Board::Line NumberLine(double questionNo);
+Board::Line NumberLine(qint64 questionNo);
 /// The header of question `questionNo` of `total`: "No. 7 " and "全 10 問".
-QVector<Board::Line> HeaderLines(double questionNo, double total);
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total);
 
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
 /// question's wait with answers on, and in every wait the next question.
-BoardAhead ClassBoardAhead(const ComingLines& coming, double total);
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total);
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,

@@ -39,7 +39,7 @@ struct BoardPicture {
 struct TeacherPicture {
     TeacherPhase phase = TeacherPhase::Ready;
     /// While paused, the question the run goes on from.
-    double resumeFrom = 0;
+    qint64 resumeFrom = 0;
     /// The answer of the question on the board, shown or not.
     std::optional<Line> answer;
     /// The question asked after the one on the board.

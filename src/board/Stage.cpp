@@ -25,6 +25,11 @@ namespace {
 // before the window takes its place itself, as it must where none runs.
 constexpr int kWindowManagerGraceMs = 300;
 
+// How long a window on its way back from full screen asks for its place
+// before it leaves the window manager's choice be: far longer than any
+// window manager takes, so that only one that never gives the place ends it.
+constexpr qint64 kReturnMs = 10000;
+
 // The smallest window the user can make by hand: a quarter of the design,
 // where the captions are still legible.
 constexpr qreal kSmallestScale = 0.25;
@@ -101,12 +106,28 @@ void Stage::enterFullScreen() {
     const QScreen* screen = top->screen();
     if (isFullScreen() || (screen && !IsSensibleArea(screen->geometry())))
         return;
-    normalPlace = top->geometry();
+    noteWindowManager();
+    // On its way back from full screen the window is still where the window
+    // manager's steps have left it: the place it goes back to stays.
+    // A maximised window (the window manager's maximise turns into full
+    // screen) has no place of its own to go back to: Qt reports the
+    // maximised place as the normal one, and the window system knows the
+    // place before the maximise.
+    if (!returning)
+        normalPlace = top->isMaximized() ? QRect() : top->geometry();
+    returning = false;
     top->showFullScreen();
+    const int request = ++fullScreenRequests;
+    // A window manager that frames the window acts on the request when it
+    // gets to it, which on a busy machine may be well after any grace: the
+    // window then waits for it. Taking the screen meanwhile would make the
+    // window manager remember the whole screen as the window's place, and
+    // put it in the corner when it leaves full screen.
+    if (managed)
+        return;
     // Without a window manager nobody acts on the request (and the window
     // system reports the window back as normal once it has been moved): the
     // window then takes the screen's place itself.
-    const int request = ++fullScreenRequests;
     QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
         QWidget* top = window();
         const QScreen* screen = top->screen();
@@ -126,15 +147,19 @@ void Stage::leaveFullScreen() {
         takenFullScreen = false;
         if (top->isFullScreen())
             top->showNormal();
-        top->setGeometry(normalPlace);
+        if (normalPlace.isValid())
+            top->setGeometry(normalPlace);
         settleOnAScreen();
         return;
     }
     if (!top->isFullScreen())
         return;
     top->showNormal();
-    // The window goes back where it was: without a window manager nobody
-    // gives it its place back, and some (openbox) put it at the top left.
+    if (managed) {
+        beginReturn();
+        return;
+    }
+    // Without a window manager nobody gives the window its place back.
     const int request = fullScreenRequests;
     QTimer::singleShot(kWindowManagerGraceMs, this, [this, request] {
         QWidget* top = window();
@@ -144,6 +169,62 @@ void Stage::leaveFullScreen() {
         top->setGeometry(normalPlace);
         settleOnAScreen();
     });
+}
+
+void Stage::noteWindowManager() {
+    // Only a window manager frames a window; a full-screen window has no
+    // frame, so the frame counts only when it is there.
+    if (const QWindow* handle = window()->windowHandle();
+        handle && !handle->frameMargins().isNull())
+        managed = true;
+}
+
+void Stage::beginReturn() {
+    // A place that no screen holds any more (its screen has gone) is left
+    // to the window manager, and then the window is kept on a screen.
+    const QList<QScreen*> screens = SensibleScreens();
+    QList<QRect> areas;
+    for (const QScreen* screen : screens)
+        areas << screen->geometry();
+    bool wholly = false;
+    AreaHoldingMost(normalPlace, areas, &wholly);
+    if (!normalPlace.isValid() || !wholly) {
+        settleOnAScreen();
+        return;
+    }
+    returning = true;
+    returnStarted.start();
+    QMetaObject::invokeMethod(this, &Stage::returnToNormalPlace, Qt::QueuedConnection);
+}
+
+void Stage::returnToNormalPlace() {
+    // The window manager gives the window back in steps (its frame, then its
+    // size and place, which some put at the top left), each reported as it
+    // comes: the window asks for its place after each until the window
+    // manager reports it there with its frame. The requests go in order, so
+    // the window's own is the last. A window manager that never gives the
+    // place is not fought for ever.
+    QWidget* top = window();
+    if (!returning)
+        return;
+    if (returnStarted.hasExpired(kReturnMs)) {
+        returning = false;
+        settleOnAScreen();
+        return;
+    }
+    if (!top->isVisible() || top->isFullScreen() ||
+        (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QWindow* handle = top->windowHandle();
+    const bool framedAgain = handle && !handle->frameMargins().isNull();
+    if (top->geometry() != normalPlace) {
+        top->setGeometry(normalPlace);
+        return;
+    }
+    if (framedAgain) {
+        returning = false;
+        settleOnAScreen();
+    }
 }
 
 bool Stage::isFullScreen() const {
@@ -163,13 +244,27 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         layOut();
         [[fallthrough]];
     case QEvent::Move:
-        if (settling.isValid() && !settling.hasExpired(kSettlingMs))
+        noteWindowManager();
+        if (returning)
+            QMetaObject::invokeMethod(this, &Stage::returnToNormalPlace, Qt::QueuedConnection);
+        else if (settling.isValid() && !settling.hasExpired(kSettlingMs))
             QMetaObject::invokeMethod(this, &Stage::keepOnAScreen, Qt::QueuedConnection);
         break;
+    case QEvent::Hide:
+        // Shown again, the window goes back where it was, not where the
+        // window manager would place a new window (the top left, while the
+        // board alone still covers the screen).
+        if (!returning && !isFullScreen() &&
+            !(top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            normalPlace = top->geometry();
+        break;
     case QEvent::Show:
-        // Its screen may have gone while it was hidden.
         if (shownOnce) {
-            settleOnAScreen();
+            if (managed)
+                beginReturn();
+            else
+                // Its screen may have gone while it was hidden.
+                settleOnAScreen();
             break;
         }
         shownOnce = true;
@@ -182,6 +277,7 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
         // By the first activation the window manager has framed the window:
         // fit it again with its real frame in place of the assumed one,
         // unless the user has already resized it.
+        noteWindowManager();
         if (framed)
             break;
         framed = true;
@@ -202,7 +298,9 @@ bool Stage::eventFilter(QObject* watched, QEvent* event) {
             QMetaObject::invokeMethod(this, &Stage::enterFullScreen, Qt::QueuedConnection);
         // Back from full screen the window gets its normal place of before,
         // which lies off every screen when that screen has gone meanwhile.
-        if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen)
+        if (returning)
+            QMetaObject::invokeMethod(this, &Stage::returnToNormalPlace, Qt::QueuedConnection);
+        else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen)
             settleOnAScreen();
         break;
     default:
@@ -351,7 +449,7 @@ void Stage::settleOnAScreen() {
 
 void Stage::keepOnAScreen() {
     QWidget* top = window();
-    if (!top->isVisible() || isFullScreen() ||
+    if (returning || !top->isVisible() || isFullScreen() ||
         (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QRect frame = top->frameGeometry();

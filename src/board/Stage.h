@@ -53,7 +53,10 @@ QList<QScreen*> SensibleScreens();
 /// manager's maximise into full screen, in which the design fills the
 /// screen. A window that the user resizes by hand shows the design scaled
 /// to its new size, and a window shown again after it was hidden (while the
-/// board alone showed) lands on a screen that is there.
+/// board alone showed) lands on a screen that is there. Leaving full screen
+/// or shown again, the window goes back to its place of before: under a
+/// window manager it asks for it after each of the window manager's steps,
+/// however late they come, until the window manager reports it there.
 ///
 /// The controls are real widgets at scaled places, so clicks, typing, the
 /// drop-down lists and the file list work where they are drawn, and text is
@@ -107,12 +110,19 @@ private:
     bool shownOnce = false;
     bool framed = false;
     QElapsedTimer settling;
-    /// The window's place before it went full screen.
+    /// The window's place before it went full screen or was hidden.
     QRect normalPlace;
     /// Counts the requests to enter and leave full screen, so that a check
     /// due after one is dropped once another was made.
     int fullScreenRequests = 0;
     bool takenFullScreen = false;
+    /// A window manager frames the window: it acts on full screen, however
+    /// late, and the window never takes the screen itself.
+    bool managed = false;
+    /// The window is on its way back to normalPlace, after leaving full
+    /// screen or being shown again.
+    bool returning = false;
+    QElapsedTimer returnStarted;
     std::unique_ptr<StageStyle> scaledStyle;
     std::map<Role, QWidget*> controls;
 
@@ -127,5 +137,11 @@ private:
     /// its place, after leaving full screen or losing a screen.
     void settleOnAScreen();
     void onScreenChanged(QScreen* screen);
+    /// Notes whether a window manager frames the window.
+    void noteWindowManager();
+    /// Sends the window back to normalPlace, asking again after each step
+    /// of the window manager until it is there (returnToNormalPlace).
+    void beginReturn();
+    void returnToNormalPlace();
     QMargins frameMargins() const;
 };

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom) {
+QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
     switch (phase) {
     case TeacherPhase::Ready:
         return QCoreApplication::translate("TeacherPhase", "出題前");

@@ -19,4 +19,4 @@ enum class TeacherPhase {
 };
 
 /// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
-QString TeacherPhaseText(TeacherPhase phase, double resumeFrom);
+QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom);

@@ -2,10 +2,12 @@
 
 #include "bank/QuestionBank.h"
 #include "layout/Layout.h"
+#include "layout/Ruby.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -36,6 +38,24 @@ bool isWordWithRoot(QStringView run) {
             return true;
     }
     return false;
+}
+
+std::optional<LineNotice> rubyNotice(RubyError error) {
+    switch (error) {
+    case RubyError::None:
+        break;
+    case RubyError::Unclosed:
+        return LineNotice::RubyUnclosed;
+    case RubyError::EmptyReading:
+        return LineNotice::RubyEmptyReading;
+    case RubyError::NoBase:
+        return LineNotice::RubyNoBase;
+    case RubyError::LongReading:
+        return LineNotice::RubyLongReading;
+    case RubyError::InMarkup:
+        return LineNotice::RubyInMarkup;
+    }
+    return std::nullopt;
 }
 
 bool drawsEverything(const RowSet& rows, const CanDraw& canDraw) {
@@ -86,6 +106,8 @@ QList<FileNotice> FindFileNotices(const QuestionFileText& read, const BoardRoom&
             note(LineNotice::MixedNumber, number);
         if (WritesUnmarkedWord(line))
             note(LineNotice::UnmarkedWord, number);
+        if (const auto ruby = rubyNotice(ParseRuby(line).error))
+            note(*ruby, number);
     }
     lines[std::size_t(LineNotice::ControlCharacters)] = read.controlLines;
     lines[std::size_t(LineNotice::LongLine)] = read.cutLines;

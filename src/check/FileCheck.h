@@ -44,6 +44,17 @@ enum class LineNotice {
     /// An English word in an expression line, whose lowercase "r" shows as a
     /// root sign ("orange", see WritesUnmarkedWord).
     UnmarkedWord,
+    /// Furigana whose "《" has no "》" (see RubyError::Unclosed). A line
+    /// with a fault of its furigana shows as it is written, marks and all.
+    RubyUnclosed,
+    /// Furigana with an empty reading "《》".
+    RubyEmptyReading,
+    /// A "《" with no base before it.
+    RubyNoBase,
+    /// A reading longer than kLongestReading characters.
+    RubyLongReading,
+    /// Furigana inside a fraction, or on a root's or a power's argument.
+    RubyInMarkup,
     /// Control characters that the load left out.
     ControlCharacters,
     /// A line that the load kept to its first 4,096 characters.

@@ -51,11 +51,13 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
         view.refuseStart(DrillView::StartProblem::CountIsNoNumber);
         return;
     }
-    // A count of 0, 0.5 or -1 would ask nothing, and one of 7.5 would never
-    // meet its last question: the pause would be left open after the run.
-    if (!count->isAll() &&
-        !(count->number() >= 1 && count->number() == std::floor(count->number()))) {
+    // A count of 0 or -1 asks nothing, and no run asks 7.5 questions.
+    if (count->isFraction() || (!count->isAll() && count->number() < 1)) {
         view.refuseStart(DrillView::StartProblem::CountIsNotPositiveWhole);
+        return;
+    }
+    if (!count->isAll() && count->number() > kMaxQuestionCount) {
+        view.refuseStart(DrillView::StartProblem::CountIsTooLarge);
         return;
     }
     if (newBank.pairCount() == 0) {
@@ -105,7 +107,7 @@ std::optional<qint32> Drill::speedMs() {
     return waitMs;
 }
 
-int Drill::pairAt(double questionNo) const {
+int Drill::pairAt(qint64 questionNo) const {
     return runPairs.empty() ? bank->pairAsked(questionNo, order)
                             : bank->pairAsked(questionNo, runPairs);
 }
@@ -333,7 +335,7 @@ void Drill::updateComing() {
     if (isRunning()) {
         if (phase == State::Question && answerComing)
             lines.answer = bank->answer(pair);
-        if (const double next = questionNo + 1; next <= questionTotal) {
+        if (const qint64 next = questionNo + 1; next <= questionTotal) {
             const int nextPair = pairAt(next);
             lines.next =
                 ComingLines::Question{next, bank->question(nextPair), bank->answer(nextPair)};

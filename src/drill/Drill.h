@@ -36,6 +36,10 @@ public:
     /// stopped. A shorter run completes inside its click, and the window is
     /// not drawn between its questions.
     static constexpr int kQuestionsInOneGo = 10000;
+    /// The largest count a run asks: five digits fit the board's header,
+    /// and no lesson asks more. Beyond the file's pairs the questions
+    /// repeat; "all" asks the file's pairs, however many.
+    static constexpr qint64 kMaxQuestionCount = 99999;
 
     enum class State {
         /// No run: before the first, after a run's end and after a stop.
@@ -112,9 +116,9 @@ public:
     bool isPaused() const { return pauseFlag; }
     /// The question number of the run in hand: the question being asked, or
     /// during a pause the one before the question asked after the resume.
-    double questionNumber() const { return questionNo; }
-    /// The number of questions of the run started last, a whole number.
-    double questionCount() const { return questionTotal; }
+    qint64 questionNumber() const { return questionNo; }
+    /// The number of questions of the run started last.
+    qint64 questionCount() const { return questionTotal; }
     /// The wait in progress, as the view was last told it.
     const std::optional<DrillWait>& currentWait() const { return wait; }
     /// What comes after the wait in progress, as the view was last told it.
@@ -131,8 +135,8 @@ private:
     State phase = State::Idle;
     bool pauseFlag = false;
     /// The question in hand; the step commands change it.
-    double questionNo = 0;
-    double questionTotal = 0;
+    qint64 questionNo = 0;
+    qint64 questionTotal = 0;
     QuestionBank* bank = nullptr;
     Order order = Order::File;
     /// The pairs that a re-run of the marked questions asks, in file order;
@@ -162,7 +166,7 @@ private:
 
     void begin(QuestionBank& newBank, Order newOrder, bool marked);
     std::optional<qint32> speedMs();
-    int pairAt(double questionNo) const;
+    int pairAt(qint64 questionNo) const;
     bool askQuestion();
     bool answerQuestion();
     bool nextQuestion();

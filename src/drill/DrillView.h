@@ -4,24 +4,44 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 /// How many questions a run asks: every complete pair of the file, or a
-/// number as the user typed it (a run starts only for a whole number of 1
-/// or more).
+/// whole number as the user typed it (a run starts only for 1 or more), or a
+/// number that no run can ask, with a fraction (0.5, 7.5).
 class QuestionCount {
 public:
-    static QuestionCount all() { return QuestionCount(std::nullopt); }
-    static QuestionCount of(double number) { return QuestionCount(number); }
+    static QuestionCount all() { return QuestionCount(Kind::All, 0); }
+    static QuestionCount of(qint64 number) { return QuestionCount(Kind::Whole, number); }
+    static QuestionCount fraction() { return QuestionCount(Kind::Fraction, 0); }
+    /// The count of a number as typed: a fraction, or a whole number, held
+    /// at the limits of qint64 beyond them (1e20, a count of 400 digits).
+    static QuestionCount ofTyped(double typed) {
+        if (std::isnan(typed) || typed != std::floor(typed))
+            return fraction();
+        // 2^63, the first double beyond qint64.
+        constexpr double kBeyond = 9223372036854775808.0;
+        if (typed >= kBeyond)
+            return of(std::numeric_limits<qint64>::max());
+        if (typed < -kBeyond)
+            return of(std::numeric_limits<qint64>::min());
+        return of(qint64(typed));
+    }
 
-    bool isAll() const { return !count; }
-    /// The number asked for; 0 for all.
-    double number() const { return count.value_or(0); }
+    bool isAll() const { return kind == Kind::All; }
+    /// Whether the number typed has a fraction.
+    bool isFraction() const { return kind == Kind::Fraction; }
+    /// The whole number asked for; 0 for all or a fraction.
+    qint64 number() const { return count; }
     bool operator==(const QuestionCount&) const = default;
 
 private:
-    explicit QuestionCount(std::optional<double> count) : count(count) {}
-    std::optional<double> count;
+    enum class Kind { All, Whole, Fraction };
+    QuestionCount(Kind kind, qint64 count) : kind(kind), count(count) {}
+    Kind kind;
+    qint64 count;
 };
 
 /// The wait of a run in progress, on the platform's monotonic clock.
@@ -52,7 +72,7 @@ struct DrillWait {
 struct ComingLines {
     /// A question with its number in the run and its answer.
     struct Question {
-        double number = 0;
+        qint64 number = 0;
         Line question;
         Line answer;
         bool operator==(const Question&) const = default;
@@ -85,9 +105,10 @@ public:
         SpeedIsNegative,
         /// The count box holds neither a number nor "all".
         CountIsNoNumber,
-        /// The count is below 1 or not a whole number (0, 0.5, -1, 7.5):
-        /// no run of such a count could end at its last question.
+        /// The count is below 1 or not a whole number (0, 0.5, -1, 7.5).
         CountIsNotPositiveWhole,
+        /// The count is beyond Drill::kMaxQuestionCount (100000, 1e20).
+        CountIsTooLarge,
         /// The file has no question with its answer line.
         NoCompletePair,
         /// A re-run of the marked questions was asked for, and none is
@@ -99,7 +120,7 @@ public:
 
     /// Replaces the header with that of question `questionNo` of `total`
     /// questions.
-    virtual void showHeader(double questionNo, double total) = 0;
+    virtual void showHeader(qint64 questionNo, qint64 total) = 0;
     /// Lays `line` out as the question. The answer rows are blanked too, but
     /// stay shown or hidden as they are.
     virtual void showQuestion(const Line& line) = 0;
@@ -131,7 +152,7 @@ public:
     /// from and the two step buttons.
     virtual void showPaused(bool paused) = 0;
     /// Tells the question with which the run goes on when it is resumed.
-    virtual void showResumeFrom(double questionNo) = 0;
+    virtual void showResumeFrom(qint64 questionNo) = 0;
 
     /// Tells the user why the drill did not start, and what to correct.
     virtual void refuseStart(StartProblem problem) = 0;

@@ -1,11 +1,12 @@
 #include "drill/Steps.h"
 
-double StepBack(double questionNo) {
-    const double back = questionNo - 1;
-    return back < 0 ? 0 : back;
+#include <algorithm>
+
+qint64 StepBack(qint64 questionNo) {
+    return std::max<qint64>(questionNo - 1, 0);
 }
 
-double StepForward(double questionNo, double total) {
-    const double forward = questionNo + 1;
+qint64 StepForward(qint64 questionNo, qint64 total) {
+    const qint64 forward = questionNo + 1;
     return forward == total ? total - 1 : forward;
 }

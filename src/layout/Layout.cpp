@@ -1,7 +1,10 @@
 #include "layout/Layout.h"
 
 #include "layout/ExpressionLayout.h"
+#include "layout/Ruby.h"
 #include "text/TextHelpers.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -72,7 +75,7 @@ bool isBlank(QStringView cluster) {
 // Whether the lower row may begin at cluster `at` of `clusters`, blanks
 // round the place dropped: there must be ink on both sides, and the last
 // character before and the first after must allow it.
-bool mayWrapAt(const QList<QStringView>& clusters, qsizetype at) {
+bool mayWrapAt(const QList<QStringView>& clusters, qsizetype at, const QList<qsizetype>& joined) {
     qsizetype before = at - 1;
     while (before >= 0 && isBlank(clusters[before]))
         --before;
@@ -80,6 +83,8 @@ bool mayWrapAt(const QList<QStringView>& clusters, qsizetype at) {
     while (after < clusters.size() && isBlank(clusters[after]))
         ++after;
     if (before < 0 || after >= clusters.size())
+        return false;
+    if (std::binary_search(joined.begin(), joined.end(), after))
         return false;
     // Between words a blank is the place to wrap; without one, the two
     // characters decide.
@@ -118,53 +123,68 @@ bool MayBreakBetween(QStringView before, QStringView after) {
     return !(before == after && kDoubled.contains(QChar(firstOf(before))));
 }
 
-qsizetype TextLineWrap(const QList<QStringView>& clusters, qsizetype limit) {
+qsizetype TextLineWrap(const QList<QStringView>& clusters, qsizetype limit,
+                       const QList<qsizetype>& joined) {
     const qsizetype count = clusters.size();
     const qsizetype wrap = limit - 1;
     if (wrap < 1 || wrap >= count)
         return count;
-    if (mayWrapAt(clusters, wrap))
+    if (mayWrapAt(clusters, wrap, joined))
         return wrap;
     // A character that may not begin a row goes back onto the upper row,
     // which then holds as many characters as the limit: the rows hold one
     // more than a line that the limit keeps in the main row ("、" at 15).
     if (!isBlank(clusters[wrap]) && !MayBeginRow(clusters[wrap]) &&
-        (wrap + 1 == count || mayWrapAt(clusters, wrap + 1)))
+        (wrap + 1 == count || mayWrapAt(clusters, wrap + 1, joined)))
         return wrap + 1;
     // Else the wrap moves back, carrying the characters after it forward
     // (an opening bracket, the start of a word).
     for (qsizetype at = wrap - 1; at > 0; --at) {
-        if (mayWrapAt(clusters, at))
+        if (mayWrapAt(clusters, at, joined))
             return at;
     }
     // A first word longer than the limit ends the upper row; a line that is
     // one word stands in it whole.
     for (qsizetype at = wrap + 1; at < count; ++at) {
-        if (mayWrapAt(clusters, at))
+        if (mayWrapAt(clusters, at, joined))
             return at;
     }
     return count;
 }
 
-void LayoutTextLine(RowSet& rows, const Line& line) {
-    const QString text = Trim(line.text);
-    const qsizetype limit = WrapLimit(line.lineClass);
+namespace {
+
+// A part of a trimmed text line that a row holds: the code units `begin` to
+// `end` of the text, after `shift` code units of the row's own (the blank
+// that opens a wrapped lower row).
+struct TextPart {
+    int row = RowSet::Main;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype shift = 0;
+};
+
+// The text-line layout of the trimmed `text`, as LayoutTextLine says, a row
+// never beginning before a cluster of `joined`; gives the parts it wrote.
+QList<TextPart> layoutText(RowSet& rows, const QString& text, LineClass lineClass,
+                           const QList<qsizetype>& joined) {
+    const qsizetype limit = WrapLimit(lineClass);
     Q_ASSERT_X(limit > 0, "LayoutTextLine", "an expression line has no wrap limit");
     const qsizetype split = text.indexOf(kWideBlank);
     if (split >= 0) {
         rows[RowSet::Upper] = text.left(split);
         rows[RowSet::Lower] = text.mid(split);
-        return;
+        return {{RowSet::Upper, 0, split, 0}, {RowSet::Lower, split, text.size(), 0}};
     }
     const QList<QStringView> clusters = Clusters(text);
     if (clusters.size() < limit) {
         rows[RowSet::Main] = text;
-        return;
+        return {{RowSet::Main, 0, text.size(), 0}};
     }
     // A line that reaches the limit wraps, after limit - 1 characters where
     // the rules allow it, and the lower row opens with a half-width blank.
     // Blanks at the wrap are dropped: a word's blank does not indent the row.
-    const qsizetype at = TextLineWrap(clusters, limit);
+    const qsizetype at = TextLineWrap(clusters, limit, joined);
     qsizetype upperEnd = at;
     while (upperEnd > 0 && isBlank(clusters[upperEnd - 1]))
         --upperEnd;
@@ -176,4 +196,136 @@ void LayoutTextLine(RowSet& rows, const Line& line) {
     };
     rows[RowSet::Upper] = text.left(offset(upperEnd));
     rows[RowSet::Lower] = QStringLiteral(" ") + text.mid(offset(lowerBegin));
+    return {{RowSet::Upper, 0, offset(upperEnd), 0},
+            {RowSet::Lower, offset(lowerBegin), text.size(), 1}};
+}
+
+// The half-width blanks on each side of a base of `baseQuarters` that make
+// room for `reading` at half size: the reading's excess halved, in blanks
+// of 2 quarters, rounded up.
+qsizetype sidePadding(QStringView reading, int baseQuarters) {
+    const int excess = ReadingQuarters(reading) - baseQuarters;
+    return excess > 0 ? (excess + 3) / 4 : 0;
+}
+
+// Widens each base of row `r` for its reading, by blanks in that row only.
+void padTextRow(RowSet& rows, int r) {
+    qsizetype added = 0;
+    for (RowSet::Ruby& ruby : rows.ruby[std::size_t(r)]) {
+        ruby.start += added;
+        const qsizetype pad = sidePadding(
+            ruby.reading, Quarters(QStringView(rows[r]).mid(ruby.start, ruby.length), false));
+        if (pad == 0)
+            continue;
+        const QString blanks(pad, u' ');
+        rows[r].insert(ruby.start + ruby.length, blanks);
+        rows[r].insert(ruby.start, blanks);
+        ruby.start += pad;
+        added += 2 * pad;
+    }
+}
+
+void layoutRubyText(RowSet& rows, const RubyText& parsed, LineClass lineClass) {
+    // The trimmed text and the bases in it; a base of blanks alone
+    // ("｜　《よみ》") trims away with its reading.
+    qsizetype lead = 0;
+    while (lead < parsed.plain.size() &&
+           (parsed.plain[lead] == u' ' || parsed.plain[lead] == kWideBlank[0]))
+        ++lead;
+    const QString text = Trim(parsed.plain);
+    const QList<QStringView> clusters = Clusters(text);
+    QList<qsizetype> joined;
+    QList<RubyAnnotation> bases;
+    for (const RubyAnnotation& annotation : parsed.annotations) {
+        const qsizetype begin = std::max<qsizetype>(annotation.baseStart - lead, 0);
+        const qsizetype end =
+            std::min(annotation.baseStart + annotation.baseLength - lead, text.size());
+        if (end <= begin)
+            continue;
+        bases.append({begin, end - begin, annotation.reading});
+        for (qsizetype c = 0; c < clusters.size(); ++c) {
+            const qsizetype at = clusters[c].data() - text.data();
+            if (at > begin && at < end)
+                joined.append(c);
+        }
+    }
+    const QList<TextPart> parts = layoutText(rows, text, lineClass, joined);
+    for (const RubyAnnotation& base : bases) {
+        for (const TextPart& part : parts) {
+            if (base.baseStart < part.begin || base.baseStart >= part.end)
+                continue;
+            // A base that a blank of the split parts ("｜上　下《よみ》")
+            // keeps to the row of its start.
+            const qsizetype end = std::min(base.baseStart + base.baseLength, part.end);
+            rows.ruby[std::size_t(part.row)].append(
+                {base.baseStart - part.begin + part.shift, end - base.baseStart, base.reading});
+            break;
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        padTextRow(rows, r);
+}
+
+// Lays the expression line out a piece at a time, so that each base's
+// columns are known: the markup never spans a base (a reading inside it is
+// a fault), and before a base no mode is on that the base would continue.
+void layoutRubyExpression(RowSet& rows, const RubyText& parsed) {
+    qsizetype done = 0;
+    const auto padAll = [&](qsizetype pad) {
+        for (qsizetype k = 0; k < pad; ++k) {
+            rows[RowSet::Main] += u' ';
+            rows[RowSet::Upper] += u' ';
+            rows[RowSet::Lower] += u' ';
+            rows[RowSet::Exponent] += QStringLiteral("  ");
+        }
+    };
+    for (const RubyAnnotation& annotation : parsed.annotations) {
+        LayoutExpression(rows, QStringView(parsed.plain).mid(done, annotation.baseStart - done));
+        const QStringView base =
+            QStringView(parsed.plain).mid(annotation.baseStart, annotation.baseLength);
+        const qsizetype pad =
+            sidePadding(annotation.reading, Quarters(ExpressionPieces(base)[RowSet::Main], false));
+        padAll(pad);
+        const qsizetype start = rows[RowSet::Main].size();
+        LayoutExpression(rows, base);
+        rows.ruby[RowSet::Main].append(
+            {start, rows[RowSet::Main].size() - start, annotation.reading});
+        padAll(pad);
+        done = annotation.baseStart + annotation.baseLength;
+    }
+    LayoutExpression(rows, QStringView(parsed.plain).mid(done));
+}
+
+void layoutRubyInto(RowSet& rows, const Line& line) {
+    const RubyText parsed = ParseRuby(line);
+    if (parsed.error != RubyError::None || parsed.annotations.isEmpty()) {
+        layoutInto(rows, line);
+        return;
+    }
+    if (line.lineClass == LineClass::Expression)
+        layoutRubyExpression(rows, parsed);
+    else
+        layoutRubyText(rows, parsed, line.lineClass);
+}
+
+} // namespace
+
+void LayoutTextLine(RowSet& rows, const Line& line) {
+    layoutText(rows, Trim(line.text), line.lineClass, {});
+}
+
+int ReadingQuarters(QStringView reading) {
+    return (Quarters(reading, false) + 1) / 2;
+}
+
+RowSet LayoutRubyQuestion(const Line& line) {
+    RowSet rows;
+    layoutRubyInto(rows, line);
+    return rows;
+}
+
+RowSet LayoutRubyAnswer(const Line& line) {
+    RowSet rows = BlankAnswer();
+    layoutRubyInto(rows, line);
+    return rows;
 }

@@ -38,6 +38,20 @@ RowSet BlankAnswer();
 /// the question rows.
 RowSet LayoutAnswer(const Line& line);
 
+/// The rows of `line` with its furigana (see ParseRuby): the marks taken
+/// out of the rows' text and each reading in RowSet::ruby over its base. A
+/// reading wider than its base at half the row's size widens the base's
+/// space by half-width blanks on both sides (in all four rows of an
+/// expression line, so that its columns stay in line), rather than reaching
+/// over the neighbours. A text line never wraps inside a base. A line
+/// without furigana, or with a fault in it, gives LayoutQuestion's rows.
+RowSet LayoutRubyQuestion(const Line& line);
+/// The same for an answer, behind the blank column as LayoutAnswer.
+RowSet LayoutRubyAnswer(const Line& line);
+
+/// The quarters (see Quarters) that a reading takes at half a row's size.
+int ReadingQuarters(QStringView reading);
+
 /// The wrap rules of a text line, on characters (clusters, see Clusters),
 /// after JIS X 4051's basic rules and English's. A row may not begin with a
 /// closing bracket or quote, a comma or stop, a middle dot, "？" or "！", the
@@ -63,7 +77,10 @@ bool MayBreakBetween(QStringView before, QStringView after);
 /// start of a word forward; else, for a first word longer than the limit,
 /// forward to the first. A line with no such place at all (one long word)
 /// gives clusters.size(): it stands whole in the upper row.
-qsizetype TextLineWrap(const QList<QStringView>& clusters, qsizetype limit);
+/// `joined` lists, ascending, the characters before which a row may not
+/// begin although the rules allow it: those inside a base of furigana.
+qsizetype TextLineWrap(const QList<QStringView>& clusters, qsizetype limit,
+                       const QList<qsizetype>& joined = {});
 
 /// The text-line layout for wide and marked text lines, into `rows`: trims
 /// the text, then either splits it at its first ideographic space into the

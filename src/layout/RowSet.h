@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,19 @@
 struct RowSet {
     enum Index { Main = 0, Upper = 1, Lower = 2, Exponent = 3 };
     std::array<QString, 4> row;
+    /// A reading over a base of one row: the base's code units in the row's
+    /// text, which never holds the marks of furigana ("図書館" of
+    /// "｜図書館《としょかん》").
+    struct Ruby {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString reading;
+        bool operator==(const Ruby&) const = default;
+    };
+    /// The readings of each row, by RowSet index, in the order of their
+    /// bases; empty for a line without furigana, so that its rows are what
+    /// they were before furigana.
+    std::array<QList<Ruby>, 4> ruby;
 
     QString& operator[](int i) { return row[std::size_t(i)]; }
     const QString& operator[](int i) const { return row[std::size_t(i)]; }

@@ -544,7 +544,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-void MainWindow::showHeader(double questionNo, double total) {
+void MainWindow::showHeader(qint64 questionNo, qint64 total) {
     // The board repaints the number, and the total only where it changes.
     lesson->showHeader(HeaderLines(questionNo, total));
 }
@@ -619,7 +619,7 @@ void MainWindow::showPaused(bool paused) {
     updateViews();
 }
 
-void MainWindow::showResumeFrom(double questionNo) {
+void MainWindow::showResumeFrom(qint64 questionNo) {
     resumeLabel->setText(ResumeFromText(questionNo));
     resumeLabel->adjustSize();
     updateViews();
@@ -635,6 +635,7 @@ void MainWindow::refuseStart(StartProblem problem) {
         break;
     case StartProblem::CountIsNoNumber:
     case StartProblem::CountIsNotPositiveWhole:
+    case StartProblem::CountIsTooLarge:
         role = Role::CountBox;
         break;
     case StartProblem::NoCompletePair:

@@ -215,7 +215,7 @@ private:
     void onMarkedRunKey();
 
     // DrillView
-    void showHeader(double questionNo, double total) override;
+    void showHeader(qint64 questionNo, qint64 total) override;
     void showQuestion(const Line& line) override;
     void showAnswer(const Line& line) override;
     void hideAnswer() override;
@@ -225,7 +225,7 @@ private:
     void setPauseAvailable(bool available) override;
     void setLoadAvailable(bool available) override;
     void showPaused(bool paused) override;
-    void showResumeFrom(double questionNo) override;
+    void showResumeFrom(qint64 questionNo) override;
     void refuseStart(StartProblem problem) override;
     std::optional<double> speed() const override;
     std::optional<QuestionCount> count() const override;

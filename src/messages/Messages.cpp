@@ -1,6 +1,9 @@
 #include "messages/Messages.h"
 
+#include "drill/Drill.h"
 #include "text/TextHelpers.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -146,6 +149,25 @@ QString LineNoticeText(LineNotice notice, Language language) {
                       u"平方根の記号になります（orange が o√ange）。",
                       "English words need & at the start of the line; without it a lowercase r "
                       "becomes a root sign (orange shows as o√ange).");
+    case LineNotice::RubyUnclosed:
+        return either(language,
+                      u"ふりがなの「《」を閉じる「》」がないので、書いたとおりに表示します。",
+                      "furigana: a \"《\" without its \"》\"; the line shows as written.");
+    case LineNotice::RubyEmptyReading:
+        return either(language, u"ふりがなの「《》」の中が空なので、書いたとおりに表示します。",
+                      "furigana: \"《》\" holds no reading; the line shows as written.");
+    case LineNotice::RubyNoBase:
+        return either(language,
+                      u"ふりがなをつける漢字が「《」の前にありません。かなにつけるときは、"
+                      u"｜かな《よみ》 のように書いてください。",
+                      "furigana: no kanji before the \"《\" to put it over; for other "
+                      "characters write ｜かな《よみ》.");
+    case LineNotice::RubyLongReading:
+        return either(language, u"ふりがなが 20 文字より長いので、書いたとおりに表示します。",
+                      "furigana longer than 20 characters; the line shows as written.");
+    case LineNotice::RubyInMarkup:
+        return either(language, u"分数・累乗・平方根の中には、ふりがなをつけられません。",
+                      "furigana cannot stand inside a fraction, a power or a root.");
     case LineNotice::ControlCharacters:
         return either(language, u"タブなどの見えない制御文字は、表示せずに取りのぞきました。",
                       "invisible control characters, such as tabs, were left out.");
@@ -257,6 +279,10 @@ QString StartProblemText(DrillView::StartProblem problem) {
         return QStringLiteral("「問題数」には数字か「すべて」を入れてください。");
     case DrillView::StartProblem::CountIsNotPositiveWhole:
         return QStringLiteral("「問題数」には1以上の整数か「すべて」を入れてください。");
+    case DrillView::StartProblem::CountIsTooLarge:
+        return QCoreApplication::translate(
+                   "StartProblem", "「問題数」には%1以下の整数か「すべて」を入れてください。")
+            .arg(Drill::kMaxQuestionCount);
     case DrillView::StartProblem::NoCompletePair:
         return QStringLiteral("この問題ファイルには、答えの行のある問題がありません。");
     case DrillView::StartProblem::NoMarkedPair:
@@ -270,7 +296,7 @@ QString ManualAdvanceText() {
     return QStringLiteral("Speed 0：PageDown で次へ進みます");
 }
 
-QString ResumeFromText(double questionNo) {
+QString ResumeFromText(qint64 questionNo) {
     return QStringLiteral("第") + NumberText(questionNo) + QStringLiteral("問から");
 }
 

@@ -77,7 +77,7 @@ QString StartProblemText(DrillView::StartProblem problem);
 QString ManualAdvanceText();
 
 /// Where a paused run goes on: 「第 5問から」.
-QString ResumeFromText(double questionNo);
+QString ResumeFromText(qint64 questionNo);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
 /// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
 /// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.

@@ -93,6 +93,9 @@ public:
             if (::timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr) == 0)
                 return;
         }
+#else
+        // The Qt timer wakes late rather than early: no lead to take.
+        Q_UNUSED(lead);
 #endif
         const qint64 leftNs = std::max<qint64>(deadlineNs - MonotonicNs(), 0);
         const qint64 ms =

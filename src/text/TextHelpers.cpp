@@ -113,16 +113,14 @@ QList<QStringView> Clusters(QStringView text) {
     // A combining mark belongs to the character before it also where the
     // boundary finder parts them: after a control character, and after a
     // U+FFFD at the start of a text ("\uFFFD\u0DDC" is two clusters there and
-    // one after any other character). Nor does it part a surrogate pair,
-    // which it does for a character that its tables do not know (U+2EDE0).
+    // one after any other character). The half-width sound marks are no
+    // combining marks (they are letters), and the finder never parts a
+    // surrogate pair.
     const auto add = [&](qsizetype start, qsizetype end) {
         const char32_t first = text[start].isHighSurrogate() && end - start > 1
                                    ? QChar::surrogateToUcs4(text[start], text[start + 1])
                                    : text[start].unicode();
-        const bool mark = QChar::isMark(first) && !isHalfWidthSoundMark(text[start]);
-        const bool pair =
-            start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate();
-        if (!clusters.isEmpty() && (mark || pair)) {
+        if (!clusters.isEmpty() && QChar::isMark(first)) {
             const QStringView before = clusters.takeLast();
             clusters.append(QStringView(before.data(), text.data() + end));
             return;
@@ -174,20 +172,9 @@ bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-QString NumberText(double value) {
-    const QString sign =
-        std::signbit(value) && value != 0 ? QStringLiteral("-") : QStringLiteral(" ");
-    const double magnitude = std::fabs(value);
-    if (std::isinf(magnitude))
-        return sign + QStringLiteral("∞");
-    if (std::isnan(magnitude))
-        return sign + QStringLiteral("0");
-    // Whole numbers up to 2^53 print exactly without a point; others with up
-    // to 15 significant digits, which is what a double holds reliably
-    // (7.5 prints as 7.5, 0.1 as 0.1, not 0.1000000000000000055).
-    if (magnitude == std::floor(magnitude) && magnitude < 9007199254740992.0)
-        return sign + QString::number(qint64(magnitude));
-    return sign + QString::number(magnitude, 'g', 15);
+QString NumberText(qint64 value) {
+    // The minus sign is the number's own: QString::number gives it.
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
 QString Trim(QStringView text) {

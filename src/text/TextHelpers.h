@@ -58,8 +58,8 @@ bool IsControl(char32_t c);
 
 /// A number as a run shows it: a blank before a number that is not negative
 /// (a minus sign for a negative one), then its decimal digits without
-/// grouping; a whole number has no point, so 7 gives " 7" and 7.5 " 7.5".
-QString NumberText(double value);
+/// grouping, so 7 gives " 7".
+QString NumberText(qint64 value);
 
 /// The text without half-width blanks (U+0020) and ideographic spaces
 /// (U+3000) at its start and end, so a line indented with a full-width blank

@@ -17,7 +17,7 @@ std::optional<QuestionCount> DrillSettings::count() const {
     if (Trim(countTyped) == QStringLiteral("すべて"))
         return QuestionCount::all();
     if (const std::optional<double> number = TypedNumber(countTyped))
-        return QuestionCount::of(*number);
+        return QuestionCount::ofTyped(*number);
     return std::nullopt;
 }
 

@@ -41,7 +41,7 @@ public:
     bool pauseAvailable = false;
     bool loadAvailable = true;
     bool pausedShown = false;
-    double resumeFrom = 0;
+    qint64 resumeFrom = 0;
     bool answerShown = true;
     bool answerInColour = false;
     QString header;
@@ -93,7 +93,7 @@ public:
         return at < 0 || at >= times.size() ? -1 : times[at];
     }
 
-    void showHeader(double questionNo, double total) override {
+    void showHeader(qint64 questionNo, qint64 total) override {
         header = Trim(NumberText(questionNo)) + u'/' + Trim(NumberText(total));
         record(QStringLiteral("header ") + header);
     }
@@ -154,7 +154,7 @@ public:
         pausedShown = paused;
         record(paused ? QStringLiteral("paused") : QStringLiteral("running"));
     }
-    void showResumeFrom(double questionNo) override {
+    void showResumeFrom(qint64 questionNo) override {
         resumeFrom = questionNo;
         record(QStringLiteral("resume ") + Trim(NumberText(questionNo)));
     }
@@ -172,6 +172,9 @@ public:
             break;
         case StartProblem::CountIsNotPositiveWhole:
             record(QStringLiteral("refused count below 1 or not whole"));
+            break;
+        case StartProblem::CountIsTooLarge:
+            record(QStringLiteral("refused count too large"));
             break;
         case StartProblem::NoCompletePair:
             record(QStringLiteral("refused pairs"));
