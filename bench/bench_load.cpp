@@ -279,6 +279,7 @@ int main() {
         QFile::remove(name);
     }
 
+#ifdef Q_OS_LINUX
     // The load refuses /proc/self/pagemap before reading it; were it read,
     // the byte bound would stop the read.
     QElapsedTimer timer;
@@ -291,6 +292,7 @@ int main() {
                     read.end == ReadEnd::ByteBound ? "yes" : "no", timer.elapsed(), "-",
                     qPrintable(outcome(OpenProblem::None, read)));
     }
+#endif
 
     return 0;
 }

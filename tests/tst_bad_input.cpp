@@ -252,11 +252,14 @@ private slots:
         QTest::newRow("500 MB of short lines")
             << "lines" << 201 << "201行目までを読み込みました。残りの";
         QTest::newRow("20 GB without a line end") << "huge" << -1 << "";
+#ifndef Q_OS_WIN
+        // The kernel's files and FIFOs of Linux.
         QTest::newRow("a link to /proc/self/pagemap")
             << "pagemap" << -1 << "普通のファイルではない";
         QTest::newRow("a link to /proc/kmsg") << "kmsg" << -1 << "普通のファイルではない";
         QTest::newRow("a FIFO in place of a listed file")
             << "fifo" << -1 << "普通のファイルではない";
+#endif
     }
     void filesThatCannotFreezeTheWindow() {
         QFETCH(QString, kind);
@@ -279,10 +282,12 @@ private slots:
         if (kind == "fifo" || kind == "kmsg") {
             // Listed as a file; swapped for a special one before the load.
             // (/proc/kmsg is listed only where it reads as a regular file.)
+#ifndef Q_OS_WIN
             if (kind == "fifo") {
                 QVERIFY(QFile::remove(name));
                 QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
             }
+#endif
         }
         const QuestionBank before = loadGoodFile();
         if (!listed().contains("x.txt")) {
@@ -372,6 +377,20 @@ private slots:
         QVERIFY(caption(Role::Notice).contains("good.txt"));
     }
 
+#ifdef Q_OS_WIN
+    // Windows names files in UTF-16: a name with characters that Shift-JIS
+    // lacks is listed and loads as any other.
+    void nameBeyondShiftJis() {
+        const QString name = QStringLiteral("한국어 😀 ß.txt");
+        QVERIFY(WriteFile(path(name), DrillFile("名前はユニコード", 2)));
+        openWindow();
+        QVERIFY2(listed().contains(name), qPrintable(listed().join(", ")));
+        load(name);
+        verifyLoaded();
+        QCOMPARE(questionRow(0), QString("名前はユニコード"));
+        QVERIFY(QFile::remove(path(name)));
+    }
+#else
     // Names that are not UTF-8, such as Shift-JIS names from a Windows
     // archive, are listed decoded and load by their bytes.
     void shiftJisFileName() {
@@ -390,6 +409,7 @@ private slots:
         QCOMPARE(questionRow(0), QString("名前はシフトＪＩＳ"));
         QCOMPARE(::unlink(native.constData()), 0);
     }
+#endif
 
     // A folder without question files says so, naming the folder.
     void emptyFolder() {
@@ -650,6 +670,9 @@ private slots:
         verifyLoaded();
         QCOMPARE(questionRow(0), QString("よいファイル"));
     }
+#ifndef Q_OS_WIN
+    // Permissions and links of POSIX: Windows has neither a file without
+    // read permission for its owner nor links that Qt makes.
     void fileMadeUnreadableBeforeLoad() {
         if (geteuid() == 0)
             QSKIP("root reads every file, whatever its permissions");
@@ -675,6 +698,7 @@ private slots:
         QVERIFY(QDir(folder).rmdir("x.txt"));
         QVERIFY(QFile::remove(path("y.txt")));
     }
+#endif
     void folderReplacesListedFile() {
         QVERIFY(WriteFile(path("x.txt"), DrillFile("ファイル", 1)));
         openWindow();
@@ -685,6 +709,7 @@ private slots:
         verifyFailedLoad("x.txt", "フォルダー", before);
         QVERIFY(QDir(folder).rmdir("x.txt"));
     }
+#ifndef Q_OS_WIN
     void linkLoopReplacesListedFile() {
         QVERIFY(WriteFile(path("y.txt"), DrillFile("ファイル", 1)));
         openWindow();
@@ -697,6 +722,7 @@ private slots:
         QVERIFY(QFile::remove(path("y.txt")));
         QVERIFY(QFile::remove(path("z.txt")));
     }
+#endif
 
     // Names that a shell would trip over are listed and load as any other.
     void unusualFileNames_data() {

@@ -1,5 +1,6 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "bank/TextEncoding.h"
 #include "check/FileCheck.h"
 #include "messages/Messages.h"
 #include "platform/FileSave.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1108,6 +1110,36 @@ private slots:
         QVERIFY(LoadNotes(read).isEmpty());
     }
 
+    // The table of a Qt without a Shift_JIS codec (Windows) decodes every
+    // code as the codec does, alone and in one run with all the others.
+    void shiftJisTableAsTheCodec() {
+        QStringDecoder codec("Shift_JIS", QStringDecoder::Flag::Stateless);
+        if (!codec.isValid())
+            QSKIP("this Qt has no Shift_JIS codec to compare the table with");
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF)) {
+                const QByteArray one(1, char(b));
+                QCOMPARE(DecodeShiftJisByTable(one), codec(one));
+                all += one;
+            }
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead > 0x9F && lead < 0xE0)
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const QByteArray pair = QByteArray(1, char(lead)) + char(trail);
+                QCOMPARE(DecodeShiftJisByTable(pair), codec(pair));
+                all += pair;
+            }
+        }
+        QCOMPARE(DecodeShiftJisByTable(all), codec(all));
+    }
+
+#ifndef Q_OS_WIN
+    // POSIX names by their bytes, links and modes.
     // A file saved by its bytes: at exactly those bytes, in place of one
     // that was there with its permissions kept, never over the file to
     // keep whatever name leads to it, and with nothing left beside it when
@@ -1175,6 +1207,7 @@ private slots:
         if (before == QStringLiteral("file"))
             QCOMPARE(info.st_mode & 0777, mode_t(0640));
     }
+#endif
 
     void openLocalFile_data() {
         QTest::addColumn<QString>("name");
@@ -1195,6 +1228,9 @@ private slots:
                                  << "ファイルが見つかりません";
         QTest::newRow("folder") << "x.txt"
                                 << "フォルダーなので読み込めません";
+#ifndef Q_OS_WIN
+        // Links, FIFOs, devices and permissions of POSIX; Windows lists and
+        // opens none of them as a question file.
         QTest::newRow("link loop") << "y.txt"
                                    << "リンク先のファイルがありません";
         QTest::newRow("dangling link") << "z.txt"
@@ -1212,16 +1248,27 @@ private slots:
                                           << "普通のファイルではないので読み込めません";
         QTest::newRow("unreadable") << "locked.txt"
                                     << "読み取りの権限がありません";
+#else
+        QTest::newRow("backslash path") << "sub\\q.txt"
+                                        << "ファイル名が正しくありません";
+        QTest::newRow("drive") << "C:q.txt"
+                               << "ファイル名が正しくありません";
+        QTest::newRow("beyond Shift-JIS") << "한국어 😀 ß.txt"
+                                          << "";
+#endif
     }
     void openLocalFile() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
+#ifndef Q_OS_WIN
         if (name == QStringLiteral("locked.txt") && ::geteuid() == 0)
             QSKIP("root reads every file");
+#endif
         const CurrentFolder folder;
         QVERIFY(folder.entered);
 
-        for (const char* file : {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt"}) {
+        for (const char* file :
+             {"q.txt", "a b c.txt", "漢字 ドリル.txt", "-n.txt", "locked.txt", "한국어 😀 ß.txt"}) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("3+4\r\n7\r\n");
@@ -1229,6 +1276,7 @@ private slots:
         QVERIFY(QDir().mkdir("x.txt"));
         QVERIFY(QDir().mkdir("sub"));
         QVERIFY(QFile::copy("q.txt", "sub/q.txt"));
+#ifndef Q_OS_WIN
         QVERIFY(QFile::link("y.txt", "y.txt"));
         QVERIFY(QFile::link("nowhere.txt", "z.txt"));
         QVERIFY(QFile::link("q.txt", "l.txt"));
@@ -1239,6 +1287,7 @@ private slots:
         const auto unlock = qScopeGuard([&] {
             QFile::setPermissions("locked.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         });
+#endif
 
         const OpenedFile opened = OpenLocalFile(QDir::currentPath(), name);
         QCOMPARE(OpenProblemText(opened.problem), reason);
@@ -1249,6 +1298,32 @@ private slots:
         QCOMPARE(read.lines, QStringList({"3+4", "7"}));
     }
 
+#ifdef Q_OS_WIN
+    // On Windows names are UTF-16: a current folder named with characters
+    // that Shift-JIS lacks is listed, shown and opened as any other.
+    void currentFolderNamedBeyondShiftJis() {
+        const CurrentFolder folder;
+        QVERIFY(folder.entered);
+        const QString name = QStringLiteral("한국어 😀 ドリル");
+        QVERIFY(QDir().mkdir(name));
+        QVERIFY(QDir::setCurrent(name));
+        QFile out("q.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("t\r\ns\r\n3+4\r\n7\r\n");
+        out.close();
+
+        QuestionFolder current{QString()};
+        QCOMPARE(current.list(), QStringList{"q.txt"});
+        QVERIFY2(current.path().endsWith(name), qPrintable(current.path()));
+        const OpenedFile opened = current.open("q.txt");
+        QVERIFY2(opened.device, qPrintable(OpenProblemText(opened.problem)));
+        QCOMPARE(ReadQuestionFileForLoad(*opened.device).lines.size(), 4);
+        QVERIFY(OpenFilePath("../" + name.toUtf8() + "/q.txt").device);
+        QCOMPARE(OpenFilePath("../" + name.toUtf8()).problem, OpenProblem::Folder);
+        QCOMPARE(OpenFilePath("../" + name.toUtf8() + "/none.txt").problem, OpenProblem::NotFound);
+        QVERIFY(QDir::setCurrent(".."));
+    }
+#else
     // The program starts in the current folder, which may be named in
     // Shift-JIS: it is listed and opened as ".", and shown decoded.
     void currentFolderNamedInShiftJis() {
@@ -1318,6 +1393,8 @@ private slots:
         QCOMPARE(read.end, ReadEnd::ByteBound);
     }
 
+#endif
+
     // A file of 201 lines followed by a hole past the bound, sparse so that
     // it costs no disk space: the lines load, with a note that the rest of
     // the file was not read.
@@ -1376,7 +1453,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QString whole = path.contains(QStringLiteral("utf8"))
                             ? QString(QStringDecoder(QStringDecoder::Utf8).decode(bytes))
-                            : QString(QStringDecoder("Shift_JIS").decode(bytes));
+                            : FromShiftJis(bytes);
         if (whole.endsWith(QStringLiteral("\r\n")))
             whole.chop(2);
         QCOMPARE(read.lines, whole.split(QStringLiteral("\r\n")));

@@ -390,6 +390,45 @@ private slots:
         choice->setCurrentIndex(1);
         QTRY_COMPARE(preview->pageCount(), 2);
     }
+
+    // The worksheet's choices in the print preview: its pages and its
+    // questions a page, for the 12 questions of sums.txt; off for the cards.
+    void printPreviewSheetChoices_data() {
+        QTest::addColumn<int>("pagesIndex");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("pageCount");
+        QTest::newRow("both, 20 a page") << 0 << 20 << 2;
+        QTest::newRow("questions only") << 1 << 20 << 1;
+        QTest::newRow("answers only") << 2 << 20 << 1;
+        QTest::newRow("both, 10 a page") << 0 << 10 << 4;
+        QTest::newRow("questions only, 10 a page") << 1 << 10 << 2;
+        QTest::newRow("answers only, 30 a page") << 2 << 30 << 1;
+    }
+    void printPreviewSheetChoices() {
+        QFETCH(int, pagesIndex);
+        QFETCH(int, perPage);
+        QFETCH(int, pageCount);
+        load(QStringLiteral("sums.txt"));
+        press(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QPrintPreviewDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        auto* choice = dialog->findChild<QComboBox*>(kPrintLayoutChoice);
+        auto* pages = dialog->findChild<QComboBox*>(kPrintSheetPages);
+        auto* count = dialog->findChild<QComboBox*>(kPrintPerPage);
+        QVERIFY(preview && choice && pages && count);
+        QVERIFY(!pages->isEnabled() && !count->isEnabled());
+        choice->setCurrentIndex(1);
+        QVERIFY(pages->isEnabled() && count->isEnabled());
+        pages->setCurrentIndex(pagesIndex);
+        count->setCurrentIndex(count->findData(perPage));
+        QTRY_COMPARE(preview->pageCount(), pageCount);
+        const SheetOptions options{SheetPages(pages->currentData().toInt()), perPage};
+        QCOMPARE(PrintPageCount(window->questionBank(), PrintKind::Sheet, options), pageCount);
+        choice->setCurrentIndex(0);
+        QVERIFY(!pages->isEnabled() && !count->isEnabled());
+        QTRY_COMPARE(preview->pageCount(), 4);
+    }
 };
 
 QTEST_MAIN(TestCardPreview)

@@ -3,6 +3,7 @@
 // and the bundled samples, which must all pass clean.
 
 #include "app/Check.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -118,6 +119,8 @@ private slots:
         QVERIFY(QDir::setCurrent(files.path()));
         QVERIFY(WriteFile("good.txt", "t\r\ns\r\n1\r\n1\r\n"));
         QVERIFY(WriteFile("odd.txt", "t\r\ns\r\n1\r\n1\r\n1\r\n"));
+#ifndef Q_OS_WIN
+        // Windows names files in UTF-16: no name there is in Shift-JIS.
         const QByteArray named = ShiftJis("算数.txt");
         {
             const int fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -125,6 +128,7 @@ private slots:
             QCOMPARE(::write(fd, "t\r\ns\r\n1\r\n1\r\n", 12), ssize_t(12));
             ::close(fd);
         }
+#endif
         QVERIFY(QDir().mkdir("folder.txt"));
 
         const CheckResult twoGood = CheckQuestionFiles({"good.txt", "odd.txt"});
@@ -141,10 +145,12 @@ private slots:
             "folder.txt: 読み込めません（フォルダーなので読み込めません）。"));
         QVERIFY(withBad.output.contains("odd.txt:5:"));
 
+#ifndef Q_OS_WIN
         QVERIFY(
             CheckQuestionFiles({named}).output.startsWith(QStringLiteral("算数.txt: UTF-8 で")));
         // QTemporaryDir removes by names that a Shift-JIS name does not fit.
         QCOMPARE(::unlink(named.constData()), 0);
+#endif
     }
 
     // The bundled samples have nothing to say.
@@ -158,7 +164,7 @@ private slots:
     }
     void samplesPassClean() {
         QFETCH(QString, path);
-        const CheckResult result = CheckQuestionFiles({QFile::encodeName(path)});
+        const CheckResult result = CheckQuestionFiles({NativePath(path)});
         QCOMPARE(result.exitStatus, 0);
         QCOMPARE(result.output.count(u'\n'), 2);
         QVERIFY2(result.output.contains("注意することはありません。"), qPrintable(result.output));

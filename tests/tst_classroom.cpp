@@ -996,8 +996,8 @@ private slots:
 
 int main(int argc, char* argv[]) {
     // A projector and a laptop, whatever platform the test was started with.
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR
-                                   "/tests/support/projector-and-laptop.json");
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + KARINAM_SUPPORT_DIR "/projector-and-laptop.json");
     QApplication app(argc, argv);
     TestClassroom test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -538,8 +538,8 @@ private slots:
 
 int main(int argc, char* argv[]) {
     // The classroom's screens, whatever platform the test was started with.
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR
-                                   "/tests/support/classroom-screens.json");
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + KARINAM_SUPPORT_DIR "/classroom-screens.json");
     QApplication app(argc, argv);
     TestFullScreen test;
     QTEST_SET_MAIN_SOURCE_PATH

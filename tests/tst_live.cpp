@@ -30,6 +30,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
 
 // Work off the window's thread: a slow read runs on a worker while the
 // window's thread goes on handling events, and its result comes back to that
@@ -60,8 +63,13 @@ public:
 /// A read that never returns: from a pipe that nothing is written to.
 void ReadForEver() {
     int ends[2];
+#ifdef Q_OS_WIN
+    if (::_pipe(ends, 256, _O_BINARY) != 0)
+        return;
+#else
     if (::pipe(ends) != 0)
         return;
+#endif
     char byte = 0;
     [[maybe_unused]] const auto got = ::read(ends[0], &byte, 1);
 }
@@ -157,6 +165,38 @@ private slots:
     // last with the whole list: links that lead to files count, folders and
     // links to nowhere not, and names that decode alike are told apart and
     // open by their own bytes.
+#ifdef Q_OS_WIN
+    // Windows names files in UTF-16: every name is listed as it is, also one
+    // that Shift-JIS cannot write, and opened by it; folders are not listed.
+    void folderListedOffTheThread() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QDir dir(folder.path());
+        for (const QString& name :
+             {QStringLiteral("a.txt"), QStringLiteral("B.TXT"), QStringLiteral("notes.md"),
+              QStringLiteral("問題.txt"), QStringLiteral("한국어 😀.txt")}) {
+            QFile out(dir.filePath(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(name.toUtf8());
+        }
+        QVERIFY(dir.mkdir("folder.txt"));
+
+        QtPlatform platform{folder.path(), nullptr};
+        QObject context;
+        QStringList names;
+        bool complete = false;
+        platform.listQuestionFiles(&context, [&](const QStringList& listed, bool whole) {
+            QVERIFY(QThread::currentThread() == context.thread());
+            names = listed;
+            complete = whole;
+        });
+        QTRY_VERIFY(complete);
+        QCOMPARE(names, QStringList({"a.txt", "B.TXT", "問題.txt", "한국어 😀.txt"}));
+        const OpenedFile opened = platform.fileOpener("한국어 😀.txt")();
+        QVERIFY(opened.device);
+        QCOMPARE(QString::fromUtf8(opened.device->readAll()), QStringLiteral("한국어 😀.txt"));
+    }
+#else
     void folderListedOffTheThread() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -206,6 +246,7 @@ private slots:
         QCOMPARE(contents(bad + " [1]"), "second");
         QCOMPARE(contents("link.txt"), "a");
     }
+#endif
 
     // The folder's watch tells of a file added within a moment, from the
     // event loop; nothing once its context has gone.

@@ -34,6 +34,7 @@
 
 #include "bank/QuestionFile.h"
 #include "layout/Layout.h"
+#include "support/Files.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 
@@ -156,12 +157,11 @@ class TestModel : public QObject, WindowDriver {
         const int lines = chance(0.7) ? pick(0, 14) : pick(0, 250);
         static const char* ends[] = {"\r\n", "\n", "\r"};
         const char* end = ends[pick(0, 2)];
-        QStringEncoder encoder("Shift_JIS");
         QByteArray bytes;
         QStringList texts;
         for (int k = 0; k < lines; ++k) {
             const QString& line = pool[pick(0, kPoolSize - 1)];
-            bytes += encoder(line);
+            bytes += ShiftJis(line);
             // The last line without a line end: an empty one is then no line.
             if (k + 1 == lines && !chance(0.5)) {
                 if (!line.isEmpty())

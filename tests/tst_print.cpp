@@ -4,7 +4,10 @@
 // holds (pdfimages, pdffonts). Written by karinam --pdf's own function, with
 // its answers to files and outputs that cannot be used.
 
+#include "app/Offscreen.h"
 #include "app/Pdf.h"
+#include "bank/QuestionBank.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -172,6 +175,95 @@ int inkOutside(const QImage& image, const QList<QRect>& cells) {
     return outside;
 }
 
+// A word of pdftotext -bbox: its text and its box, in points.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> pageWords(const QString& pdf, int page) {
+    const QString html = tool(
+        "pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch one = match.next();
+        words << Word{one.captured(5),
+                      QRectF(QPointF(one.captured(1).toDouble(), one.captured(2).toDouble()),
+                             QPointF(one.captured(3).toDouble(), one.captured(4).toDouble()))};
+    }
+    return words;
+}
+
+QRectF points(const QRectF& mm) {
+    constexpr qreal kPerMm = 72 / 25.4;
+    return QRectF(mm.topLeft() * kPerMm, mm.size() * kPerMm);
+}
+
+// The words whose middle lies in `cell`, line by line from the top, joined.
+QString textIn(const QList<Word>& words, const QRectF& cell) {
+    QList<Word> inside;
+    for (const Word& word : words) {
+        if (cell.contains(word.box.center()))
+            inside << word;
+    }
+    std::sort(inside.begin(), inside.end(), [](const Word& a, const Word& b) {
+        // One line where the boxes overlap most of their height.
+        if (std::abs(a.box.center().y() - b.box.center().y()) > 4)
+            return a.box.center().y() < b.box.center().y();
+        return a.box.left() < b.box.left();
+    });
+    QString text;
+    for (const Word& word : inside)
+        text += word.text;
+    return text;
+}
+
+// What the worksheet shows of a text line: its characters without blanks
+// and without the "&" that marks it.
+QString shownText(QString line) {
+    if (line.startsWith(u'&'))
+        line.remove(0, 1);
+    line.remove(QChar(u' '));
+    line.remove(QChar(0x3000));
+    return line;
+}
+
+// A teacher's worksheet: long questions in kana and kanji, an English
+// sentence, a split line and a long answer, then sums to fill pages.
+QList<QPair<QString, QString>> teachersPairs() {
+    QList<QPair<QString, QString>> pairs{
+        {"先生の名前をひらがなで書きましょう。", "やまさきせんせい"},
+        {"つぎの文を読んで、正しいものに○をつけましょう（ひとつだけ）。", "イ"},
+        {"&The quick brown fox jumps over the lazy dog", "&dog"},
+        {"漢字　かんじ", "&kanji"},
+        {"むかしむかし、あるところに、おじいさんとおばあさんがすんでいました。おじいさんは山へし"
+         "ばかりに、おばあさんは川へせんたくに行きました。",
+         "ももたろう"},
+        {"「ありがとう」を英語で書きましょう。", "&thank you"},
+    };
+    for (int k = 1; k <= 34; ++k)
+        pairs.append({QString::number(k) + "+" + QString::number(k), QString::number(2 * k)});
+    return pairs;
+}
+
+QByteArray fileOf(const QList<QPair<QString, QString>>& pairs) {
+    QByteArray bytes = "先生のプリント\r\n３年生\r\n";
+    for (const auto& [question, answer] : pairs)
+        bytes += question.toUtf8() + "\r\n" + answer.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// What a page shows of a line: a sum in full-width characters, text
+// without its blanks.
+QString shownLine(const QString& line) {
+    if (!line.isEmpty() && line.front().isDigit())
+        return wide(line);
+    return shownText(line);
+}
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -187,8 +279,7 @@ class TestPrint : public QObject {
         const QString pdf = path(name + QStringLiteral(".pdf"));
         if (!WriteFile(file, bytes))
             return {};
-        const PdfResult result =
-            WriteQuestionPdf(kind, QFile::encodeName(file), QFile::encodeName(pdf));
+        const PdfResult result = WriteQuestionPdf(kind, NativePath(file), NativePath(pdf));
         if (result.exitStatus != 0) {
             qWarning() << result.errors;
             return {};
@@ -374,6 +465,130 @@ private slots:
         }
     }
 
+    // A worksheet a child can use, read as poppler reads it, at each number
+    // of questions a page: every question and answer whole in its cell,
+    // after its number; no text below 12 points; no text under an answer
+    // box; every pair once, in order.
+    void sheetForAChild_data() {
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("10 a page") << 10;
+        QTest::newRow("20 a page") << 20;
+        QTest::newRow("30 a page") << 30;
+    }
+    void sheetForAChild() {
+        QFETCH(int, perPage);
+        const QList<QPair<QString, QString>> pairs = teachersPairs();
+        const QString file = path(QStringLiteral("child%1.txt").arg(perPage));
+        const QString pdf = path(QStringLiteral("child%1.pdf").arg(perPage));
+        QVERIFY(WriteFile(file, fileOf(pairs)));
+        const PdfResult result =
+            WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(pdf),
+                             {SheetPages::Both, perPage});
+        QCOMPARE(result.exitStatus, 0);
+        QuestionBank bank;
+        bank.store(ReadQuestionFileAt(QFile::encodeName(file)).read.lines);
+        const QList<QList<SheetPlace>> places = SheetPlaces(bank, perPage);
+        const int pages = int(places.size());
+        QCOMPARE(pageCount(pdf), 2 * pages);
+
+        QList<int> seen;
+        for (int page = 0; page < pages; ++page) {
+            // No page holds more than asked; one of sums alone holds as
+            // many as asked.
+            QVERIFY(places[page].size() <= perPage);
+            for (const bool answers : {false, true}) {
+                const QList<Word> words = pageWords(pdf, page + 1 + (answers ? pages : 0));
+                QVERIFY(!words.isEmpty());
+                for (const Word& word : words) {
+                    QVERIFY2(
+                        word.box.height() >= 12 - 0.01,
+                        qPrintable(
+                            QStringLiteral("%1 at %2 pt").arg(word.text).arg(word.box.height())));
+                    if (answers)
+                        continue;
+                    for (const SheetPlace& place : places[page]) {
+                        QVERIFY2(!word.box.intersects(points(place.box)),
+                                 qPrintable(QStringLiteral("%1 under the box of %2")
+                                                .arg(word.text)
+                                                .arg(place.pair)));
+                    }
+                }
+                for (const SheetPlace& place : places[page]) {
+                    const auto& [question, answer] = pairs[place.pair - 1];
+                    const QString expected = QStringLiteral("%1.").arg(place.pair) +
+                                             shownLine(answers ? answer : question);
+                    QCOMPARE(textIn(words, points(place.cell)), expected);
+                    // Whole: no word of the item reaches out of its cell.
+                    for (const Word& word : words) {
+                        if (points(place.cell).contains(word.box.center()))
+                            QVERIFY2(points(place.cell)
+                                         .adjusted(-0.5, -0.5, 0.5, 0.5)
+                                         .contains(word.box),
+                                     qPrintable(word.text));
+                    }
+                    if (!answers)
+                        seen << place.pair;
+                }
+            }
+        }
+        QList<int> all;
+        for (int k = 1; k <= pairs.size(); ++k)
+            all << k;
+        QCOMPARE(seen, all);
+        // The last page, of sums only, holds as many as asked unless the
+        // pairs run out; the first, with the long questions, fewer.
+        if (perPage == 10) {
+            QVERIFY(places.first().size() < perPage);
+            QCOMPARE(places[1].size(), qsizetype(perPage));
+        }
+    }
+
+    // Which pages of the worksheet, as the command line and the print
+    // preview choose them.
+    void sheetPages_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QList<bool>>("answerPages");
+        QTest::newRow("both") << int(SheetPages::Both) << 20
+                              << QList<bool>{false, false, true, true};
+        QTest::newRow("questions only")
+            << int(SheetPages::Questions) << 20 << QList<bool>{false, false};
+        QTest::newRow("answers only") << int(SheetPages::Answers) << 20 << QList<bool>{true, true};
+        QTest::newRow("answers only, 30 a page")
+            << int(SheetPages::Answers) << 30 << QList<bool>{true};
+        QTest::newRow("questions only, 10 a page")
+            << int(SheetPages::Questions) << 10 << QList<bool>{false, false, false};
+    }
+    void sheetPages() {
+        QFETCH(int, pages);
+        QFETCH(int, perPage);
+        QFETCH(QList<bool>, answerPages);
+        const QString file = path(QStringLiteral("pages.txt"));
+        const QString pdf = path(QStringLiteral("pages%1-%2.pdf").arg(pages).arg(perPage));
+        QVERIFY(WriteFile(file, sumsFile(25)));
+        const SheetOptions options{SheetPages(pages), perPage};
+        QCOMPARE(WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(pdf),
+                                  options)
+                     .exitStatus,
+                 0);
+        QCOMPARE(pageCount(pdf), answerPages.size());
+        int first = 1;
+        for (qsizetype page = 0; page < answerPages.size(); ++page) {
+            const QString text = pageText(pdf, int(page) + 1);
+            QCOMPARE(text.contains(QStringLiteral("解答")), answerPages[page]);
+            QCOMPARE(text.contains(QStringLiteral("名前")), !answerPages[page]);
+            // Each page begins with the next of its kind: 1, 21 at 20 a page.
+            if (page > 0 && answerPages[page] != answerPages[page - 1])
+                first = 1;
+            const QRegularExpressionMatch number =
+                QRegularExpression(QStringLiteral("(\\d+)\\.\\s")).match(text);
+            QVERIFY(number.hasMatch());
+            QCOMPARE(number.captured(1).toInt(), first);
+            QCOMPARE(text.contains(answerPages[page] ? answer(first) : question(first)), true);
+            first += perPage;
+        }
+    }
+
     // Nothing on a page is a picture: the rows are glyphs and strokes, crisp
     // at any resolution, and every face is embedded with its characters'
     // Unicode, so that the text can be found and copied.
@@ -481,7 +696,7 @@ private slots:
             files << output;
         }
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Cards, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 2);
         QVERIFY2(result.errors.contains(japanese), qPrintable(result.errors));
         QVERIFY2(result.errors.contains(english), qPrintable(result.errors));
@@ -502,7 +717,7 @@ private slots:
         const QString file = path(QStringLiteral("again.txt"));
         QVERIFY(WriteFile(file, sumsFile(3)));
         const PdfResult result =
-            WriteQuestionPdf(PrintKind::Sheet, QFile::encodeName(file), QFile::encodeName(out));
+            WriteQuestionPdf(PrintKind::Sheet, NativePath(file), NativePath(out));
         QCOMPARE(result.exitStatus, 0);
         QVERIFY(result.errors.isEmpty());
         QVERIFY(ReadFile(out).startsWith("%PDF"));

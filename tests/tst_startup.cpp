@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,6 +30,16 @@ bool inBothLanguages(const QString& message) {
 }
 
 } // namespace
+
+// The drills folder of these tests is made in HOME, a temporary folder. On
+// Windows it is made in Documents, which no variable moves, and a test
+// must not touch the user's own: there scripts/windows/try-program.sh
+// starts the program in a wine prefix of its own and looks at it.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS_DOCUMENTS() QSKIP("the drills folder is in Documents on Windows")
+#else
+#define SKIP_ON_WINDOWS_DOCUMENTS()
+#endif
 
 Q_DECLARE_METATYPE(StartRequest::Kind)
 Q_DECLARE_METATYPE(PdfLayout)
@@ -229,6 +241,78 @@ private slots:
         QCOMPARE(current(), before);
     }
 
+    // The worksheet's options, with their values as the next argument or
+    // after "=", anywhere on the line.
+    void readsTheSheetOptions_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("none") << QList<QByteArray>{"--pdf", "sheet", "q.txt", "q.pdf"}
+                              << int(SheetPages::Both) << 20;
+        QTest::newRow("questions only")
+            << QList<QByteArray>{"--pdf", "sheet", "--pages", "questions", "q.txt", "q.pdf"}
+            << int(SheetPages::Questions) << 20;
+        QTest::newRow("answers only, with =")
+            << QList<QByteArray>{"--pages=answers", "--pdf", "sheet", "q.txt", "q.pdf"}
+            << int(SheetPages::Answers) << 20;
+        QTest::newRow("both, 10 a page")
+            << QList<QByteArray>{"--pdf",   "sheet", "q.txt",      "q.pdf",
+                                 "--pages", "both",  "--per-page", "10"}
+            << int(SheetPages::Both) << 10;
+        QTest::newRow("30 a page, with =")
+            << QList<QByteArray>{"--pdf", "sheet", "--per-page=30", "q.txt", "q.pdf"}
+            << int(SheetPages::Both) << 30;
+    }
+    void readsTheSheetOptions() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, pages);
+        QFETCH(int, perPage);
+        const StartRequest request = ReadArguments(arguments);
+        QCOMPARE(request.kind, StartRequest::Pdf);
+        const SheetOptions sheet{SheetPages(pages), perPage};
+        QCOMPARE(request.pdf,
+                 (PdfRequest{PdfLayout::Sheet, QByteArray("q.txt"), QByteArray("q.pdf"), sheet}));
+    }
+
+    // A worksheet option with a value it does not have, without its value,
+    // or away from --pdf sheet: a message in both languages and status 2,
+    // as any wrong command line.
+    void wrongSheetOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("inMessage");
+        const QStringList sheet{"--pdf", "sheet", "q.txt", "q.pdf"};
+        QTest::newRow("pages of no kind")
+            << (sheet + QStringList{"--pages", "cards"}) << "--pages cannot be 'cards'";
+        QTest::newRow("pages empty") << (sheet + QStringList{"--pages="}) << "--pages cannot be ''";
+        QTest::newRow("pages in capitals")
+            << (sheet + QStringList{"--pages", "Questions"}) << "--pages cannot be 'Questions'";
+        QTest::newRow("15 a page")
+            << (sheet + QStringList{"--per-page", "15"}) << "--per-page cannot be '15'";
+        QTest::newRow("no number a page")
+            << (sheet + QStringList{"--per-page=ten"}) << "--per-page cannot be 'ten'";
+        QTest::newRow("20 with a sign")
+            << (sheet + QStringList{"--per-page", "+20"}) << "--per-page cannot be '+20'";
+        QTest::newRow("a value missing")
+            << (sheet + QStringList{"--per-page"}) << "--per-page needs a value";
+        QTest::newRow("with cards")
+            << QStringList{"--pdf", "cards", "q.txt", "q.pdf", "--pages", "questions"}
+            << "--pages goes with --pdf sheet only";
+        QTest::newRow("without --pdf")
+            << QStringList{"--per-page", "10"} << "--per-page goes with --pdf sheet only";
+    }
+    void wrongSheetOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, inMessage);
+        const QString before = current();
+        const StartResult result = StartIn(arguments, samples->path());
+        QCOMPARE(result.exitStatus, std::optional<int>(2));
+        QVERIFY(!result.pdf);
+        QVERIFY(result.output.isEmpty());
+        QVERIFY2(result.errors.contains(inMessage), qPrintable(result.errors));
+        QVERIFY2(inBothLanguages(result.errors), qPrintable(result.errors));
+        QCOMPARE(current(), before);
+    }
+
     void helpSaysHowInBothLanguages() {
         const QString before = current();
         const StartResult result = StartIn({QStringLiteral("--help")}, samples->path());
@@ -260,6 +344,26 @@ private slots:
         QCOMPARE(current(), canonical(folder.path()));
     }
 
+#ifdef Q_OS_WIN
+    // Windows names folders in UTF-16: one with characters that Shift-JIS
+    // lacks is entered by its name, and named in messages as it is.
+    void folderNamedBeyondShiftJis() {
+        const QString folder = home->filePath(QStringLiteral("한국어 😀 ドリル"));
+        QVERIFY(QDir().mkdir(folder));
+        const StartResult result = StartIn(QStringList{folder}, samples->path());
+        QVERIFY2(!result.exitStatus, qPrintable(result.errors));
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(current(), canonical(folder));
+        QVERIFY(QDir::setCurrent(savedFolder));
+
+        const QString missing = home->filePath(QStringLiteral("한국어 분수"));
+        const StartResult gone = StartIn(QStringList{missing}, samples->path());
+        QCOMPARE(gone.exitStatus, std::optional<int>(2));
+        QVERIFY2(
+            gone.errors.contains(QStringLiteral("フォルダー「%1」がありません。").arg(missing)),
+            qPrintable(gone.errors));
+    }
+#else
     // A folder from a Windows archive keeps its Shift-JIS name: found by its
     // bytes, and named in messages as the file list names it.
     void folderNamedInShiftJis() {
@@ -285,6 +389,7 @@ private slots:
                      QStringLiteral("フォルダー「%1/分数」がありません。").arg(this->home->path())),
                  qPrintable(gone.errors));
     }
+#endif
 
     void wrongCommandLineEndsWithAMessage_data() {
         QTest::addColumn<QString>("name");
@@ -313,6 +418,7 @@ private slots:
     }
 
     void drillsFolderIsMadeWithTheSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
         QVERIFY(!result.exitStatus);
         QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors));
@@ -336,6 +442,7 @@ private slots:
         QTest::newRow("made by the user") << true;
     }
     void drillsFolderIsNeverWrittenOver() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, madeByUser);
         if (madeByUser) {
             QVERIFY(QDir().mkdir(drills()));
@@ -367,6 +474,7 @@ private slots:
         QTest::newRow("a link to nowhere") << true;
     }
     void drillsNameTakenStartsAtHome() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         QFETCH(bool, link);
         if (link)
             QVERIFY(QFile::link(home->filePath(QStringLiteral("gone")), drills()));
@@ -387,6 +495,7 @@ private slots:
     // removed): no drills folder can be made, and the program starts where
     // it was started.
     void drillsFolderCannotBeMade() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const QString before = current();
         qputenv("HOME", QFile::encodeName(home->filePath(QStringLiteral("removed"))));
         const StartResult result = StartIn({QStringLiteral("--drills")}, samples->path());
@@ -403,6 +512,8 @@ private slots:
     // With HOME unset or empty the home folder is the account's; nothing is
     // ever made at the root of the file system, as root's start with an
     // empty HOME made /カリナム.
+#ifndef Q_OS_WIN
+    // HOME, the account entry and permissions of POSIX.
     void homeFolderWithoutHome_data() {
         QTest::addColumn<bool>("unset");
         QTest::newRow("HOME unset") << true;
@@ -448,10 +559,12 @@ private slots:
         QVERIFY(inBothLanguages(result.errors));
         QCOMPARE(current(), canonical(home->path()));
     }
+#endif
 
     // Without samples (a broken installation) the folder is still made, for
     // the user's own files, and the program says why it is empty.
     void drillsFolderWithoutSamples() {
+        SKIP_ON_WINDOWS_DOCUMENTS();
         const StartResult result =
             StartIn({QStringLiteral("--drills")}, home->filePath(QStringLiteral("missing")));
         QVERIFY(!result.exitStatus);
@@ -468,8 +581,14 @@ private slots:
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
         const QString bin = prefix.filePath(QStringLiteral("bin"));
         QCOMPARE(BundledSamples(bin), QStringLiteral(KARINAM_SOURCE_DIR "/samples"));
+#ifdef Q_OS_WIN
+        // The zip and the installer keep them in the program's folder.
+        QVERIFY(QDir(bin).mkpath(QStringLiteral("samples")));
+        QCOMPARE(BundledSamples(bin), QDir(bin).filePath(QStringLiteral("samples")));
+#else
         QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/karinam/samples")));
         QCOMPARE(BundledSamples(bin), prefix.filePath(QStringLiteral("share/karinam/samples")));
+#endif
     }
 };
 

@@ -3,6 +3,8 @@
 #include "messages/Messages.h"
 #include "platform/LocalFile.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIODevice>
 
@@ -39,5 +41,14 @@ int RunOffscreen(int argc, char* argv[], const std::function<int()>& work) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(quietHandler);
     const QGuiApplication app(argc, argv);
+    AddBundledFonts();
     return work();
+}
+
+void AddBundledFonts() {
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList faces = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
+                               QStringLiteral("*.ttc")};
+    for (const QString& name : fonts.entryList(faces, QDir::Files, QDir::Name))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
 }

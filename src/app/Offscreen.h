@@ -30,3 +30,10 @@ QuestionFileRead ReadQuestionFileAt(const QByteArray& path);
 /// warnings (a missing runtime folder, font warnings) left out, and returns
 /// what `work` returns.
 int RunOffscreen(int argc, char* argv[], const std::function<int()>& work);
+
+/// Registers the fonts in the "fonts" folder beside the program, where the
+/// Windows build ships the faces that it draws with, so that nothing needs
+/// installing in the system. Nothing where there is no such folder, as in
+/// the Linux package, whose fonts come from the system's packages. Needs a
+/// QGuiApplication.
+void AddBundledFonts();

@@ -34,7 +34,8 @@ PdfResult cannotWrite(const QString& outName, int error) {
 
 } // namespace
 
-PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output) {
+PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output,
+                           const SheetOptions& sheet) {
     const QString name = TerminalName(path);
     const QString outName = TerminalName(output);
     // A name that is no PDF's is more likely a slip than a wish: written
@@ -72,7 +73,7 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
         QPainter painter;
         if (!painter.begin(&writer))
             return cannotWrite(outName, EIO);
-        PaintPages(painter, writer, bank, kind);
+        PaintPages(painter, writer, bank, kind, sheet);
         painter.end();
     }
     switch (const SaveResult saved = SaveFileAt(output, pdf.data(), path); saved.problem) {
@@ -89,12 +90,12 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     return cannotWrite(outName, EIO);
 }
 
-int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
-           const QByteArray& output) {
+int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path, const QByteArray& output,
+           const SheetOptions& sheet) {
     // The fonts are all that a PDF needs of a display, and the offscreen
     // platform has them.
     return RunOffscreen(argc, argv, [&] {
-        const PdfResult result = WriteQuestionPdf(kind, path, output);
+        const PdfResult result = WriteQuestionPdf(kind, path, output, sheet);
         std::fputs(result.errors.toUtf8().constData(), stderr);
         std::fflush(stderr);
         return result.exitStatus;

@@ -33,9 +33,10 @@ struct PdfResult {
 /// Writes the pages of `kind` of the question file at `path` to `output`,
 /// both byte for byte as the command line gave them. Needs a
 /// QGuiApplication.
-PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output);
+PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output,
+                           const SheetOptions& sheet = {});
 
 /// The whole of --pdf for main(): makes the application on the offscreen
 /// platform, writes, prints what went wrong and returns the exit status.
-int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path,
-           const QByteArray& output);
+int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path, const QByteArray& output,
+           const SheetOptions& sheet = {});

@@ -1,20 +1,30 @@
 #include "app/Startup.h"
 
 #include "app/Terminal.h"
+#include "platform/Console.h"
 #include "platform/LocalFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,7 +35,7 @@ const QString kUsageHint =
 QList<QByteArray> nativeArguments(const QStringList& arguments) {
     QList<QByteArray> native;
     for (const QString& argument : arguments)
-        native.append(QFile::encodeName(argument));
+        native.append(NativePath(argument));
     return native;
 }
 
@@ -40,6 +50,8 @@ QString helpText() {
         "        karinam --drills\n"
         "        karinam --check ファイル…\n"
         "        karinam --pdf cards|sheet ファイル 出力.pdf\n"
+        "        karinam --pdf sheet [--pages questions|answers|both]\n"
+        "                [--per-page 10|20|30] ファイル 出力.pdf\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -60,12 +72,20 @@ QString helpText() {
         "                 とじる両面印刷用）、sheet はプリント（名前・日付・点数の欄と\n"
         "                 20 問ずつの問題、そのあとに解答）です。終了コードは、できれば\n"
         "                 0、できなければ 2 です。\n"
+        "  --pages questions|answers|both\n"
+        "                 プリントの、問題だけ（questions）、解答だけ（answers）、\n"
+        "                 両方（both、ふつう）を作ります。\n"
+        "  --per-page 10|20|30\n"
+        "                 プリントの 1 ページの問題数です（ふつうは 20）。長い問題は\n"
+        "                 欄が広がるので、そのページの問題は少なくなります。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
         "       karinam --drills\n"
         "       karinam --check FILE...\n"
         "       karinam --pdf cards|sheet FILE OUT.pdf\n"
+        "       karinam --pdf sheet [--pages questions|answers|both]\n"
+        "               [--per-page 10|20|30] FILE OUT.pdf\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -86,6 +106,12 @@ QString helpText() {
         "                 edge), sheet a worksheet (name, date and score, 20\n"
         "                 questions a page, then the answers); the exit status is\n"
         "                 0 when the PDF was written, 2 when not\n"
+        "  --pages questions|answers|both\n"
+        "                 a worksheet of the questions only, the answers only, or\n"
+        "                 both (the default)\n"
+        "  --per-page 10|20|30\n"
+        "                 the questions of a worksheet page (20 unless told); a\n"
+        "                 long question takes a higher cell, so its page holds fewer\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -135,8 +161,26 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     bool pdf = false;
     bool optionsEnded = false;
     QList<QByteArray> operands;
-    for (const QByteArray& bytes : arguments) {
+    // The worksheet's options, each with its value as given.
+    std::optional<QString> pagesValue;
+    std::optional<QString> perPageValue;
+    std::optional<QString> missingValue;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray& bytes = arguments[i];
         const QString argument = TerminalName(bytes);
+        const auto valueOption = [&](const QString& name, std::optional<QString>& value) {
+            if (argument.startsWith(name + QLatin1Char('='))) {
+                value = argument.mid(name.size() + 1);
+                return true;
+            }
+            if (argument != name)
+                return false;
+            if (i + 1 < arguments.size())
+                value = TerminalName(arguments[++i]);
+            else
+                missingValue = name;
+            return true;
+        };
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
@@ -148,6 +192,9 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
                 check = true;
             } else if (argument == kPdfOption) {
                 pdf = true;
+            } else if (valueOption(kPagesOption, pagesValue) ||
+                       valueOption(kPerPageOption, perPageValue)) {
+                // Read with its value.
             } else {
                 request.kind = StartRequest::Wrong;
                 request.message =
@@ -176,6 +223,46 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         return wrong(QStringLiteral("--pdf と %1 はいっしょに使えません。").arg(other),
                      QStringLiteral("--pdf and %1 do not go together.").arg(other));
     }
+    if (missingValue) {
+        return wrong(QStringLiteral("%1 のあとに値を指定してください。").arg(*missingValue),
+                     QStringLiteral("%1 needs a value.").arg(*missingValue));
+    }
+    const bool sheetOptions = pagesValue || perPageValue;
+    const QString sheetOption = pagesValue ? kPagesOption : kPerPageOption;
+    if (sheetOptions &&
+        (!pdf || operands.isEmpty() || TerminalName(operands[0]) != QStringLiteral("sheet"))) {
+        return wrong(
+            QStringLiteral("%1 は、プリント（--pdf sheet）にだけ使えます。").arg(sheetOption),
+            QStringLiteral("%1 goes with --pdf sheet only.").arg(sheetOption));
+    }
+    SheetOptions sheet;
+    if (pagesValue) {
+        if (*pagesValue == QStringLiteral("questions")) {
+            sheet.pages = SheetPages::Questions;
+        } else if (*pagesValue == QStringLiteral("answers")) {
+            sheet.pages = SheetPages::Answers;
+        } else if (*pagesValue != QStringLiteral("both")) {
+            return wrong(QStringLiteral("--pages に「%1」は使えません。questions（問題だけ）、"
+                                        "answers（解答だけ）、both（両方）のどれかです。")
+                             .arg(*pagesValue),
+                         QStringLiteral("--pages cannot be '%1'; name questions, answers or both.")
+                             .arg(*pagesValue));
+        }
+    }
+    if (perPageValue) {
+        bool number = false;
+        const int value = perPageValue->toInt(&number);
+        if (!number ||
+            std::find(kSheetPerPageChoices.begin(), kSheetPerPageChoices.end(), value) ==
+                kSheetPerPageChoices.end() ||
+            *perPageValue != QString::number(value)) {
+            return wrong(
+                QStringLiteral("--per-page に「%1」は使えません。10、20、30 のどれかです。")
+                    .arg(*perPageValue),
+                QStringLiteral("--per-page cannot be '%1'; name 10, 20 or 30.").arg(*perPageValue));
+        }
+        sheet.perPage = value;
+    }
     if (pdf && operands.size() != 3) {
         return wrong(QStringLiteral("--pdf には、形と問題ファイルと書き出す PDF を指定してください"
                                     "（karinam --pdf cards|sheet ファイル 出力.pdf）。"),
@@ -193,7 +280,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         StartRequest request{StartRequest::Pdf, {}, {}, {}};
         request.pdf = {layout == QStringLiteral("cards") ? PdfLayout::Cards : PdfLayout::Sheet,
-                       operands[1], operands[2]};
+                       operands[1], operands[2], sheet};
         return request;
     }
     if (check && operands.isEmpty()) {
@@ -220,19 +307,44 @@ StartRequest ReadArguments(const QStringList& arguments) {
 }
 
 QString HomeFolder() {
+#ifdef Q_OS_WIN
+    // The user's profile folder; Windows has no account entry to fall back to.
+    QString home = QDir::fromNativeSeparators(qEnvironmentVariable("USERPROFILE"));
+#else
     QString home = qEnvironmentVariable("HOME");
+#endif
+#ifndef Q_OS_WIN
     if (home.isEmpty()) {
         if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
             home = QFile::decodeName(account->pw_dir);
     }
+#endif
     home = QDir::cleanPath(home);
     if (home.isEmpty() || !QDir::isAbsolutePath(home) || QDir(home).isRoot())
         return {};
     return home;
 }
 
+namespace {
+
+// Where the drills folder is made: in Documents on Windows, in the home
+// folder elsewhere.
+QString drillsFolderParent() {
+#ifdef Q_OS_WIN
+    // Documents, wherever the user or the school moved it (the known folder,
+    // which QStandardPaths asks for); not the profile, which Windows users
+    // do not browse.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir::isAbsolutePath(documents) && !QDir(documents).isRoot())
+        return QDir::cleanPath(documents);
+#endif
+    return HomeFolder();
+}
+
+} // namespace
+
 DrillsFolderResult OpenDrillsFolder(const QString& samplesFolder) {
-    const QString homePath = HomeFolder();
+    const QString homePath = drillsFolderParent();
     if (homePath.isEmpty()) {
         return {
             {},
@@ -353,17 +465,26 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
                          QStringLiteral("cannot open the folder '%1' (%2).").arg(folder, reason)),
             {}};
     };
+#ifdef Q_OS_WIN
+    // Names are UTF-16 on Windows; the path's bytes are its UTF-8.
+    const QFileInfo info(PathFromNative(path));
+    const bool exists = info.exists();
+    const bool isFolder = info.isDir();
+#else
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            return cannotOpen(errno);
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    if (!exists && errno != ENOENT && errno != ENOTDIR)
+        return cannotOpen(errno);
+    const bool isFolder = exists && S_ISDIR(info.st_mode);
+#endif
+    if (!exists) {
         return {2,
                 {},
                 TwoLanguages(QStringLiteral("フォルダー「%1」がありません。").arg(folder),
                              QStringLiteral("there is no folder '%1'.").arg(folder)),
                 {}};
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (!isFolder) {
         return {2,
                 {},
                 TwoLanguages(QStringLiteral("「%1」はフォルダーではありません。問題ファイルの入った"
@@ -376,8 +497,13 @@ StartResult StartIn(const QList<QByteArray>& arguments, const QString& samplesFo
     }
     // A folder that can be entered but not read would show an empty list
     // with no word of why.
+#ifdef Q_OS_WIN
+    if (!info.isReadable() || !QDir::setCurrent(info.filePath()))
+        return cannotOpen(EACCES);
+#else
     if (::access(path.constData(), R_OK | X_OK) != 0 || ::chdir(path.constData()) != 0)
         return cannotOpen(errno);
+#endif
     return {};
 }
 
@@ -386,8 +512,13 @@ StartResult StartIn(const QStringList& arguments, const QString& samplesFolder) 
 }
 
 QString BundledSamples(const QString& programFolder) {
+#ifdef Q_OS_WIN
+    // The zip and the installer keep everything in the program's folder.
+    const QString installed = QDir(programFolder).absoluteFilePath(QStringLiteral("samples"));
+#else
     const QString installed =
         QDir(programFolder).absoluteFilePath(QStringLiteral("../share/karinam/samples"));
+#endif
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
 #ifdef KARINAM_SOURCE_DIR
@@ -400,6 +531,30 @@ QString BundledSamples(const QString& programFolder) {
 
 StartResult EnterStartFolder(int argc, char* argv[]) {
     QList<QByteArray> arguments;
+#ifdef Q_OS_WIN
+    // The command line as Windows keeps it, in UTF-16: argv has it in the
+    // ANSI code page, which loses every character that Shift-JIS lacks.
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.append(NativePath(QString::fromWCharArray(wide[i])));
+        ::LocalFree(wide);
+    }
+    std::wstring module(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, module.data(), DWORD(module.size()))) ==
+           module.size())
+        module.resize(2 * module.size());
+    module.resize(length);
+    const QString program = QDir::fromNativeSeparators(QString::fromStdWString(module));
+    // Started from Explorer or the Start menu, not from a terminal: with no
+    // folder named, the program starts in the drills folder, as the menu
+    // entry of Linux does, and not in whatever folder Explorer made current.
+    if (arguments.isEmpty())
+        arguments.append(QByteArrayLiteral("--drills"));
+#else
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
     // The program's own file, through the kernel's link to it: argv[0] is
@@ -407,9 +562,9 @@ StartResult EnterStartFolder(int argc, char* argv[]) {
     QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (program.isEmpty() && argc > 0)
         program = QFileInfo(QFile::decodeName(argv[0])).absoluteFilePath();
+#endif
     StartResult result = StartIn(arguments, BundledSamples(QFileInfo(program).path()));
-    std::fputs(result.errors.toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    PrintText(stderr, result.errors);
     if (!PrintToStandardOutput(result.output))
         result.exitStatus = 2;
     return result;

@@ -26,6 +26,8 @@
 /// folder named in Shift-JIS (from a Windows archive) is found as any other;
 /// messages show the names as ShownPath does.
 
+#include "print/PrintLayout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -41,6 +43,11 @@ inline const QString kDrillsOption = QStringLiteral("--drills");
 inline const QString kCheckOption = QStringLiteral("--check");
 /// The option that writes a question file's cards or worksheet as a PDF.
 inline const QString kPdfOption = QStringLiteral("--pdf");
+/// The option of --pdf sheet that chooses its pages: questions, answers or
+/// both.
+inline const QString kPagesOption = QStringLiteral("--pages");
+/// The option of --pdf sheet that chooses the questions a page: 10, 20, 30.
+inline const QString kPerPageOption = QStringLiteral("--per-page");
 
 /// A message for the terminal in both languages, each line led by the
 /// program's name as a terminal program's messages are.
@@ -50,11 +57,12 @@ QString TwoLanguages(const QString& japanese, const QString& english);
 enum class PdfLayout { Cards, Sheet };
 
 /// What --pdf is to write: `file` laid out in `layout`, into `output`, both
-/// byte for byte.
+/// byte for byte, a worksheet with the choices of `sheet`.
 struct PdfRequest {
     PdfLayout layout = PdfLayout::Cards;
     QByteArray file;
     QByteArray output;
+    SheetOptions sheet = {};
     bool operator==(const PdfRequest&) const = default;
 };
 
@@ -84,7 +92,11 @@ struct StartRequest {
 /// that the program does not know is wrong: it is more likely a mistyped
 /// option than a folder. With --check every other argument is a file to
 /// check, one at least; with --pdf the other arguments are the layout
-/// ("cards" or "sheet"), the question file and the PDF, in this order.
+/// ("cards" or "sheet"), the question file and the PDF, in this order, and
+/// a worksheet takes --pages questions|answers|both and --per-page 10|20|30
+/// (each also as --pages=questions), anywhere on the line; a value that is
+/// none of these, an option without its value, or either option without
+/// --pdf sheet is wrong.
 StartRequest ReadArguments(const QList<QByteArray>& arguments);
 /// The same for arguments given as texts, in the system's encoding of names.
 StartRequest ReadArguments(const QStringList& arguments);

@@ -1,6 +1,7 @@
 #include "app/Terminal.h"
 
 #include "app/Startup.h"
+#include "platform/Console.h"
 #include "platform/LocalFile.h"
 
 #include <cerrno>
@@ -70,6 +71,11 @@ QString TerminalName(const QByteArray& bytes) {
 }
 
 bool PrintToStandardOutput(const QString& text) {
+#ifdef Q_OS_WIN
+    // A console of Windows takes the text itself, whatever its code page.
+    PrintText(stdout, text);
+    return true;
+#endif
     const QByteArray bytes = text.toUtf8();
     errno = 0;
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&

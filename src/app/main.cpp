@@ -1,4 +1,5 @@
 #include "app/Check.h"
+#include "app/Offscreen.h"
 #include "app/Pdf.h"
 #include "app/Startup.h"
 #include "app/StartupMessages.h"
@@ -23,11 +24,12 @@ int main(int argc, char* argv[]) {
     if (start.pdf) {
         const PrintKind kind =
             start.pdf->layout == PdfLayout::Cards ? PrintKind::Cards : PrintKind::Sheet;
-        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output);
+        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output, start.pdf->sheet);
     }
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);
     StopHoldingMessages();
+    AddBundledFonts();
     // Qt's own dialogs (the print preview, the printer's) in Japanese, as
     // the rest of the window is, where the translations are installed.
     QTranslator qtTexts;

@@ -21,6 +21,8 @@ bool isShiftJisTrail(uchar b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+#include "bank/ShiftJisTable.inc"
+
 // One step of UTF-8 at `i`: the length of the well-formed sequence there
 // (1 for ASCII) with its code point, or, where there is none, the length of
 // the maximal ill-formed part as a negative number: a lead byte followed by
@@ -347,10 +349,7 @@ TextDecoder::TextDecoder(TextEncoding encoding)
     : encoding(encoding),
       shiftJis(encoding == TextEncoding::ShiftJis
                    ? QStringDecoder("Shift_JIS", QStringDecoder::Flag::Stateless)
-                   : QStringDecoder()) {
-    Q_ASSERT_X(encoding != TextEncoding::ShiftJis || shiftJis.isValid(), "TextDecoder",
-               "Qt has no Shift_JIS codec");
-}
+                   : QStringDecoder()) {}
 
 DecodedText TextDecoder::decode(QByteArrayView bytes, qsizetype maxUnits) {
     if (encoding == TextEncoding::ShiftJis)
@@ -438,7 +437,9 @@ DecodedText TextDecoder::decodeShiftJis(QByteArrayView bytes, qsizetype maxUnits
     const auto flushRun = [&](qsizetype end) {
         if (end <= runStart)
             return;
-        const QString run = shiftJis(bytes.sliced(runStart, end - runStart));
+        const QByteArrayView bytesOfRun = bytes.sliced(runStart, end - runStart);
+        const QString run =
+            shiftJis.isValid() ? shiftJis(bytesOfRun) : DecodeShiftJisByTable(bytesOfRun);
         out.badBytes += 2 * run.count(QChar(kReplacement));
         out.text += run;
     };
@@ -462,4 +463,22 @@ DecodedText TextDecoder::decodeShiftJis(QByteArrayView bytes, qsizetype maxUnits
     flushRun(i);
     out.cut = i < n;
     return out;
+}
+
+QString DecodeShiftJisByTable(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar b = uchar(bytes[i]);
+        if (isShiftJisLead(b) && i + 1 < bytes.size() && isShiftJisTrail(uchar(bytes[i + 1]))) {
+            const int row = b <= 0x9F ? b - 0x81 : b - 0xE0 + 31;
+            text += QChar(kShiftJisPairs[row][uchar(bytes[i + 1]) - 0x40]);
+            i += 2;
+        } else {
+            text += QChar(kShiftJisSingles[b]);
+            ++i;
+        }
+    }
+    return text;
 }

@@ -108,6 +108,12 @@ struct DecodedText {
 /// and for each pair without a mapping, in UTF-16 one for each unpaired
 /// surrogate and for a last odd byte. U+0000 is kept.
 ///
+/// Decodes Shift-JIS as Qt's Shift_JIS codec (ICU's) does, by a table taken
+/// from it (tools/shiftjis_table.cpp): for a Qt without that codec, as Qt is
+/// on Windows without ICU. Each byte that is no character, and each pair of
+/// lead and trail bytes that names none, gives one U+FFFD.
+QString DecodeShiftJisByTable(QByteArrayView bytes);
+
 /// Holds a Shift-JIS codec, so making one costs more than using one; one
 /// decoder serves all the lines of a file. Not thread-safe: one per thread.
 class TextDecoder {

@@ -17,6 +17,14 @@
 #include <canberra.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <QFile>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+#endif
+
 namespace {
 
 qint64 monotonicMs() {
@@ -94,11 +102,59 @@ private:
 
 #endif
 
+#ifdef Q_OS_WIN
+
+// The WAV file shipped beside the program, played by the system's sound.
+// The file is read once, at the warm-up, and played from memory: a beep
+// then never waits for the disk, and a file that is gone costs one look.
+class WindowsSound : public BeepSound {
+public:
+    explicit WindowsSound(QString path) : path(std::move(path)) {}
+    ~WindowsSound() override {
+        // Stops a sound still playing from `wave`, before it is freed.
+        if (!wave.isEmpty())
+            ::PlaySoundW(nullptr, nullptr, 0);
+    }
+
+    void warmUp() override { load(); }
+
+    bool play() override {
+        if (!load())
+            return false;
+        // Asynchronous: the call starts the sound and returns; it fails at
+        // once where there is no sound device.
+        return ::PlaySoundW(reinterpret_cast<LPCWSTR>(wave.constData()), nullptr,
+                            SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    }
+
+private:
+    const QString path;
+    QByteArray wave;
+    bool tried = false;
+
+    bool load() {
+        if (!tried) {
+            tried = true;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                wave = file.readAll();
+        }
+        return !wave.isEmpty();
+    }
+};
+
+#endif
+
 } // namespace
 
 std::unique_ptr<BeepSound> DesktopBeepSound() {
 #if KARINAM_HAVE_CANBERRA
     return std::make_unique<CanberraSound>();
+#elif defined(Q_OS_WIN)
+    if (!QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<WindowsSound>(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/beep.wav"));
 #else
     return nullptr;
 #endif

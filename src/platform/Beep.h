@@ -39,8 +39,9 @@ public:
     virtual bool play() = 0;
 };
 
-/// The desktop's "bell" event sound through libcanberra, or null in a build
-/// without libcanberra, where the toolkit's beep is the only one.
+/// The desktop's "bell" event sound through libcanberra; on Windows the
+/// program's beep.wav, beside the program, played by the system's sound; or
+/// null in a build with neither, where the toolkit's beep is the only one.
 std::unique_ptr<BeepSound> DesktopBeepSound();
 
 /// The toolkit's beep (QApplication::beep); silence where no

@@ -259,3 +259,11 @@ OpenedFile QuestionFolder::open(const QString& name) const {
     const QByteArray bytes = found != nativeNames.constEnd() ? *found : QFile::encodeName(name);
     return openPath(nativeFolder(folder) + bytes);
 }
+
+QByteArray NativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString PathFromNative(const QByteArray& bytes) {
+    return QFile::decodeName(bytes);
+}

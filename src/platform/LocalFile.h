@@ -27,6 +27,14 @@ OpenedFile OpenLocalFile(const QString& folder, const QString& name);
 /// need not be UTF-8.
 OpenedFile OpenFilePath(const QByteArray& path);
 
+/// The bytes by which the functions here take a name or a path: UTF-8 on
+/// Windows, whose names are UTF-16 (QFile::encodeName would give the ANSI
+/// code page there, which loses every character that Shift-JIS lacks), and
+/// QFile::encodeName elsewhere.
+QByteArray NativePath(const QString& path);
+/// The name or path of those bytes, as NativePath made them.
+QString PathFromNative(const QByteArray& bytes);
+
 /// A file name or a path as the user knows it, from its bytes: each part
 /// between slashes as UTF-8 when its bytes are that, else as Shift-JIS when
 /// they are that (a Windows archive unpacked on Linux keeps its Shift-JIS

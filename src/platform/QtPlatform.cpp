@@ -28,6 +28,18 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+// Windows 10 1803 and later; older headers lack the name.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+#endif
+
 // Wakes the event loop when the monotonic clock reaches a deadline, to call
 // what is due then. One for all the deadlines, armed for the earliest.
 //
@@ -40,7 +52,15 @@
 // each deadline. A timer of the event loop counts whole milliseconds from
 // when it is started, so it is armed for the milliseconds up to the deadline
 // rounded up, and may overshoot by up to one; that is the path elsewhere
-// (Windows, macOS, a build without timerfd) or when no timerfd can be had.
+// (macOS, a build without timerfd) or when no timerfd can be had.
+//
+// On Windows a waitable timer, of high resolution where the system has it
+// (Windows 10 1803 on), armed kWindowsLeadNs before the deadline: its wake
+// comes through a wait of the thread pool and an event posted to the loop.
+// Where only the ordinary waitable timer exists, the system's timer period
+// is set to 1 ms while a deadline is armed, and back when none is, so the
+// machine's other programs pay for it only while a drill runs. A QTimer
+// would not do: Windows wakes it on its 15.6 ms tick.
 class QtPlatform::Wake {
 public:
     explicit Wake(std::function<void()> onWake) : onWake(std::move(onWake)) {
@@ -60,12 +80,31 @@ public:
             this->onWake();
         });
 #endif
+#ifdef Q_OS_WIN
+        handle = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                          TIMER_ALL_ACCESS);
+        if (!handle) {
+            handle = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+            coarse = true;
+        }
+        if (!handle)
+            return;
+        notifier = std::make_unique<QWinEventNotifier>(handle);
+        QObject::connect(notifier.get(), &QWinEventNotifier::activated, notifier.get(),
+                         [this] { this->onWake(); });
+#endif
     }
     ~Wake() {
 #if KARINAM_HAVE_TIMERFD
         notifier.reset();
         if (fd >= 0)
             ::close(fd);
+#endif
+#ifdef Q_OS_WIN
+        notifier.reset();
+        endPeriod();
+        if (handle)
+            ::CloseHandle(handle);
 #endif
     }
     Wake(const Wake&) = delete;
@@ -77,11 +116,15 @@ public:
         if (fd >= 0)
             return kLeadNs;
 #endif
+#ifdef Q_OS_WIN
+        if (handle)
+            return kWindowsLeadNs;
+#endif
         return 0;
     }
 
     /// Arms for `deadlineNs`, ahead of it by the lead where `lead`.
-    void arm(qint64 deadlineNs, bool lead = true) {
+    void arm(qint64 deadlineNs, [[maybe_unused]] bool lead = true) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at
@@ -97,6 +140,20 @@ public:
         // The Qt timer wakes late rather than early: no lead to take.
         Q_UNUSED(lead);
 #endif
+#ifdef Q_OS_WIN
+        if (handle) {
+            if (coarse && !periodBegun)
+                periodBegun = ::timeBeginPeriod(1) == TIMERR_NOERROR;
+            // Relative, in units of 100 ns: an absolute time would be one of
+            // the wall clock, which the user may set. At least one unit, as
+            // 0 would not be taken as "now" by every system.
+            const qint64 leftNs = deadlineNs - (lead ? kWindowsLeadNs : 0) - MonotonicNs();
+            LARGE_INTEGER due{};
+            due.QuadPart = -std::max<qint64>(leftNs / 100, 1);
+            if (::SetWaitableTimer(handle, &due, 0, nullptr, nullptr, FALSE))
+                return;
+        }
+#endif
         const qint64 leftNs = std::max<qint64>(deadlineNs - MonotonicNs(), 0);
         const qint64 ms =
             std::min<qint64>((leftNs + 999'999) / 1'000'000, std::numeric_limits<int>::max());
@@ -111,6 +168,11 @@ public:
             ::timerfd_settime(fd, 0, &never, nullptr);
         }
 #endif
+#ifdef Q_OS_WIN
+        if (handle)
+            ::CancelWaitableTimer(handle);
+        endPeriod();
+#endif
     }
 
 private:
@@ -120,6 +182,19 @@ private:
 #if KARINAM_HAVE_TIMERFD
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
+#endif
+#ifdef Q_OS_WIN
+    static constexpr qint64 kWindowsLeadNs = 1'000'000;
+    HANDLE handle = nullptr;
+    bool coarse = false;
+    bool periodBegun = false;
+    std::unique_ptr<QWinEventNotifier> notifier;
+
+    void endPeriod() {
+        if (periodBegun)
+            ::timeEndPeriod(1);
+        periodBegun = false;
+    }
 #endif
 };
 
@@ -291,7 +366,7 @@ void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> cha
     QByteArray path = folder.nativePath();
     if (path.size() > 1)
         path.chop(1);
-    watcher->addPath(QFile::decodeName(path));
+    watcher->addPath(PathFromNative(path));
     QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
                      [changed = std::move(changed)] { changed(); });
 }

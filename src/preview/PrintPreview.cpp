@@ -50,10 +50,11 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
 
     // The layout chosen, shared by the painting and the choice.
     const auto chosen = std::make_shared<PrintKind>(kind);
+    const auto sheet = std::make_shared<SheetOptions>();
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [bank, chosen](QPrinter* target) {
+                     [bank, chosen, sheet](QPrinter* target) {
                          QPainter painter(target);
-                         PaintPages(painter, *target, bank, *chosen);
+                         PaintPages(painter, *target, bank, *chosen, *sheet);
                      });
 
     auto* choice = new QComboBox(dialog);
@@ -64,10 +65,36 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     choice->setToolTip(QStringLiteral("問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。"
                                       "プリント：20 問ずつの問題と、そのあとに解答。"));
     auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+
+    auto* pages = new QComboBox(dialog);
+    pages->setObjectName(kPrintSheetPages);
+    pages->addItem(QObject::tr("問題と解答"), int(SheetPages::Both));
+    pages->addItem(QObject::tr("問題だけ"), int(SheetPages::Questions));
+    pages->addItem(QObject::tr("解答だけ"), int(SheetPages::Answers));
+    auto* perPage = new QComboBox(dialog);
+    perPage->setObjectName(kPrintPerPage);
+    for (const int count : kSheetPerPageChoices)
+        perPage->addItem(QObject::tr("1ページ %1 問").arg(count), count);
+    perPage->setCurrentIndex(perPage->findData(sheet->perPage));
+    perPage->setToolTip(
+        QObject::tr("長い問題は欄が広がるので、そのページの問題は少なくなります。"));
+    const auto sheetChanged = [pages, perPage, sheet, preview] {
+        sheet->pages = SheetPages(pages->currentData().toInt());
+        sheet->perPage = perPage->currentData().toInt();
+        if (preview)
+            preview->updatePreview();
+    };
+    QObject::connect(pages, &QComboBox::currentIndexChanged, dialog, sheetChanged);
+    QObject::connect(perPage, &QComboBox::currentIndexChanged, dialog, sheetChanged);
+    pages->setEnabled(kind == PrintKind::Sheet);
+    perPage->setEnabled(kind == PrintKind::Sheet);
+
     QObject::connect(choice, &QComboBox::currentIndexChanged, dialog,
-                     [choice, chosen, device, preview](int index) {
+                     [choice, chosen, device, preview, pages, perPage](int index) {
                          *chosen = PrintKind(choice->itemData(index).toInt());
                          setDuplex(*device, *chosen);
+                         pages->setEnabled(*chosen == PrintKind::Sheet);
+                         perPage->setEnabled(*chosen == PrintKind::Sheet);
                          if (preview)
                              preview->updatePreview();
                      });
@@ -77,6 +104,8 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
         const QList<QAction*> actions = tools->actions();
         QAction* first = actions.isEmpty() ? nullptr : actions.first();
         tools->insertWidget(first, choice);
+        tools->insertWidget(first, pages);
+        tools->insertWidget(first, perPage);
         tools->insertSeparator(first);
     }
     // The notices stand between the tool bar and the pages, in the dialog's

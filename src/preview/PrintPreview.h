@@ -27,6 +27,11 @@ inline const QString kPrintLayoutChoice = QStringLiteral("printLayout");
 /// The object name of the line above the pages that says what the load of
 /// the file noted.
 inline const QString kPrintNotices = QStringLiteral("printNotices");
+/// The object names of the worksheet's choices: which pages (問題と解答,
+/// 問題だけ, 解答だけ) and how many questions a page (10, 20, 30). Both are
+/// off while the cards are chosen.
+inline const QString kPrintSheetPages = QStringLiteral("printSheetPages");
+inline const QString kPrintPerPage = QStringLiteral("printPerPage");
 
 /// Opens the print preview of `bank`, which must have a complete pair, over
 /// `parent`, in the layout `kind`; `name` is the file's, for the dialog's

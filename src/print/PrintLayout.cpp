@@ -37,33 +37,44 @@ constexpr qreal kCutLineWidth = 0.25;
 const QColor kCutLineGrey(160, 160, 160);
 const QColor kNumberGrey(90, 90, 90);
 
-// The worksheet, in millimetres of A4: 20 questions a page, 10 in each of
-// two columns, each with its number, its question and a box for the answer.
-constexpr int kSheetRows = 10;
+// The worksheet, in millimetres of A4: 20 questions a page (or 10 or 30),
+// half in each of two columns, each with its number, its question and a box
+// for the answer.
 constexpr int kSheetColumns = 2;
-constexpr int kSheetPerPage = kSheetRows * kSheetColumns;
 constexpr qreal kSheetSideMargin = 15;
 constexpr qreal kSheetTitleTop = 12;
 constexpr qreal kSheetTitleHeight = 14;
-constexpr qreal kSheetSubtitleHeight = 8;
+constexpr qreal kSheetSubtitleHeight = 9;
 constexpr qreal kSheetHeaderTop = 41;
 constexpr qreal kSheetHeaderHeight = 10;
 constexpr qreal kSheetRuleAt = 56;
 constexpr qreal kSheetItemsTop = 60;
 constexpr qreal kSheetBottomMargin = 12;
 constexpr qreal kSheetNumberWidth = 11;
-constexpr qreal kSheetQuestionWidth = 50;
-constexpr qreal kSheetAnswerGap = 2;
-constexpr qreal kSheetAnswerWidth = 25;
-constexpr qreal kSheetItemHeight = 15;
-// The rows of a question on the worksheet stand at most this high: the
-// band of the board's four rows, 126 pixels of the design, becomes 15 mm,
-// and a main row's character about 7.6 mm.
-constexpr qreal kSheetBandHeight = 15;
-constexpr qreal kSheetLabelPoints = 11;
+constexpr qreal kSheetColumnGap = 4;
+constexpr qreal kSheetAnswerGap = 3;
+constexpr qreal kSheetItemPadding = 1.5;
+// A question's characters are 14 points high (a main row's character of the
+// board), never less than 12: a child reads them from arm's length.
+constexpr qreal kSheetCharMm = 14 * 25.4 / 72;
+constexpr qreal kSheetFloorMm = 12 * 25.4 / 72;
+constexpr qreal kSheetLineGap = 1.2;
+constexpr int kSheetMaxLines = 3;
+constexpr qreal kSheetMinQuestionWidth = 30;
+// An answer box takes a child's hand: 8 mm a character of the answer, and
+// room at the ends; 「やまさきせんせい」 gets 68 mm, and so a line of its own
+// below the question.
+constexpr qreal kSheetBoxCharMm = 8;
+constexpr qreal kSheetBoxPadding = 4;
+constexpr qreal kSheetMinBoxWidth = 22;
+constexpr qreal kSheetBoxHeight = 11;
+constexpr qreal kSheetLabelPoints = 12;
 constexpr qreal kSheetHeadingPoints = 16;
 
 const QColor kInk(0, 0, 0);
+
+void paintScaled(QPainter& painter, const QRectF& target, const QRectF& source, const RowSet& rows,
+                 bool question, qreal scale, Qt::Alignment alignment);
 
 // Pixels of the design for one quarter of a full-width character of `role`'s
 // row: 16 at 48 points, 8 in the exponent row.
@@ -92,10 +103,10 @@ qreal bandScale(qreal height, bool question) {
 // of the last, in any row. Blanks are the layout's means of keeping columns
 // in line, and the answer rows begin with one column of them. Empty when
 // every row is blank.
-QRectF rowsExtent(const RowSet& rows, bool question) {
+QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
     const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     const qreal boardWidth = DesignOf(Role::Board).place.width();
-    const QRectF band = rowsBand(question);
+    QRectF band = tight ? QRectF() : rowsBand(question);
     qreal left = std::numeric_limits<qreal>::max();
     qreal right = std::numeric_limits<qreal>::lowest();
     for (int i = 0; i < 4; ++i) {
@@ -110,6 +121,8 @@ QRectF rowsExtent(const RowSet& rows, bool question) {
         for (const QStringView cluster : Clusters(rows[i])) {
             const qreal width = ClusterQuarters(cluster) * quarter;
             if (!IsBlankCluster(cluster)) {
+                if (tight)
+                    band |= QRectF(design.place);
                 left = std::min(left, design.place.left() + std::min(x, reach));
                 right = std::max(right, design.place.left() + std::min(x + width, reach));
             }
@@ -206,17 +219,6 @@ void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& pape
     }
 }
 
-// The place of item `index` (0 to 19) of a worksheet page: down the left
-// column, then down the right.
-QRectF sheetItem(const QSizeF& paper, int index) {
-    const qreal columnWidth = (paper.width() - 2 * kSheetSideMargin) / kSheetColumns;
-    const qreal rowHeight = (paper.height() - kSheetItemsTop - kSheetBottomMargin) / kSheetRows;
-    const int column = index / kSheetRows;
-    const int row = index % kSheetRows;
-    return QRectF(kSheetSideMargin + column * columnWidth, kSheetItemsTop + row * rowHeight,
-                  columnWidth, rowHeight);
-}
-
 void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& paper,
                     const QuestionBank& bank, bool answers) {
     const qreal width = paper.width() - 2 * kSheetSideMargin;
@@ -273,41 +275,268 @@ void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& pap
     painter.restore();
 }
 
+// One line of a question or an answer on the worksheet: its rows, drawn
+// at `scale` millimetres to a pixel of the design, from the part of the
+// board that they fill.
+struct SheetLine {
+    RowSet rows;
+    QRectF source;
+    qreal scale = 0;
+    QSizeF size() const { return source.size() * scale; }
+};
+
+// A question or an answer laid out into a width, line under line.
+struct SheetBlock {
+    QList<SheetLine> lines;
+    qreal width = 0;
+    qreal height = 0;
+    /// Whether a line is smaller than the floor.
+    bool small = false;
+};
+
+// The scale at which a main row's full-width character is `mm` high.
+qreal charScale(qreal mm) {
+    return mm / (4 * quarterPixels(DesignOf(Role::QuestionMain)));
+}
+
+SheetLine sheetLine(const RowSet& rows, qreal scale) {
+    return {rows, rowsExtent(rows, true, true), scale};
+}
+
+RowSet mainRow(const QString& text) {
+    RowSet rows;
+    rows[RowSet::Main] = text;
+    return rows;
+}
+
+// The lines of a text of `clusters` no wider than `quarters` quarters of a
+// character: wrapped where the layout's wrap rules allow it, as the board
+// wraps a long line, and only where none does (one long word) at the width.
+QStringList wrapText(const QString& text, int quarters) {
+    QStringList lines;
+    const QList<QStringView> all = Clusters(text);
+    qsizetype begin = 0;
+    while (begin < all.size()) {
+        while (begin < all.size() && IsBlankCluster(all[begin]))
+            ++begin;
+        if (begin >= all.size())
+            break;
+        const QList<QStringView> rest = all.mid(begin);
+        const auto widthOf = [&](qsizetype count) {
+            int sum = 0;
+            for (qsizetype i = 0; i < count; ++i)
+                sum += ClusterQuarters(rest[i]);
+            return sum;
+        };
+        qsizetype fits = 0;
+        while (fits < rest.size() && widthOf(fits + 1) <= quarters)
+            ++fits;
+        fits = std::max<qsizetype>(fits, 1);
+        qsizetype take = rest.size();
+        if (fits < rest.size()) {
+            // TextLineWrap ends the upper row after limit - 1 characters
+            // where the rules allow, else earlier; a first word longer
+            // than the line is cut at the width.
+            take = TextLineWrap(rest, fits + 1);
+            if (take > fits || take < 1)
+                take = fits;
+        }
+        qsizetype end = take;
+        while (end > 0 && IsBlankCluster(rest[end - 1]))
+            --end;
+        const qsizetype from = rest.first().data() - text.data();
+        const qsizetype to =
+            end > 0 ? rest[end - 1].data() + rest[end - 1].size() - text.data() : from;
+        lines << text.mid(from, to - from);
+        begin += take;
+    }
+    return lines;
+}
+
+// `line` laid out into `width` millimetres with its characters `charMm`
+// high: a text line wraps into as many lines as it needs (and splits at its
+// first ideographic space, as on the board: 「漢字」 over 「かんじ」); an
+// expression, which never wraps, is made smaller down to `floorMm` to fit,
+// and below that only when it is wider than `width` even then.
+SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorMm) {
+    SheetBlock block;
+    const qreal scale = charScale(charMm);
+    const auto add = [&](const SheetLine& one) {
+        if (one.source.isEmpty())
+            return;
+        if (!block.lines.isEmpty())
+            block.height += kSheetLineGap;
+        block.lines << one;
+        block.width = std::max(block.width, one.size().width());
+        block.height += one.size().height();
+    };
+    if (line.lineClass == LineClass::Expression) {
+        SheetLine one = sheetLine(LayoutQuestion(line), scale);
+        if (one.size().width() > width && !one.source.isEmpty())
+            one.scale = width / one.source.width();
+        block.small = one.scale < charScale(floorMm) - 1e-9;
+        add(one);
+        return block;
+    }
+    // The overhang of the strokes, 8 pixels of the design, takes its part
+    // of the width; no line is wider than the board's main row allows.
+    const int quarters =
+        std::clamp(int((width / scale - 8) / quarterPixels(DesignOf(Role::QuestionMain))), 2,
+                   4 * int(WrapLimit(LineClass::WideText) - 1));
+    const QString text = Trim(line.text);
+    const qsizetype split = text.indexOf(QChar(0x3000));
+    const QStringList parts =
+        split >= 0 ? QStringList{text.left(split), text.mid(split + 1)} : QStringList{text};
+    for (const QString& part : parts) {
+        for (const QString& piece : wrapText(part, quarters))
+            add(sheetLine(mainRow(piece), scale));
+    }
+    return block;
+}
+
+// The width of an answer in characters of the main row, as the board lays
+// it out: 「やまさきせんせい」 is 8, 「[5/6]」 1.
+qreal answerCharacters(const Line& answer) {
+    const QRectF ink = rowsExtent(LayoutQuestion(answer), true, true);
+    return ink.isEmpty() ? 0
+                         : (ink.width() - 8) / (4 * quarterPixels(DesignOf(Role::QuestionMain)));
+}
+
+// One numbered item of a worksheet page, in millimetres.
+struct SheetItem {
+    int pair = 0;
+    QRectF cell;
+    SheetBlock question;
+    QPointF questionAt;
+    QRectF box;
+    SheetBlock answer;
+};
+
+// The pairs of each worksheet page, placed: down the left column, then down
+// the right, each item at least a slot high (the column's height shared by
+// half of `perPage`), higher where its question or its answer needs it, so
+// that a page then holds fewer.
+QList<QList<SheetItem>> sheetPlan(const QuestionBank& bank, const QSizeF& paper, int perPage) {
+    const qreal columnWidth = (paper.width() - 2 * kSheetSideMargin) / kSheetColumns;
+    const qreal columnHeight = paper.height() - kSheetItemsTop - kSheetBottomMargin;
+    const int rows = std::max(1, perPage / kSheetColumns);
+    const qreal slot = columnHeight / rows;
+    const qreal inner = columnWidth - kSheetNumberWidth - kSheetColumnGap;
+
+    QList<QList<SheetItem>> pages;
+    QList<SheetItem> page;
+    int column = 0;
+    qreal y = kSheetItemsTop;
+    for (int pair = 1; pair <= bank.pairCount(); ++pair) {
+        SheetItem item;
+        item.pair = pair;
+        const qreal boxWidth =
+            std::clamp(answerCharacters(bank.answer(pair)) * kSheetBoxCharMm + kSheetBoxPadding,
+                       kSheetMinBoxWidth, inner);
+        const qreal besideWidth = inner - kSheetAnswerGap - boxWidth;
+        // The box beside the question when the question keeps room for a
+        // few characters and at most three lines, else below it.
+        bool beside = besideWidth >= kSheetMinQuestionWidth;
+        if (beside) {
+            item.question =
+                layoutBlock(bank.question(pair), besideWidth, kSheetCharMm, kSheetFloorMm);
+            beside = item.question.lines.size() <= kSheetMaxLines && !item.question.small;
+        }
+        if (!beside)
+            item.question = layoutBlock(bank.question(pair), inner, kSheetCharMm, kSheetFloorMm);
+        item.answer = layoutBlock(bank.answer(pair), inner, kSheetCharMm, kSheetFloorMm);
+        const qreal questionPart = beside
+                                       ? std::max(item.question.height, kSheetBoxHeight)
+                                       : item.question.height + kSheetAnswerGap + kSheetBoxHeight;
+        const qreal height = std::max({slot, questionPart + 2 * kSheetItemPadding,
+                                       item.answer.height + 2 * kSheetItemPadding});
+        if (y + height > kSheetItemsTop + columnHeight + 0.01 && y > kSheetItemsTop) {
+            if (++column >= kSheetColumns) {
+                pages << page;
+                page.clear();
+                column = 0;
+            }
+            y = kSheetItemsTop;
+        }
+        item.cell = QRectF(kSheetSideMargin + column * columnWidth, y, columnWidth, height);
+        const qreal left = item.cell.left() + kSheetNumberWidth;
+        const qreal top = item.cell.center().y() - questionPart / 2;
+        if (beside) {
+            item.questionAt = QPointF(left, item.cell.center().y() - item.question.height / 2);
+            item.box =
+                QRectF(left + besideWidth + kSheetAnswerGap,
+                       item.cell.center().y() - kSheetBoxHeight / 2, boxWidth, kSheetBoxHeight);
+        } else {
+            item.questionAt = QPointF(left, top);
+            item.box = QRectF(left, top + item.question.height + kSheetAnswerGap, boxWidth,
+                              kSheetBoxHeight);
+        }
+        page << item;
+        y += height;
+    }
+    if (!page.isEmpty())
+        pages << page;
+    return pages;
+}
+
+void paintBlock(QPainter& painter, const PageUnits& units, const SheetBlock& block, QPointF at) {
+    for (const SheetLine& line : block.lines) {
+        const QSizeF size = line.size();
+        PaintRowsAt(painter, units.rect(QRectF(at, size)), line.source, line.rows,
+                    units.length(line.scale));
+        at.ry() += size.height() + kSheetLineGap;
+    }
+}
+
 void paintSheetPage(QPainter& painter, const PageUnits& units, const QSizeF& paper,
-                    const QuestionBank& bank, int first, bool answers) {
+                    const QuestionBank& bank, const QList<SheetItem>& items, bool answers) {
     paintSheetHead(painter, units, paper, bank, answers);
-    const qreal questionScale = bandScale(units.length(kSheetBandHeight), true);
-    const qreal answerScale = bandScale(units.length(kSheetBandHeight), false);
-    const int count = std::min(kSheetPerPage, bank.pairCount() - first);
-    for (int k = 0; k < count; ++k) {
-        const int pair = first + k + 1;
-        const QRectF item = sheetItem(paper, k);
-        const qreal top = item.center().y() - kSheetItemHeight / 2;
-        drawLabel(
-            painter, units.rect(QRectF(item.left(), top, kSheetNumberWidth, kSheetItemHeight)),
-            QStringLiteral("%1.").arg(pair), kSheetLabelPoints, Qt::AlignLeft | Qt::AlignVCenter);
-        const qreal rowsLeft = item.left() + kSheetNumberWidth;
+    for (const SheetItem& item : items) {
+        const qreal top =
+            answers ? item.cell.center().y() - item.answer.height / 2 : item.questionAt.y();
+        const qreal firstLine =
+            answers
+                ? (item.answer.lines.isEmpty() ? 0 : item.answer.lines.first().size().height())
+                : (item.question.lines.isEmpty() ? 0 : item.question.lines.first().size().height());
+        drawLabel(painter,
+                  units.rect(QRectF(item.cell.left(), top, kSheetNumberWidth,
+                                    std::max<qreal>(firstLine, kSheetLabelPoints * 25.4 / 72))),
+                  QStringLiteral("%1.").arg(item.pair), kSheetLabelPoints,
+                  Qt::AlignLeft | Qt::AlignVCenter);
+        const qreal left = item.cell.left() + kSheetNumberWidth;
         if (answers) {
-            const QRectF place(rowsLeft, top,
-                               kSheetQuestionWidth + kSheetAnswerGap + kSheetAnswerWidth,
-                               kSheetItemHeight);
-            PaintRowsInto(painter, units.rect(place), LayoutAnswer(bank.answer(pair)), false,
-                          answerScale, Qt::AlignLeft | Qt::AlignVCenter);
+            paintBlock(painter, units, item.answer, QPointF(left, top));
             continue;
         }
-        PaintRowsInto(painter,
-                      units.rect(QRectF(rowsLeft, top, kSheetQuestionWidth, kSheetItemHeight)),
-                      LayoutQuestion(bank.question(pair)), true, questionScale,
-                      Qt::AlignLeft | Qt::AlignVCenter);
+        paintBlock(painter, units, item.question, item.questionAt);
         painter.save();
         QPen pen(kCutLineGrey);
         pen.setWidthF(units.length(0.25));
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(units.rect(QRectF(rowsLeft + kSheetQuestionWidth + kSheetAnswerGap, top,
-                                           kSheetAnswerWidth, kSheetItemHeight)));
+        painter.drawRect(units.rect(item.box));
         painter.restore();
     }
+}
+
+// The pages of the worksheet that `options` asks for: each page of
+// questions with its page of answers after all of them.
+struct SheetPageRef {
+    int index;
+    bool answers;
+};
+
+QList<SheetPageRef> sheetPages(int planned, const SheetOptions& options) {
+    QList<SheetPageRef> pages;
+    if (options.pages != SheetPages::Answers) {
+        for (int k = 0; k < planned; ++k)
+            pages << SheetPageRef{k, false};
+    }
+    if (options.pages != SheetPages::Questions) {
+        for (int k = 0; k < planned; ++k)
+            pages << SheetPageRef{k, true};
+    }
+    return pages;
 }
 
 } // namespace
@@ -319,30 +548,48 @@ void SetPrintPage(QPagedPaintDevice& device) {
     device.setPageLayout(layout);
 }
 
-int PrintPageCount(const QuestionBank& bank, PrintKind kind) {
+int PrintPageCount(const QuestionBank& bank, PrintKind kind, const SheetOptions& options) {
     const int pairs = bank.pairCount();
-    const int perPage = kind == PrintKind::Cards ? kCardsPerPage : kSheetPerPage;
-    return 2 * ((pairs + perPage - 1) / perPage);
+    if (kind == PrintKind::Cards)
+        return 2 * ((pairs + kCardsPerPage - 1) / kCardsPerPage);
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    return int(sheetPages(int(sheetPlan(bank, a4, options.perPage).size()), options).size());
 }
 
 void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank& bank,
-                PrintKind kind) {
+                PrintKind kind, const SheetOptions& options) {
     RegisterFontSubstitutes();
     const QSizeF paper = paperMm(device);
     const PageUnits units{device.logicalDpiX() / 25.4};
-    const int pages = PrintPageCount(bank, kind);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        if (kind == PrintKind::Cards) {
+    if (kind == PrintKind::Cards) {
+        const int pages = PrintPageCount(bank, kind);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                device.newPage();
             // A front page, then its back.
             paintCardPage(painter, units, paper, bank, page / 2 * kCardsPerPage, page % 2 == 1);
-            continue;
         }
-        // The question pages, then as many pages of their answers.
-        const int half = pages / 2;
-        paintSheetPage(painter, units, paper, bank, page % half * kSheetPerPage, page >= half);
+        return;
     }
+    const QList<QList<SheetItem>> plan = sheetPlan(bank, paper, options.perPage);
+    bool first = true;
+    for (const SheetPageRef& page : sheetPages(int(plan.size()), options)) {
+        if (!first)
+            device.newPage();
+        first = false;
+        paintSheetPage(painter, units, paper, bank, plan[page.index], page.answers);
+    }
+}
+
+QList<QList<SheetPlace>> SheetPlaces(const QuestionBank& bank, int perPage) {
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    QList<QList<SheetPlace>> places;
+    for (const QList<SheetItem>& page : sheetPlan(bank, a4, perPage)) {
+        QList<SheetPlace>& onPage = places.emplace_back();
+        for (const SheetItem& item : page)
+            onPage << SheetPlace{item.pair, item.cell, item.box};
+    }
+    return places;
 }
 
 QRectF CardCell(const QSizeF& paper, int index, bool back) {
@@ -362,6 +609,20 @@ void PaintRowsInto(QPainter& painter, const QRectF& target, const RowSet& rows, 
         return;
     const qreal scale =
         std::min({target.width() / source.width(), target.height() / source.height(), maxScale});
+    paintScaled(painter, target, source, rows, question, scale, alignment);
+}
+
+void PaintRowsAt(QPainter& painter, const QRectF& target, const QRectF& source, const RowSet& rows,
+                 qreal scale) {
+    if (source.isEmpty())
+        return;
+    paintScaled(painter, target, source, rows, true, scale, Qt::AlignLeft);
+}
+
+namespace {
+
+void paintScaled(QPainter& painter, const QRectF& target, const QRectF& source, const RowSet& rows,
+                 bool question, qreal scale, Qt::Alignment alignment) {
     const QSizeF drawn = source.size() * scale;
     qreal x = target.left() + (target.width() - drawn.width()) / 2;
     if (alignment & Qt::AlignLeft)
@@ -379,3 +640,5 @@ void PaintRowsInto(QPainter& painter, const QRectF& target, const RowSet& rows, 
     else
         PaintCard(painter, card, RowSet{}, rows, style, target);
 }
+
+} // namespace
