@@ -226,17 +226,21 @@ private slots:
         QStringList names;
         int calls = 0;
         bool complete = false;
-        platform.listQuestionFiles(&context, [&](const QStringList& listed, bool whole) {
+        QStringList edited;
+        platform.listQuestionFiles(&context, {}, [&](const FolderListing& listing) {
             QVERIFY(QThread::currentThread() == context.thread());
-            names = listed;
+            names = listing.names;
+            edited = AppliedEdits(edited, listing.edits);
             ++calls;
-            complete = whole;
+            complete = listing.complete;
         });
         QCOMPARE(calls, 0);
         QTRY_VERIFY(complete);
         const QString bad = QStringLiteral("\uFFFD\uFFFD.txt");
         QCOMPARE(names, QStringList({"a.txt", "B.TXT", "link.txt", "問題.txt [Shift-JIS]",
                                      "問題.txt [UTF-8]", bad + " [1]", bad + " [2]"}));
+        // Each listing's edits lead from the one before to its names.
+        QCOMPARE(edited, names);
         const auto contents = [&](const QString& name) {
             const OpenedFile opened = platform.fileOpener(name)();
             return opened.device ? opened.device->readAll() : QByteArray("not opened");

@@ -42,12 +42,7 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-// How long a load may take before the window says that it is loading.
-constexpr qint64 kSlowLoadMs = 300;
-
-} // namespace
+namespace {} // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this),
@@ -68,8 +63,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    platform.cancel(slowLoadNotice);
-    platform.cancel(slowListingNotice);
+    files->stop();
     // Its windows show twins of the controls, which go first.
     delete std::exchange(classroom, nullptr);
 }
@@ -122,6 +116,9 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     case ControlKind::FileList: {
         auto* list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every row is one line of one font: the view lays out 100,000 names
+        // without asking each for its size.
+        list->setUniformItemSizes(true);
         QPalette palette = list->palette();
         palette.setColor(QPalette::Base, design.back);
         list->setPalette(palette);
@@ -189,51 +186,85 @@ void MainWindow::createControls() {
 
     // The list follows its folder, which is read off the window's thread:
     // the window opens at once, also on a share that is slow to answer.
-    platform.watchQuestionFolder(this, [this] { listFolder(); });
-    listFolder();
+    files = new QuestionFiles(platform, this);
+    connect(files, &QuestionFiles::namesEdited, this, &MainWindow::showNameEdits);
+    connect(files, &QuestionFiles::answeringChanged, this, &MainWindow::showAnswering);
+    connect(files, &QuestionFiles::folderRead, this, &MainWindow::showFolderState);
+    connect(files, &QuestionFiles::listingIsSlow, this,
+            [this] { showFolderNotice(ListingText(shortName(shownFolder()))); });
+    connect(files, &QuestionFiles::loadIsSlow, this,
+            [this](const QString& name) { showNotice(LoadingText(shortName(name))); });
+    connect(files, &QuestionFiles::loadFinished, this, &MainWindow::showLoadResult);
+    files->start();
 }
 
-void MainWindow::listFolder() {
-    // Changes that come while a listing runs make one listing after it.
-    if (folderListing) {
-        listAgain = true;
-        return;
-    }
-    folderListing = true;
-    slowListingNotice = platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this] {
-        slowListingNotice = 0;
-        showFolderNotice(ListingText(shortName(shownFolder())));
-    });
-    platform.listQuestionFiles(
-        this, [this](const QStringList& names, bool complete) { showListing(names, complete); });
+namespace {
+
+// The name of the file that a row of the list stands for: its text, but for
+// a row marked as not answering, whose text says so.
+QString nameOf(const QListWidgetItem* item) {
+    const QVariant name = item->data(Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text();
 }
 
-void MainWindow::showListing(const QStringList& names, bool complete) {
-    QStringList shown;
-    for (int i = 0; i < fileList->count(); ++i)
-        shown << fileList->item(i)->text();
-    if (names != shown) {
-        // The file chosen stays chosen while it is there.
-        const QList<QListWidgetItem*> selected = fileList->selectedItems();
-        const QString chosen = selected.isEmpty() ? QString() : selected.first()->text();
-        fileList->clear();
-        fileList->addItems(names);
-        if (const QList<QListWidgetItem*> again = fileList->findItems(chosen, Qt::MatchExactly);
-            !chosen.isEmpty() && !again.isEmpty()) {
-            again.first()->setSelected(true);
-            fileList->setCurrentItem(again.first());
-        }
+} // namespace
+
+void MainWindow::showNameEdits(const QList<NameEdit>& edits) {
+    // Each edit is one change of the list's model, where the names changed:
+    // the rest of the list, its selection and its current row stay as they
+    // are, and with rows of one size the view lays them out without
+    // measuring each. So a file that comes into a folder of 100,000 costs a
+    // row, not a relist. The row at the top of the view stays at the top.
+    QAbstractItemModel* model = fileList->model();
+    const int topBefore = fileList->indexAt(QPoint(0, 0)).row();
+    qsizetype top = topBefore;
+    for (const NameEdit& edit : edits) {
+        if (edit.removed > 0)
+            model->removeRows(int(edit.row), int(edit.removed));
+        if (!edit.inserted.isEmpty())
+            fileList->insertItems(int(edit.row), edit.inserted);
+        if (top < 0)
+            continue;
+        if (edit.row + edit.removed <= top)
+            top += edit.inserted.size() - edit.removed;
+        else if (edit.row <= top)
+            top = edit.row;
     }
-    if (!complete)
+    if (topBefore >= 0 && top != topBefore && top < fileList->count())
+        fileList->scrollToItem(fileList->item(int(top)), QAbstractItemView::PositionAtTop);
+}
+
+void MainWindow::showAnswering(qsizetype row, bool answering) {
+    QListWidgetItem* item = fileList->item(int(row));
+    if (!item)
         return;
-    folderListing = false;
-    platform.cancel(std::exchange(slowListingNotice, 0));
-    if (names.isEmpty())
-        showFolderNotice(NoQuestionFilesText(shortName(shownFolder())));
-    else if (folderNoticeShown)
-        showNotice(QString());
-    if (std::exchange(listAgain, false))
-        listFolder();
+    // Greyed, with a note, and not to be chosen until it answers.
+    const QString name = nameOf(item);
+    item->setData(Qt::UserRole, answering ? QVariant() : QVariant(name));
+    item->setText(answering ? name : NotAnsweringEntryText(name));
+    const Qt::ItemFlags usable = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    item->setFlags(answering ? item->flags() | usable : item->flags() & ~usable);
+}
+
+void MainWindow::showFolderState(QuestionFiles::FolderState state) {
+    const QString folder = shortName(shownFolder());
+    switch (state) {
+    case QuestionFiles::FolderState::Reading:
+        break;
+    case QuestionFiles::FolderState::Files:
+        if (folderNoticeShown)
+            showNotice(QString());
+        break;
+    case QuestionFiles::FolderState::NoFiles:
+        showFolderNotice(NoQuestionFilesText(folder));
+        break;
+    case QuestionFiles::FolderState::Missing:
+        showFolderNotice(FolderGoneText(folder));
+        break;
+    case QuestionFiles::FolderState::Unreadable:
+        showFolderNotice(FolderUnreadableText(folder));
+        break;
+    }
 }
 
 QString MainWindow::shownFolder() const {
@@ -309,77 +340,43 @@ void MainWindow::resetScreen() {
     updateViews();
 }
 
-// What a load's worker leaves for the window: its own copy, which the
-// worker may write until the window reads it.
-struct MainWindow::LoadResult {
-    OpenProblem openProblem = OpenProblem::None;
-    QuestionFileText read;
-};
-
 void MainWindow::loadQuestionFile() {
-    if (drill.hasEnded() || fileLoading)
+    if (drill.hasEnded() || files->loading())
         return;
     const QList<QListWidgetItem*> selected = fileList->selectedItems();
     if (selected.isEmpty()) {
         showNotice(ChooseFileText());
         return;
     }
-    const QString name = selected.first()->text();
     showNotice(QString());
-
-    // The file is read on a worker thread while the window goes on handling
-    // its events: a file on a slow network share, or one that reads without
-    // end, never freezes it, and the exit button and the close box act at
-    // once. The other commands wait for the load (they do nothing meanwhile,
-    // and the focus stays where it is), and a load that takes longer than a
-    // moment says so. The worker has its own opener and result, for it may
-    // go on after the window is gone.
-    fileLoading = name;
-    slowLoadNotice =
-        platform.schedule(platform.monotonicNs() + kSlowLoadMs * 1'000'000, [this, name] {
-            slowLoadNotice = 0;
-            showNotice(LoadingText(shortName(name)));
-        });
-    const auto result = std::make_shared<LoadResult>();
-    platform.runOffThread(
-        this,
-        [open = platform.fileOpener(name), result] {
-            try {
-                const OpenedFile file = open();
-                result->openProblem = file.problem;
-                if (file.device)
-                    result->read = ReadQuestionFileForLoad(*file.device);
-            } catch (const std::exception&) {
-                // Memory short of a 64 MiB read, say: no bank of it.
-                *result = LoadResult{OpenProblem::CannotOpen, {}};
-            }
-        },
-        [this, name, result] { showLoadResult(name, *result); });
+    // The other commands wait for the load (they do nothing meanwhile, and
+    // the focus stays where it is); the exit button and the close box act at
+    // once.
+    files->load(nameOf(selected.first()));
 }
 
-void MainWindow::showLoadResult(const QString& name, const LoadResult& result) {
-    fileLoading.reset();
-    platform.cancel(std::exchange(slowLoadNotice, 0));
+void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
+                                const QuestionFileText& read) {
     if (drill.hasEnded())
         return;
     // A load that fails leaves the window as it was, with the loaded
     // questions still there to be run, and says why.
-    if (result.openProblem != OpenProblem::None) {
-        showNotice(FailedLoadText(shortName(name), OpenProblemText(result.openProblem)));
+    if (openProblem != OpenProblem::None) {
+        showNotice(FailedLoadText(shortName(name), OpenProblemText(openProblem)));
         return;
     }
-    if (result.read.problem != LoadProblem::None) {
-        showNotice(FailedLoadText(shortName(name), LoadProblemText(result.read.problem)));
+    if (read.problem != LoadProblem::None) {
+        showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
         return;
     }
-    bank.store(result.read.lines);
+    bank.store(read.lines);
     drill.forgetBank();
-    loadedFile = result.read;
+    loadedFile = read;
     loadedName = name;
     if (preview)
         preview->setFile(name, loadedFile);
     showLoaded();
-    showNotice(LoadNoticeSentences(result.read, RowFacesDraw).join(u'\n'));
+    showNotice(LoadNoticeSentences(read, RowFacesDraw).join(u'\n'));
 }
 
 void MainWindow::showLoaded() {
@@ -413,7 +410,7 @@ void MainWindow::endProgram() {
     if (drill.hasEnded())
         return;
     drill.end();
-    platform.cancel(std::exchange(slowLoadNotice, 0));
+    files->stop();
     classroom->hideAll();
     // The window goes at once, before the event loop returns: while a load
     // waits on a share that does not answer, the process may not end until
@@ -424,7 +421,7 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::startRun(const std::function<void()>& start) {
-    if (fileLoading)
+    if (files->loading())
         return;
     typingGuard->stopTyping();
     showNotice(QString());
@@ -433,7 +430,7 @@ void MainWindow::startRun(const std::function<void()>& start) {
 }
 
 void MainWindow::onStartCommand(Order order) {
-    if (fileLoading)
+    if (files->loading())
         return;
     // A start from the keyboard takes the focus to スタート, as a click on it
     // does, so that no box of the window keeps it.
@@ -498,7 +495,7 @@ void MainWindow::noticeManualAdvance() {
 }
 
 bool MainWindow::betweenDrills() const {
-    return !drill.hasEnded() && !drill.isRunning() && !fileLoading;
+    return !drill.hasEnded() && !drill.isRunning() && !files->loading();
 }
 
 void MainWindow::openCardPreview() {

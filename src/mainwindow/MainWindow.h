@@ -5,6 +5,7 @@
 #include "board/BoardView.h"
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
+#include "files/QuestionFiles.h"
 #include "layout/RowSet.h"
 #include "paint/Design.h"
 #include "platform/Platform.h"
@@ -43,11 +44,12 @@ class TypingGuard;
 /// connects each command to what it does. Its boxes edit the settings; nothing reads a widget to
 /// learn the state.
 ///
-/// A load reads its file on a worker (Platform::runOffThread) while the
-/// window goes on handling its events; until the result is back, Start,
-/// Random and Load do nothing. The exit button, Ctrl+Q and the close box end
-/// the program through the event loop, the window going first, also while a
-/// load waits on a share that does not answer.
+/// The file list shows the folder's question files as QuestionFiles lists
+/// them, applying each change as it comes, and a load is QuestionFiles's: it
+/// reads its file on a worker while the window goes on handling its events;
+/// until the result is back, Start, Random and Load do nothing. The exit button, Ctrl+Q and the
+/// close box end the program through the event loop, the window going first, also while a load
+/// waits on a share that does not answer.
 ///
 /// Each control's objectName is its fixed name ("Command5(1)", "mon(3)"), by
 /// which tests and tools reach it.
@@ -77,7 +79,9 @@ public:
     const QuestionBank& questionBank() const { return bank; }
     const Drill& runState() const { return drill; }
     /// Whether a load is in progress: its file is read on a worker.
-    bool isLoading() const { return fileLoading.has_value(); }
+    bool isLoading() const { return files->loading().has_value(); }
+    /// The question files of the folder, which the file list shows.
+    const QuestionFiles& questionFiles() const { return *files; }
     /// The rows that the question rows and the answer rows show.
     const RowSet& questionRowSet() const;
     const RowSet& answerRowSet() const;
@@ -129,14 +133,7 @@ private:
     Lesson* lesson;
     Commands* commands;
     DrillSettings* settings;
-    /// The file whose load is in progress.
-    std::optional<QString> fileLoading;
-    /// The notice that a load is slow, to come.
-    Platform::TimerId slowLoadNotice = 0;
-    /// A listing of the folder is running; another is due when it is done.
-    bool folderListing = false;
-    bool listAgain = false;
-    Platform::TimerId slowListingNotice = 0;
+    QuestionFiles* files = nullptr;
     bool folderNoticeShown = false;
     /// The file of the loaded bank as its load read it, and its name, for
     /// the preview and the print.
@@ -191,14 +188,14 @@ private:
 
     void resetScreen();
     void loadQuestionFile();
-    void listFolder();
-    void showListing(const QStringList& names, bool complete);
+    void showNameEdits(const QList<NameEdit>& edits);
+    void showAnswering(qsizetype row, bool answering);
+    void showFolderState(QuestionFiles::FolderState state);
     QString shownFolder() const;
     /// A notice about the folder, which the next listing that finds files
     /// takes away again.
     void showFolderNotice(const QString& text);
-    struct LoadResult;
-    void showLoadResult(const QString& name, const LoadResult& result);
+    void showLoadResult(const QString& name, OpenProblem openProblem, const QuestionFileText& read);
     void showLoaded();
     void showNotice(const QString& text);
     QString shortName(const QString& name) const;

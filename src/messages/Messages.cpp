@@ -269,6 +269,23 @@ QString NoQuestionFilesText(const QString& folder) {
         .arg(folder);
 }
 
+QString FolderGoneText(const QString& folder) {
+    return QCoreApplication::translate(
+               "Messages", "フォルダー「%1」が見つかりません。移動か削除をされたようです。"
+                           "同じ場所にフォルダーができると、一覧に出ます。")
+        .arg(folder);
+}
+
+QString FolderUnreadableText(const QString& folder) {
+    return QCoreApplication::translate("Messages",
+                                       "フォルダー「%1」を読む許可がないため、一覧を出せません。")
+        .arg(folder);
+}
+
+QString NotAnsweringEntryText(const QString& name) {
+    return QCoreApplication::translate("Messages", "%1（応答がありません）").arg(name);
+}
+
 QString StartProblemText(DrillView::StartProblem problem) {
     switch (problem) {
     case DrillView::StartProblem::SpeedIsNoNumber:

@@ -71,6 +71,12 @@ QString ChooseFileText();
 QString ListingText(const QString& folder);
 /// What the window says when its folder has no question file.
 QString NoQuestionFilesText(const QString& folder);
+/// What the window says when no folder is at its folder's path any more.
+QString FolderGoneText(const QString& folder);
+/// What the window says when its folder may not be read.
+QString FolderUnreadableText(const QString& folder);
+/// A row of the file list whose entry does not answer (a share that hangs).
+QString NotAnsweringEntryText(const QString& name);
 /// Why a start was not made, and what to correct.
 QString StartProblemText(DrillView::StartProblem problem);
 /// What a drill at speed 0 says when it starts: the teacher moves it on.

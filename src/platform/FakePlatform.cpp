@@ -3,6 +3,7 @@
 #include "platform/LocalFile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <stdexcept>
@@ -107,24 +108,55 @@ float FakePlatform::nextRandom() {
     return float(generator >> 8) / 16777216.0f;
 }
 
-void FakePlatform::listQuestionFiles(
-    QObject* context, std::function<void(const QStringList& names, bool complete)> listed) {
+void FakePlatform::listQuestionFiles(QObject* context, const QStringList& shown,
+                                     std::function<void(const FolderListing&)> listed) {
     ++listingsStarted;
     if (listMs < 0)
         return;
-    after(listMs, [this, guard = QPointer<QObject>(context), listed = std::move(listed)] {
+    after(listMs, [this, guard = QPointer<QObject>(context), shown, listed = std::move(listed)] {
         if (!guard)
             return;
-        QStringList names = files.keys();
-        if (!folder.isEmpty()) {
-            this->listed = QuestionFolder(folder);
-            for (const QString& name : this->listed.list()) {
-                if (!files.contains(name))
-                    names << name;
+        FolderListing listing;
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+            listing.folder = FolderListing::Folder::Missing;
+        } else {
+            listing.names = files.keys();
+            if (!folder.isEmpty()) {
+                this->listed = QuestionFolder(folder);
+                for (const QString& name : this->listed.list()) {
+                    if (!files.contains(name))
+                        listing.names << name;
+                }
             }
         }
-        names.sort(Qt::CaseInsensitive);
-        listed(names, true);
+        std::sort(listing.names.begin(), listing.names.end(),
+                  [](const QString& a, const QString& b) {
+                      const int folded = a.compare(b, Qt::CaseInsensitive);
+                      return folded != 0 ? folded < 0 : a < b;
+                  });
+        for (const QString& name : std::as_const(listing.names)) {
+            if (hangingLooks.contains(name))
+                listing.unanswered << name;
+        }
+        listing.complete = true;
+        listing.edits = EditsBetween(shown, listing.names);
+        if (listing.unanswered.isEmpty()) {
+            listed(listing);
+            return;
+        }
+        // The names that answer first; those that do not once their looks
+        // are given up.
+        FolderListing first = listing;
+        first.complete = false;
+        first.unanswered.clear();
+        first.names.removeIf([this](const QString& name) { return hangingLooks.contains(name); });
+        first.edits = EditsBetween(shown, first.names);
+        listing.edits = EditsBetween(first.names, listing.names);
+        listed(first);
+        after(lookMs, [guard, listing, listed] {
+            if (guard)
+                listed(listing);
+        });
     });
 }
 

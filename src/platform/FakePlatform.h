@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -97,6 +98,11 @@ public:
     /// How long a listing of the folder takes on the clock; negative: it
     /// never ends, as a folder on a share that does not answer.
     qint64 listMs = 0;
+    /// Names listed (of `files` or of `folder`) whose entry does not answer
+    /// its look, as a link into a share that hangs: a listing lists the
+    /// others first, and `lookMs` later these, as not answering.
+    QSet<QString> hangingLooks;
+    qint64 lookMs = kEntryLookMs;
     /// Listings started so far.
     int listingsStarted = 0;
     /// Tells the watchers of the folder that its entries have changed, as
@@ -109,9 +115,8 @@ public:
     void seedRandom() override { ++seedCalls; }
     float nextRandom() override;
     void endProgram() override { ++endCalls; }
-    void
-    listQuestionFiles(QObject* context,
-                      std::function<void(const QStringList& names, bool complete)> listed) override;
+    void listQuestionFiles(QObject* context, const QStringList& shown,
+                           std::function<void(const FolderListing&)> listed) override;
     void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder; }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;

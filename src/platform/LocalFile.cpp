@@ -2,11 +2,18 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -109,20 +116,24 @@ OpenProblem checkName(const QString& name) {
     return OpenProblem::None;
 }
 
-QByteArray nativeFolder(const QString& folder) {
-    return QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
-}
-
-// The path of the current folder as the user knows it.
-QString shownCurrentFolder() {
+// The bytes of the current folder's path, or "." where it has none (a
+// folder deleted under the program, a path longer than the system's limit).
+QByteArray currentFolderBytes() {
     QByteArray path(4096, '\0');
     while (!::getcwd(path.data(), size_t(path.size()))) {
         if (errno != ERANGE)
-            return QStringLiteral(".");
+            return QByteArrayLiteral(".");
         path.resize(2 * path.size());
     }
     path.truncate(qsizetype(std::strlen(path.constData())));
-    return ShownPath(path);
+    return path;
+}
+
+QByteArray nativeFolder(const QString& folder) {
+    QByteArray bytes = folder.isEmpty() ? currentFolderBytes() : QFile::encodeName(folder);
+    if (!bytes.endsWith('/'))
+        bytes += '/';
+    return bytes;
 }
 
 // Which decoding a name's bytes are shown in, to tell names apart that
@@ -193,16 +204,122 @@ QString ShownPath(const QByteArray& bytes) {
     return parts.join(u'/');
 }
 
-QList<ListedFile> ListQuestionFiles(const QByteArray& nativeFolder,
-                                    const std::function<void(const QList<ListedFile>&)>& progress,
-                                    qint64 progressMs) {
+QHash<QString, QByteArray> FolderRead::bytesOf() const {
+    QHash<QString, QByteArray> bytes;
+    bytes.reserve(files.size());
+    for (const ListedFile& file : files)
+        bytes.insert(file.shown, file.bytes);
+    return bytes;
+}
+
+QStringList FolderRead::names() const {
+    QStringList names;
+    names.reserve(files.size());
+    for (const ListedFile& file : files)
+        names.append(file.shown);
+    return names;
+}
+
+QStringList FolderRead::unanswered() const {
+    QStringList names;
+    for (const ListedFile& file : files) {
+        if (!file.answered)
+            names.append(file.shown);
+    }
+    return names;
+}
+
+namespace {
+
+// The entries of every listing whose look has not answered yet, by path: a
+// later listing lists them as not answering at once, rather than leave one
+// more thread stuck on the same entry.
+std::mutex stuckMutex;
+QSet<QByteArray> stuckLooks;
+
+bool isStuck(const QByteArray& path) {
+    const std::lock_guard lock(stuckMutex);
+    return stuckLooks.contains(path);
+}
+
+// The looks of one listing, which a helper thread makes in order while the
+// listing waits for them. When one takes too long, the listing moves on with
+// a helper of the next generation; the one stuck sees that it was left once
+// its look returns, and ends.
+struct Looks {
+    std::mutex mutex;
+    std::condition_variable moved;
+    QList<QByteArray> paths;
+    // 1 a regular file, 0 none, -1 not answering.
+    QList<int> results;
+    qsizetype done = 0;
+    int generation = 0;
+};
+
+void lookAt(const std::shared_ptr<Looks>& looks, int generation, qsizetype from,
+            const EntryLook& look) {
+    const qsizetype count = looks->paths.size();
+    for (qsizetype i = from; i < count; ++i) {
+        const QByteArray& path = looks->paths[i];
+        const int result = isStuck(path) ? -1 : look(path) ? 1 : 0;
+        const std::lock_guard lock(looks->mutex);
+        if (looks->generation != generation) {
+            // Left behind: this entry answers at last, and may be looked at
+            // again.
+            const std::lock_guard stuck(stuckMutex);
+            stuckLooks.remove(path);
+            return;
+        }
+        looks->results[i] = result;
+        looks->done = i + 1;
+        // Woken now and then, and at the end: the listing reports at its own
+        // pace, and sees a look that is stuck by the time it waits.
+        if ((i & 63) == 0 || i + 1 == count)
+            looks->moved.notify_all();
+    }
+}
+
+void startLooking(const std::shared_ptr<Looks>& looks, int generation, qsizetype from,
+                  const EntryLook& look) {
+    try {
+        std::thread([looks, generation, from, look] {
+            lookAt(looks, generation, from, look);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the looks are made here, as they come.
+        looks->mutex.unlock();
+        lookAt(looks, generation, from, look);
+        looks->mutex.lock();
+    }
+}
+
+bool isRegularThroughLinks(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FolderListing::Folder folderProblem(int error) {
+    return error == EACCES || error == EPERM ? FolderListing::Folder::Unreadable
+                                             : FolderListing::Folder::Missing;
+}
+
+} // namespace
+
+FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
+                              const std::function<void(const FolderRead&)>& progress,
+                              qint64 progressMs, qint64 lookMs, const EntryLook& look) {
+    FolderRead read;
     DIR* dir = ::opendir(nativeFolder.constData());
-    if (!dir)
-        return {};
+    if (!dir) {
+        read.folder = folderProblem(errno);
+        return read;
+    }
     // The names first, with the entries that the folder itself says are
     // regular files; the others need a look each, through their links.
     QList<ListedFile> files;
+    auto looks = std::make_shared<Looks>();
     QList<QByteArray> toLookAt;
+    errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray bytes(entry->d_name);
         if (!endsInTxt(bytes))
@@ -213,43 +330,89 @@ QList<ListedFile> ListQuestionFiles(const QByteArray& nativeFolder,
             toLookAt.append(bytes);
     }
     ::closedir(dir);
-    QElapsedTimer sinceReport;
-    if (progress) {
-        progress(shownListing(files));
-        sinceReport.start();
+    const auto report = [&] {
+        read.files = shownListing(files);
+        if (progress)
+            progress(read);
+    };
+    if (toLookAt.isEmpty()) {
+        read.files = shownListing(files);
+        return read;
     }
-    for (const QByteArray& bytes : toLookAt) {
-        // Links to regular files count, folders and links to nowhere not.
-        struct stat info {};
-        if (::stat((nativeFolder + bytes).constData(), &info) == 0 && S_ISREG(info.st_mode))
-            files.append({ShownPath(bytes), bytes});
-        if (progress && sinceReport.hasExpired(progressMs)) {
-            progress(shownListing(files));
+    report();
+    for (const QByteArray& bytes : toLookAt)
+        looks->paths.append(nativeFolder + bytes);
+    looks->results.fill(0, toLookAt.size());
+    const EntryLook looking = look ? look : EntryLook(isRegularThroughLinks);
+    // Past this many entries that do not answer, the share is taken to hang
+    // as a whole, and no more threads are left stuck on it.
+    constexpr int kMostStuck = 4;
+    int stuck = 0;
+    qsizetype taken = 0;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    std::unique_lock lock(looks->mutex);
+    startLooking(looks, looks->generation, 0, looking);
+    const auto take = [&](qsizetype upTo) {
+        for (; taken < upTo; ++taken) {
+            if (looks->results[taken] != 0)
+                files.append(
+                    {ShownPath(toLookAt[taken]), toLookAt[taken], looks->results[taken] == 1});
+        }
+    };
+    while (looks->done < looks->paths.size()) {
+        const qsizetype before = looks->done;
+        const bool moved = looks->moved.wait_for(lock, std::chrono::milliseconds(lookMs),
+                                                 [&] { return looks->done != before; });
+        bool unanswered = false;
+        if (!moved) {
+            // The look at entry `done` has not answered.
+            const qsizetype at = looks->done;
+            ++looks->generation;
+            const qsizetype upTo = ++stuck < kMostStuck ? at + 1 : looks->paths.size();
+            {
+                const std::lock_guard stuckLock(stuckMutex);
+                stuckLooks.insert(looks->paths[at]);
+            }
+            for (qsizetype i = at; i < upTo; ++i)
+                looks->results[i] = -1;
+            looks->done = upTo;
+            if (upTo < looks->paths.size())
+                startLooking(looks, looks->generation, upTo, looking);
+            unanswered = true;
+        }
+        take(looks->done);
+        if (progress && (unanswered || sinceReport.hasExpired(progressMs)) &&
+            looks->done < looks->paths.size()) {
+            lock.unlock();
+            report();
+            lock.lock();
             sinceReport.start();
         }
     }
-    return shownListing(files);
+    take(looks->done);
+    lock.unlock();
+    read.files = shownListing(files);
+    return read;
+}
+
+QByteArray FolderIdentity(const QByteArray& nativePath) {
+    struct stat info {};
+    if (::stat(nativePath.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' +
+           QByteArray::number(quint64(info.st_ino));
 }
 
 QuestionFolder::QuestionFolder(QString path)
-    : folder(std::move(path)), shown(folder.isEmpty() ? shownCurrentFolder() : folder) {}
+    : native(nativeFolder(path)),
+      shown(path.isEmpty() ? ShownPath(native.size() > 1 ? native.chopped(1) : native)
+                           : std::move(path)) {}
 
 QStringList QuestionFolder::list() {
-    return take(ListQuestionFiles(nativePath()));
-}
-
-QByteArray QuestionFolder::nativePath() const {
-    return nativeFolder(folder);
-}
-
-QStringList QuestionFolder::take(const QList<ListedFile>& files) {
-    nativeNames.clear();
-    QStringList names;
-    for (const ListedFile& file : files) {
-        nativeNames.insert(file.shown, file.bytes);
-        names << file.shown;
-    }
-    return names;
+    const FolderRead read = ReadQuestionFolder(native);
+    adopt(read.bytesOf());
+    return read.names();
 }
 
 OpenedFile QuestionFolder::open(const QString& name) const {
@@ -257,7 +420,7 @@ OpenedFile QuestionFolder::open(const QString& name) const {
         return {nullptr, problem};
     const auto found = nativeNames.constFind(name);
     const QByteArray bytes = found != nativeNames.constEnd() ? *found : QFile::encodeName(name);
-    return openPath(nativeFolder(folder) + bytes);
+    return openPath(native + bytes);
 }
 
 QByteArray NativePath(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderListing.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 /// Opens the file of bare name `name` in `folder` for reading, refusing what
 /// is not a readable regular file (a folder named "x.txt", a link that leads
@@ -43,39 +45,76 @@ QString ShownPath(const QByteArray& bytes);
 
 /// One question file of a folder's listing: its name as the list shows it,
 /// which no other file of the listing has, and its name's bytes on the disk.
+/// `answered` is false for an entry whose look did not answer in time.
 struct ListedFile {
     QString shown;
     QByteArray bytes;
+    bool answered = true;
     bool operator==(const ListedFile&) const = default;
 };
 
-/// Lists the regular files of the folder `nativeFolder` (its bytes, ending
+/// A reading of a folder: what is at its path, and its question files.
+struct FolderRead {
+    FolderListing::Folder folder = FolderListing::Folder::Listed;
+    QList<ListedFile> files;
+    /// The bytes of each file's name, by its shown name.
+    QHash<QString, QByteArray> bytesOf() const;
+    /// The shown names, and those whose look did not answer.
+    QStringList names() const;
+    QStringList unanswered() const;
+};
+
+/// Tells whether the entry at `path` (its bytes) is a regular file, through
+/// its links; blocking, so it may hang on a share that does not answer.
+using EntryLook = std::function<bool(const QByteArray& path)>;
+
+/// How long a listing waits for the look at one entry before it lists the
+/// entry as not answering and goes on with the others.
+constexpr qint64 kEntryLookMs = 1000;
+
+/// Reads the regular files of the folder `nativeFolder` (its bytes, ending
 /// in "/") whose names end in ".txt" (in any case), sorted without regard to
-/// case, as a file manager sorts. Safe on any thread.
+/// case, as a file manager sorts. Safe on any thread. A path where no folder
+/// is says Missing, a folder that may not be read Unreadable.
 ///
 /// Each name is shown as ShownPath shows it. Two names shown alike, a UTF-8
 /// "問題.txt" beside a Shift-JIS one, or two with different bytes that do not
 /// decode, are told apart: "問題.txt [UTF-8]" and "問題.txt [Shift-JIS]",
 /// "��.txt [1]" and "��.txt [2]".
 ///
+/// The entries that the folder says are regular files are listed at once;
+/// the others (links) are looked at, by `look` (a stat through the links
+/// when empty), on a helper thread. A look that takes longer than `lookMs`
+/// lists its entry as not answering (`answered` false) and the others go on
+/// on a new helper; the one stuck is left to end by itself, and until it has,
+/// later listings list its entry as not answering without a look. After a
+/// few such entries the rest are listed as not answering: the share hangs.
+///
 /// `progress`, when given, is called with the files found so far: first once
-/// the folder's names are read (with the entries that the folder says are
-/// regular files), then as each other entry, a link say, has been looked at,
-/// which on a slow share takes its time; at most every `progressMs`.
-QList<ListedFile>
-ListQuestionFiles(const QByteArray& nativeFolder,
-                  const std::function<void(const QList<ListedFile>&)>& progress = {},
-                  qint64 progressMs = 200);
+/// the folder's names are read, then as the other entries have been looked
+/// at, at most every `progressMs`, and at once when one does not answer.
+FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
+                              const std::function<void(const FolderRead&)>& progress = {},
+                              qint64 progressMs = 200, qint64 lookMs = kEntryLookMs,
+                              const EntryLook& look = {});
+
+/// What tells the folder at `nativePath` (its bytes) from any other folder
+/// that was or will be at that path, as long as it is there; empty where no
+/// folder is. A folder moved away and made anew at its path has another.
+/// Blocking, as any look at a share: meant for a worker.
+QByteArray FolderIdentity(const QByteArray& nativePath);
 
 /// The question files of one folder: lists the regular files whose names end
 /// in ".txt" and opens them by the names it listed.
 ///
-/// A name is listed as ListQuestionFiles shows it and opened by its bytes on
+/// A name is listed as ReadQuestionFolder shows it and opened by its bytes on
 /// the disk, whatever it is shown as.
 ///
-/// An empty path is the current folder, listed and opened as "." so that a
-/// folder whose name is not UTF-8 (Shift-JIS, from a Windows archive) works
-/// as any other: its QString path would lead nowhere.
+/// An empty path is the current folder, taken by its path's bytes when the
+/// object is made: a folder whose name is not UTF-8 (Shift-JIS, from a
+/// Windows archive) works as any other, and the folder is followed by its
+/// path, so that a folder moved away and made anew at the path is the one
+/// listed. Where the current folder has no path to be had, it is ".".
 class QuestionFolder {
 public:
     explicit QuestionFolder(QString path);
@@ -85,18 +124,22 @@ public:
     const QString& path() const { return shown; }
     /// Lists the folder now and remembers the bytes of each name.
     QStringList list();
-    /// The folder's bytes as ListQuestionFiles takes them, for a listing on
+    /// The folder's bytes as ReadQuestionFolder takes them, for a listing on
     /// a worker.
-    QByteArray nativePath() const;
-    /// Remembers the bytes of the names of `files`, a listing of the folder
-    /// made elsewhere, in place of those listed before, and returns the
-    /// names as shown.
-    QStringList take(const QList<ListedFile>& files);
+    const QByteArray& nativePath() const { return native; }
+    /// Remembers `bytes`, the bytes of each name of a listing of the folder
+    /// made elsewhere (FolderRead::bytesOf), in place of those before, which
+    /// it returns.
+    QHash<QString, QByteArray> adopt(QHash<QString, QByteArray> bytes) {
+        return std::exchange(nativeNames, std::move(bytes));
+    }
+    /// The bytes of the names listed last, by name.
+    const QHash<QString, QByteArray>& bytes() const { return nativeNames; }
     /// Opens `name` as OpenLocalFile does, by the bytes it was listed with.
     OpenedFile open(const QString& name) const;
 
 private:
-    QString folder;
+    QByteArray native;
     QString shown;
     QHash<QString, QByteArray> nativeNames;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderListing.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -95,18 +97,21 @@ public:
     /// lists on a worker and returns at once: a folder on a share that is
     /// slow, or a link into one that hangs, never holds the window up.
     /// `listed` runs on the window's thread, from its event loop, with the
-    /// names as far as the folder has answered, sorted as a file manager
-    /// sorts them and each told apart from the others: first once the
-    /// folder's names are read, again as entries that take a look each
-    /// (links) come in, and last with the whole list and `complete` set.
-    /// From then on fileOpener knows those names. Nothing comes once
+    /// listing as far as the folder has answered (see FolderListing): first
+    /// once the folder's names are read, again as entries that take a look
+    /// each (links) come in or fail to answer, and last with the whole list
+    /// and `complete` set. The first listing's edits start from `shown`, the
+    /// names that the caller shows now, and each later one's from the one
+    /// before. From then on fileOpener knows those names. Nothing comes once
     /// `context` has gone.
-    virtual void
-    listQuestionFiles(QObject* context,
-                      std::function<void(const QStringList& names, bool complete)> listed) = 0;
+    virtual void listQuestionFiles(QObject* context, const QStringList& shown,
+                                   std::function<void(const FolderListing&)> listed) = 0;
     /// Calls `changed` from the window's event loop whenever the entries of
     /// that folder change (a file added, removed or renamed), until `context`
-    /// has gone. The caller lists the folder anew.
+    /// has gone. The watch follows the folder's path: when the folder goes
+    /// (moved away, deleted) that is a change, and so is a folder that comes
+    /// at the path again, whose entries are watched from then on. The caller
+    /// lists the folder anew.
     virtual void watchQuestionFolder(QObject* context, std::function<void()> changed) = 0;
     /// That folder, as the user knows it: for telling the user where the
     /// program looks.

@@ -321,54 +321,165 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-void QtPlatform::listQuestionFiles(
-    QObject* context, std::function<void(const QStringList& names, bool complete)> listed) {
-    // Each result is the listing so far; the worker fulfils the promise at
-    // its pace, also once the watcher and the platform are gone.
-    using Listing = QList<ListedFile>;
-    auto* watcher = new QFutureWatcher<Listing>(context);
-    const auto show = [this, listed](const Listing& files, bool complete) {
-        listed(folder.take(files), complete);
+void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
+                                   std::function<void(const FolderListing&)> listed) {
+    // Each result is the listing so far, with its edits from the one before
+    // and the bytes of its names, all made on the worker: the window's
+    // thread only applies what changed. A name that a listing before had
+    // shares its text with it, so that the window's thread, dropping the
+    // listing before, only lets go of references; what is left to free, it
+    // hands to a worker. The worker fulfils the promise at its pace, also
+    // once the watcher and the platform are gone.
+    struct Result {
+        FolderListing listing;
+        QHash<QString, QByteArray> bytes;
     };
-    QObject::connect(watcher, &QFutureWatcher<Listing>::resultReadyAt, context,
-                     [watcher, show](int index) {
-                         // Only the newest matters; an older one may come late.
-                         if (index == watcher->future().resultCount() - 1)
-                             show(watcher->resultAt(index), false);
+    auto* watcher = new QFutureWatcher<Result>(context);
+    // Every result in its order: each one's edits start from the one before.
+    QObject::connect(watcher, &QFutureWatcher<Result>::resultReadyAt, context,
+                     [this, watcher, listed](int index) {
+                         Result result = watcher->resultAt(index);
+                         releaseOffThread(folder.adopt(std::move(result.bytes)));
+                         listed(result.listing);
                      });
-    QObject::connect(watcher, &QFutureWatcher<Listing>::finished, context, [watcher, show] {
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [this, watcher] {
+        releaseOffThread(watcher->future());
+        watcher->setFuture(QFuture<Result>());
         watcher->deleteLater();
-        const int count = watcher->future().resultCount();
-        show(count > 0 ? watcher->resultAt(count - 1) : Listing(), true);
     });
     struct Job {
-        QPromise<Listing> promise;
+        QPromise<Result> promise;
         QByteArray path;
+        QStringList before;
+        QHash<QString, QByteArray> known;
         std::shared_ptr<Workers> workers;
+        void add(const FolderRead& read, bool complete) {
+            Result result;
+            result.listing.folder = read.folder;
+            result.listing.names.reserve(read.files.size());
+            result.bytes.reserve(read.files.size());
+            for (const ListedFile& file : read.files) {
+                const auto found = known.constFind(file.shown);
+                const bool same = found != known.constEnd() && found.value() == file.bytes;
+                const QString& name = same ? found.key() : file.shown;
+                result.listing.names.append(name);
+                result.bytes.insert(name, same ? found.value() : file.bytes);
+                if (!file.answered)
+                    result.listing.unanswered.append(name);
+            }
+            result.listing.edits = EditsBetween(before, result.listing.names);
+            result.listing.complete = complete;
+            before = result.listing.names;
+            known = result.bytes;
+            promise.addResult(std::move(result));
+        }
         void run() {
-            const Listing files =
-                ListQuestionFiles(path, [this](const Listing& soFar) { promise.addResult(soFar); });
-            promise.addResult(files);
+            const FolderRead read =
+                ReadQuestionFolder(path, [this](const FolderRead& soFar) { add(soFar, false); });
+            add(read, true);
             promise.finish();
             workers->leave();
         }
     };
-    auto job = std::make_shared<Job>(Job{QPromise<Listing>(), folder.nativePath(), workers});
+    auto job = std::make_shared<Job>(
+        Job{QPromise<Result>(), folder.nativePath(), shown, folder.bytes(), workers});
     watcher->setFuture(job->promise.future());
     job->promise.start();
     startWorker([job] { job->run(); });
 }
 
+template <typename T> void QtPlatform::releaseOffThread(T value) {
+    // Moved out on the worker, so that it is freed there whichever copy of
+    // the function goes last.
+    auto held = std::make_shared<T>(std::move(value));
+    startWorker([held, workers = workers] {
+        { [[maybe_unused]] const T freed = std::move(*held); }
+        workers->leave();
+    });
+}
+
 void QtPlatform::watchQuestionFolder(QObject* context, std::function<void()> changed) {
+    // The system's watch of a folder follows the folder, not its path: a
+    // folder moved away is still watched where it went, and one made anew
+    // at the path is not. So the folder's parent is watched too, and each
+    // change there (a folder moved, made or deleted beside ours) has a
+    // worker tell which folder is at the path now; when it is another, or
+    // none, the watch moves to it and that is a change. A path that cannot
+    // be watched yet is tried again now and then. A path whose bytes are no
+    // name of the locale (Shift-JIS) is watched as the current folder alone,
+    // and is followed only by the listings that the caller makes.
+    QByteArray bytes = folder.nativePath();
+    if (bytes.size() > 1)
+        bytes.chop(1);
+    const QString path = PathFromNative(bytes);
+    const bool byPath = NativePath(path) == bytes && !bytes.isEmpty() && bytes != ".";
+    const QString watched = byPath ? path : QStringLiteral(".");
+    const qsizetype slash = bytes.lastIndexOf('/');
+    const QString parent =
+        byPath && slash >= 0 ? PathFromNative(slash > 0 ? bytes.left(slash) : "/") : QString();
     auto* watcher = new QFileSystemWatcher(context);
-    // By the path the folder is entered by ("." for the current one, which
-    // may be named in bytes that are no UTF-8), without its last slash.
-    QByteArray path = folder.nativePath();
-    if (path.size() > 1)
-        path.chop(1);
-    watcher->addPath(PathFromNative(path));
+    auto* again = new QTimer(watcher);
+    again->setInterval(int(kWatchAgainMs));
+    struct Follow {
+        QByteArray identity;
+        bool known = false;
+        bool checking = false;
+        bool checkAgain = false;
+    };
+    auto follow = std::make_shared<Follow>();
+    const auto watch = [watcher, again, watched, parent] {
+        bool all = watcher->directories().contains(watched) || watcher->addPath(watched);
+        if (!parent.isEmpty() && parent != watched)
+            all = (watcher->directories().contains(parent) || watcher->addPath(parent)) && all;
+        if (all)
+            again->stop();
+        else
+            again->start();
+    };
+    // Which folder is at the path: asked on a worker, one question at a time.
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [this, context, watcher, watched, bytes, follow, watch, changed,
+              weakCheck = std::weak_ptr(check)] {
+        if (follow->checking) {
+            follow->checkAgain = true;
+            return;
+        }
+        follow->checking = true;
+        auto found = std::make_shared<QByteArray>();
+        runOffThread(
+            context, [bytes, found] { *found = FolderIdentity(bytes); },
+            [watcher, watched, follow, found, watch, changed, weakCheck] {
+                follow->checking = false;
+                const bool moved = follow->known && *found != follow->identity;
+                follow->identity = *found;
+                follow->known = true;
+                if (moved) {
+                    watcher->removePath(watched);
+                    watch();
+                    changed();
+                }
+                if (std::exchange(follow->checkAgain, false))
+                    if (const auto again = weakCheck.lock())
+                        (*again)();
+            });
+    };
+    watch();
+    if (byPath)
+        (*check)();
     QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, context,
-                     [changed = std::move(changed)] { changed(); });
+                     [watched, watch, changed, check](const QString& which) {
+                         if (which != watched) {
+                             (*check)();
+                             return;
+                         }
+                         watch();
+                         changed();
+                     });
+    QObject::connect(again, &QTimer::timeout, context, [watch, check, byPath] {
+        watch();
+        if (byPath)
+            (*check)();
+    });
 }
 
 std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {

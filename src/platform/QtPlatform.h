@@ -33,6 +33,9 @@ class QtPlatform : public Platform {
 public:
     /// How long the destruction waits for each kind of worker.
     static constexpr qint64 kEndWaitMs = 40;
+    /// How often the watch of a folder that has gone looks for one at its
+    /// path again.
+    static constexpr qint64 kWatchAgainMs = 1000;
 
     /// Lists and opens the question files of `folder`. Has the beep's worker
     /// open the desktop's sound, so that the first question's beep does not
@@ -55,9 +58,8 @@ public:
     void seedRandom() override;
     float nextRandom() override;
     void endProgram() override;
-    void
-    listQuestionFiles(QObject* context,
-                      std::function<void(const QStringList& names, bool complete)> listed) override;
+    void listQuestionFiles(QObject* context, const QStringList& shown,
+                           std::function<void(const FolderListing&)> listed) override;
     void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder.path(); }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
@@ -85,4 +87,7 @@ private:
     /// Runs `run` on a detached thread counted among the workers, which
     /// `run` leaves when it is done.
     void startWorker(const std::function<void()>& run);
+    /// Frees `value` on a worker: a listing of 100,000 names takes
+    /// milliseconds to free, which the window's thread is not to spend.
+    template <typename T> void releaseOffThread(T value);
 };

@@ -85,6 +85,10 @@ QListView* TwinList(QAbstractItemView* source, const ControlDesign& design, QWid
     twin->setModel(source->model());
     twin->setSelectionModel(source->selectionModel());
     twin->setSelectionMode(source->selectionMode());
+    // Rows of one size as the source's: a folder of 100,000 names is laid
+    // out without asking each row for its size in the teacher's view too.
+    if (const auto* list = qobject_cast<QListView*>(source))
+        twin->setUniformItemSizes(list->uniformItemSizes());
     QPalette palette = twin->palette();
     palette.setColor(QPalette::Base, design.back);
     twin->setPalette(palette);

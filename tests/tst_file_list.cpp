@@ -1,0 +1,228 @@
+// The file list of the window, on the offscreen platform: it follows its
+// folder by the folder's path, lists the names that answer while one entry
+// hangs, and takes in a change where it happened, keeping the selection and
+// the row at the top of its view. The timing is the fake platform's, but for
+// two tests on the program's own platform and a real folder, which wait for
+// the list's state.
+
+#include "classroom/TeacherView.h"
+#include "platform/QtPlatform.h"
+#include "support/WindowDriver.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <future>
+
+#include <unistd.h>
+
+class TestFileList : public QObject, WindowDriver {
+    Q_OBJECT
+
+    QListWidget* list() const { return control<QListWidget>(Role::FileList); }
+    // Runs the fake's queue until `state` holds: never for a time.
+    void runUntil(const std::function<bool()>& state) {
+        platform->runWhile([&] { return !state(); });
+    }
+
+private slots:
+    void cleanup() {
+        closeWindow();
+        folder.clear();
+    }
+
+    // A folder moved away and made anew at its path: the list says that the
+    // folder has gone, and lists the new folder once it is there, with no
+    // change told by the watch.
+    void folderMadeAnewAtItsPath() {
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        folder = parent.filePath("ドリル");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(WriteFile(path("a.txt"), DrillFile("エー", 1)));
+        openWindow();
+        QCOMPARE(listed(), QStringList{"a.txt"});
+        select("a.txt");
+
+        QVERIFY(QDir().rename(folder, parent.filePath("old")));
+        platform->folderChanged();
+        runUntil([&] { return listed().isEmpty(); });
+        QVERIFY(shown(Role::Notice));
+        QVERIFY2(caption(Role::Notice).contains("見つかりません"),
+                 qPrintable(caption(Role::Notice)));
+        QVERIFY(caption(Role::Notice).contains("ドリル"));
+
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(WriteFile(path("b.txt"), DrillFile("ビー", 2)));
+        runUntil([&] { return listed() == QStringList{"b.txt"}; });
+        QVERIFY(!shown(Role::Notice));
+        load("b.txt");
+        platform->runUntilIdle();
+        QCOMPARE(questionRow(0), QString("ビー"));
+    }
+
+    // One entry that does not answer its look (a link into a share that
+    // hangs): the others are listed before it is given up, the window
+    // works meanwhile, and it is listed greyed with a note, not to be
+    // chosen, until a later listing finds it answering.
+    void oneEntryThatHangs() {
+        openWindow([](FakePlatform& fake) {
+            fake.files["a.txt"] = DrillFile("エー", 1);
+            fake.files["b.txt"] = DrillFile("ビー", 1);
+            fake.files["c.txt"] = DrillFile("シー", 1);
+            fake.hangingLooks = {"b.txt"};
+        });
+        QCOMPARE(listed(), QStringList({"a.txt", "c.txt"}));
+        load("c.txt");
+        QCOMPARE(questionRow(0), QString("シー"));
+
+        runUntil([&] { return list()->count() == 3; });
+        QListWidgetItem* hanging = list()->item(1);
+        QVERIFY(hanging->text().startsWith("b.txt"));
+        QVERIFY(hanging->text().contains("応答がありません"));
+        QVERIFY(!(hanging->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!(hanging->flags() & Qt::ItemIsSelectable));
+        QCOMPARE(list()->item(0)->text(), QString("a.txt"));
+        QVERIFY(list()->item(0)->flags() & Qt::ItemIsEnabled);
+
+        platform->hangingLooks.clear();
+        runUntil([&] { return list()->item(1)->text() == "b.txt"; });
+        QVERIFY(list()->item(1)->flags() & Qt::ItemIsEnabled);
+        load("b.txt");
+        QCOMPARE(questionRow(0), QString("ビー"));
+    }
+
+    // A change is taken in where it happened: rows are inserted and removed,
+    // the model is never reset, the file chosen stays chosen and the row at
+    // the top of the view stays at the top; every row is of one size.
+    void aChangeKeepsTheSelectionAndTheView() {
+        openWindow([](FakePlatform& fake) {
+            for (int i = 0; i < 300; ++i)
+                fake.files[QStringLiteral("q%1.txt").arg(i, 3, 10, QLatin1Char('0'))] = "t";
+        });
+        QVERIFY(list()->uniformItemSizes());
+        QCOMPARE(list()->count(), 300);
+        select("q150.txt");
+        list()->scrollToItem(list()->item(100), QAbstractItemView::PositionAtTop);
+        QCOMPARE(list()->indexAt(QPoint(0, 0)).row(), 100);
+        QSignalSpy reset(list()->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(list()->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(list()->model(), &QAbstractItemModel::rowsRemoved);
+
+        platform->files["a.txt"] = "t";
+        platform->files["q050a.txt"] = "t";
+        platform->files.remove("q010.txt");
+        platform->files["q200a.txt"] = "t";
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(list()->count(), 302);
+        QCOMPARE(list()->selectedItems().size(), 1);
+        QCOMPARE(list()->selectedItems().first()->text(), QString("q150.txt"));
+        QCOMPARE(list()->indexAt(QPoint(0, 0)).data().toString(), QString("q100.txt"));
+
+        // The chosen file goes: nothing is chosen, and the load asks for one.
+        platform->files.remove("q150.txt");
+        platform->folderChanged();
+        platform->runUntilIdle();
+        QVERIFY(list()->selectedItems().isEmpty());
+        QVERIFY(list()->findItems("q150.txt", Qt::MatchExactly).isEmpty());
+
+        // The teacher's view shows the same rows, of one size too.
+        window->toggleTeacherView();
+        QVERIFY(window->teacherView());
+        const auto* twin = window->teacherView()->findChild<QListView*>("Teacher.File1");
+        QVERIFY(twin);
+        QVERIFY(twin->uniformItemSizes());
+        QCOMPARE(twin->model()->rowCount(), list()->count());
+    }
+
+    // On the program's own platform, started in the folder as a teacher
+    // starts it: the folder moved away and made anew at its path with a file
+    // in it is listed again, with no help from the test.
+    void realFolderMadeAnew() {
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString drills = parent.filePath("drills");
+        QVERIFY(QDir().mkdir(drills));
+        QVERIFY(WriteFile(drills + "/a.txt", DrillFile("エー", 1)));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(drills));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QtPlatform real(QString(), nullptr);
+        MainWindow window(real);
+        window.show();
+        auto* files = window.findChild<QListWidget*>(DesignOf(Role::FileList).objectName);
+        const auto names = [&] {
+            QStringList shown;
+            for (int i = 0; i < files->count(); ++i)
+                shown << files->item(i)->text();
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList{"a.txt"}, 20'000);
+
+        QVERIFY(QDir().rename(drills, parent.filePath("old")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.questionFiles().folderState(),
+                                  QuestionFiles::FolderState::Missing, 20'000);
+        QVERIFY(names().isEmpty());
+        QVERIFY(QDir().mkdir(drills));
+        QVERIFY(WriteFile(drills + "/b.txt", DrillFile("ビー", 1)));
+        QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList{"b.txt"}, 20'000);
+        // And the new folder is watched: a file added now comes too.
+        QVERIFY(WriteFile(drills + "/c.txt", DrillFile("シー", 1)));
+        QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"b.txt", "c.txt"}), 20'000);
+    }
+
+    // The reading of a real folder whose one link does not answer its look:
+    // the others are listed, that one as not answering, and a second
+    // listing does not look at it again while its look is still stuck.
+    void readingWithALookThatHangs() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + '/';
+        QVERIFY(WriteFile(folder.filePath("target"), "t"));
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            QCOMPARE(::symlink("target", (base + name).constData()), 0);
+        QVERIFY(WriteFile(folder.filePath("plain.txt"), "t"));
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        std::atomic<int> looksAtB = 0;
+        const EntryLook look = [&, answered](const QByteArray& path) {
+            if (path.endsWith("/b.txt")) {
+                ++looksAtB;
+                answered.wait();
+            }
+            return true;
+        };
+        const auto unblock = qScopeGuard([&] { answer.set_value(); });
+        // Long beside a look that answers at once, also on a busy machine:
+        // only the entry that hangs waits it out.
+        constexpr qint64 kLookMs = 2000;
+        QList<FolderRead> reports;
+        const FolderRead read = ReadQuestionFolder(
+            base, [&](const FolderRead& soFar) { reports << soFar; }, 200, kLookMs, look);
+        QCOMPARE(read.folder, FolderListing::Folder::Listed);
+        QCOMPARE(read.names(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "plain.txt"}));
+        QCOMPARE(read.unanswered(), QStringList{"b.txt"});
+        // The plain file came before any look; the entry that hangs was told
+        // as soon as it was given up.
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.first().names(), QStringList{"plain.txt"});
+        QVERIFY(std::any_of(reports.cbegin(), reports.cend(),
+                            [](const FolderRead& r) { return !r.unanswered().isEmpty(); }));
+
+        const FolderRead again = ReadQuestionFolder(base, {}, 200, kLookMs, look);
+        QCOMPARE(again.unanswered(), QStringList{"b.txt"});
+        QCOMPARE(looksAtB.load(), 1);
+    }
+};
+
+QTEST_MAIN(TestFileList)
+#include "tst_file_list.moc"
