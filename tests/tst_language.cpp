@@ -3,12 +3,12 @@
 // and a Japanese desktop. The check's two languages do not follow it.
 
 #include "app/Language.h"
+#include "messages/Messages.h"
 #include "support/WindowDriver.h"
-#include "window/Messages.h"
 
-#include "window/Frames.h"
-#include "window/PrintPreview.h"
-#include "window/TeacherPhase.h"
+#include "board/Frames.h"
+#include "board/TeacherPhase.h"
+#include "preview/PrintPreview.h"
 
 #include <QApplication>
 #include <QComboBox>

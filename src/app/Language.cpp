@@ -1,6 +1,6 @@
 #include "app/Language.h"
 
-#include "window/Catalogue.h"
+#include "messages/Catalogue.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "classroom/BoardWindow.h"
 
-#include "window/BoardView.h"
+#include "board/BoardView.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #include "print/PrintLayout.h"
 
 #include "layout/Layout.h"
+#include "paint/Design.h"
+#include "paint/Fonts.h"
+#include "paint/RowPainter.h"
 #include "text/TextHelpers.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
-#include "window/RowPainter.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "window/Scale.h"
+#include "board/Scale.h"
 
-#include "window/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QColor>
 

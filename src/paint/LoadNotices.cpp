@@ -1,7 +1,7 @@
-#include "window/LoadNotices.h"
+#include "paint/LoadNotices.h"
 
-#include "window/Design.h"
-#include "window/Messages.h"
+#include "messages/Messages.h"
+#include "paint/Design.h"
 
 #include <QFontMetrics>
 

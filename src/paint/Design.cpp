@@ -1,4 +1,4 @@
-#include "window/Design.h"
+#include "paint/Design.h"
 
 #include <algorithm>
 

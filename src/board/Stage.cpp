@@ -1,8 +1,8 @@
-#include "window/Stage.h"
+#include "board/Stage.h"
 
-#include "window/Board.h"
-#include "window/Design.h"
-#include "window/Scale.h"
+#include "board/Board.h"
+#include "board/Scale.h"
+#include "paint/Design.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

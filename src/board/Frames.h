@@ -1,8 +1,8 @@
 #pragma once
 
+#include "board/Board.h"
 #include "drill/DrillView.h"
 #include "layout/RowSet.h"
-#include "window/Board.h"
 
 #include <QColor>
 #include <QVector>

@@ -1,8 +1,8 @@
-#include "window/Messages.h"
+#include "messages/Messages.h"
 
 #include "drill/Drill.h"
+#include "messages/Catalogue.h"
 #include "text/TextHelpers.h"
-#include "window/Catalogue.h"
 
 #include <QCoreApplication>
 

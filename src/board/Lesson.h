@@ -1,10 +1,10 @@
 #pragma once
 
+#include "board/Board.h"
+#include "board/TeacherPhase.h"
 #include "drill/DrillView.h"
 #include "layout/RowSet.h"
 #include "text/Line.h"
-#include "window/Board.h"
-#include "window/TeacherPhase.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "window/TimeBar.h"
+#include "board/TimeBar.h"
 
-#include "window/Messages.h"
+#include "messages/Messages.h"
 
 #include <QEvent>
 #include <QPaintEvent>

@@ -1,6 +1,6 @@
-#include "window/Board.h"
+#include "board/Board.h"
 
-#include "window/RowPainter.h"
+#include "paint/RowPainter.h"
 
 #include <algorithm>
 

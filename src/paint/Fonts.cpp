@@ -1,4 +1,4 @@
-#include "window/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

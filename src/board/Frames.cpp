@@ -1,9 +1,9 @@
-#include "window/Frames.h"
+#include "board/Frames.h"
 
+#include "board/RowLabel.h"
 #include "layout/Layout.h"
+#include "paint/Design.h"
 #include "text/TextHelpers.h"
-#include "window/Design.h"
-#include "window/RowLabel.h"
 
 #include <QCoreApplication>
 #include <QEvent>

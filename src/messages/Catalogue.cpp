@@ -1,4 +1,4 @@
-#include "window/Catalogue.h"
+#include "messages/Catalogue.h"
 
 #include <QTranslator>
 

@@ -1,4 +1,4 @@
-#include "window/Styling.h"
+#include "board/Styling.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,9 +1,9 @@
-#include "window/Lesson.h"
+#include "board/Lesson.h"
 
 #include "bank/QuestionBank.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
-#include "window/Design.h"
+#include "paint/Design.h"
 
 TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
     TeacherPicture picture;

@@ -1,13 +1,13 @@
-#include "window/CardPreview.h"
+#include "preview/CardPreview.h"
 
 #include "check/FileCheck.h"
 #include "layout/Layout.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
-#include "window/LoadNotices.h"
-#include "window/Messages.h"
-#include "window/PrintPreview.h"
-#include "window/RowPainter.h"
+#include "messages/Messages.h"
+#include "paint/Design.h"
+#include "paint/Fonts.h"
+#include "paint/LoadNotices.h"
+#include "paint/RowPainter.h"
+#include "preview/PrintPreview.h"
 
 #include <QGridLayout>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/RowPainter.h"
+#include "paint/RowPainter.h"
 
 #include <QImage>
 #include <QLabel>

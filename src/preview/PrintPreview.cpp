@@ -1,4 +1,4 @@
-#include "window/PrintPreview.h"
+#include "preview/PrintPreview.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
-#include "window/RowPainter.h"
+#include "paint/RowPainter.h"
 
 #include "layout/RowSet.h"
+#include "paint/Design.h"
+#include "paint/Fonts.h"
 #include "text/TextHelpers.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

@@ -1,9 +1,9 @@
-#include "window/BoardView.h"
+#include "board/BoardView.h"
 
-#include "window/RowLabel.h"
-#include "window/Scale.h"
-#include "window/Stage.h"
-#include "window/Styling.h"
+#include "board/RowLabel.h"
+#include "board/Scale.h"
+#include "board/Stage.h"
+#include "board/Styling.h"
 
 #include <QLabel>
 

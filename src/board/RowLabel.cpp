@@ -1,4 +1,4 @@
-#include "window/RowLabel.h"
+#include "board/RowLabel.h"
 
 #include "layout/RowSet.h"
 #include "text/TextHelpers.h"

@@ -1,6 +1,6 @@
-#include "window/TeacherPhase.h"
+#include "board/TeacherPhase.h"
 
-#include "window/Messages.h"
+#include "messages/Messages.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "board/Board.h"
+#include "board/Frames.h"
+#include "board/Lesson.h"
 #include "layout/RowSet.h"
-#include "window/Board.h"
-#include "window/Design.h"
-#include "window/Frames.h"
-#include "window/Lesson.h"
+#include "paint/Design.h"
 
 #include <QColor>
 #include <QVector>
