@@ -14,8 +14,8 @@
 // runs, once, in this process: for callgrind.
 
 #include "bank/QuestionFile.h"
-#include "window/Fonts.h"
-#include "window/LoadNotices.h"
+#include "paint/Fonts.h"
+#include "paint/LoadNotices.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

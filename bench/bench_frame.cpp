@@ -29,15 +29,15 @@
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "board/Board.h"
+#include "board/BoardView.h"
+#include "board/RowLabel.h"
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
 #include "layout/Layout.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/MonotonicClock.h"
 #include "platform/QtPlatform.h"
-#include "window/Board.h"
-#include "window/BoardView.h"
-#include "window/RowLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>

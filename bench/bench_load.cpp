@@ -23,8 +23,8 @@
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "messages/Messages.h"
 #include "platform/LocalFile.h"
-#include "window/Messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>

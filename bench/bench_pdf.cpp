@@ -11,7 +11,7 @@
 #include "app/Pdf.h"
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
-#include "window/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -11,12 +11,12 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // with the Fusion style as the program has it; takes about 25 seconds.
 
+#include "board/Styling.h"
+#include "board/TimeBar.h"
+#include "paint/Design.h"
+#include "paint/Fonts.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
-#include "window/Styling.h"
-#include "window/TimeBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,9 +8,9 @@
 // opens its window after writing its files, since the window lists the
 // folder once, when it is created.
 
+#include "board/Board.h"
+#include "board/RowLabel.h"
 #include "support/WindowDriver.h"
-#include "window/Board.h"
-#include "window/RowLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>

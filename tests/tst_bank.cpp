@@ -2,12 +2,12 @@
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
 #include "check/FileCheck.h"
+#include "messages/Messages.h"
 #include "platform/FileSave.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
 #include "support/Fractions.h"
 #include "text/TextHelpers.h"
-#include "window/Messages.h"
 
 #include <QBuffer>
 #include <QDir>

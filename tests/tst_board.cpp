@@ -3,10 +3,10 @@
 // size and scaled; and a new header repaints only where a line changes, not
 // the rows below it.
 
+#include "board/Board.h"
+#include "board/RowLabel.h"
+#include "paint/Fonts.h"
 #include "support/PaintRecorder.h"
-#include "window/Board.h"
-#include "window/Fonts.h"
-#include "window/RowLabel.h"
 
 #include <QPaintEvent>
 #include <QPainter>

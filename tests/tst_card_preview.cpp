@@ -6,12 +6,12 @@
 
 #include "app/Check.h"
 #include "classroom/TeacherView.h"
+#include "messages/Messages.h"
+#include "preview/CardPreview.h"
+#include "preview/PrintPreview.h"
 #include "print/PrintLayout.h"
 #include "support/Files.h"
 #include "support/WindowDriver.h"
-#include "window/CardPreview.h"
-#include "window/Messages.h"
-#include "window/PrintPreview.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,14 +5,14 @@
 // and the marks. Keys and clicks go to the window that is active, as a
 // presenter's remote sends them.
 
+#include "board/BoardView.h"
+#include "board/TimeBar.h"
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
+#include "messages/Messages.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
-#include "window/BoardView.h"
-#include "window/Messages.h"
-#include "window/TimeBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -2,9 +2,9 @@
 // window builds against its row of the table, and a few rows pinned to the
 // values of the design, so that a slip in the table itself shows too.
 
+#include "paint/Design.h"
+#include "paint/Fonts.h"
 #include "support/WindowDriver.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

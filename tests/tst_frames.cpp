@@ -6,13 +6,13 @@
 // shows it by copies of pixels; anew after a step, answers switched on and a
 // new scale; and a wait begins only once what it shows has been painted.
 
+#include "board/BoardView.h"
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
 #include "support/PaintRecorder.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
-#include "window/BoardView.h"
 
 #include <QApplication>
 #include <QCheckBox>

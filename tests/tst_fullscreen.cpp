@@ -5,9 +5,9 @@
 // 1.37. main() below gives the platform these screens
 // (support/classroom-screens.json).
 
+#include "paint/Design.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
-#include "window/Design.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

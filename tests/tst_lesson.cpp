@@ -4,13 +4,13 @@
 // drill and the bank.
 
 #include "bank/QuestionBank.h"
+#include "board/Frames.h"
+#include "board/Lesson.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
+#include "paint/Design.h"
 #include "platform/FakePlatform.h"
 #include "support/RecordingView.h"
-#include "window/Design.h"
-#include "window/Frames.h"
-#include "window/Lesson.h"
 
 #include <QSignalSpy>
 #include <QTest>

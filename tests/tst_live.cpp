@@ -1,8 +1,8 @@
 #include "mainwindow/MainWindow.h"
+#include "paint/Design.h"
 #include "platform/Beep.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
-#include "window/Design.h"
 
 #include <QApplication>
 #include <QDir>

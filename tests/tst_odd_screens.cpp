@@ -5,8 +5,8 @@
 // stops at an overflow). The test itself reads the window's geometry only
 // as its edges: QRect's size() would overflow here.
 
+#include "board/Scale.h"
 #include "support/WindowDriver.h"
-#include "window/Scale.h"
 
 #include <QApplication>
 #include <QScreen>

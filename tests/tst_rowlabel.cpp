@@ -5,12 +5,12 @@
 // shown by a copy of pixels, ahead of time when prepared, repainted only
 // where a new caption differs, and never larger than what the board shows.
 
+#include "board/RowLabel.h"
+#include "paint/RowPainter.h"
 #include "support/PaintRecorder.h"
 #include "support/WindowDriver.h"
-#include "window/RowLabel.h"
-#include "window/RowPainter.h"
 
-#include "window/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QImage>
 #include <QPaintEvent>

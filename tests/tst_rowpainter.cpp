@@ -3,8 +3,8 @@
 // and bars are drawn at the painter's resolution, not enlarged pixels; and
 // it is centred in a target of another shape.
 
+#include "paint/RowPainter.h"
 #include "support/WindowDriver.h"
-#include "window/RowPainter.h"
 
 #include <QImage>
 #include <QPainter>

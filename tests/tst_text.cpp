@@ -111,6 +111,9 @@ private slots:
                                              << "\u0301|a";
         QTest::newRow("a character the tables do not know") << "\U0002EDE0a"
                                                             << "\U0002EDE0|a";
+        QTest::newRow("a character the tables do not know after U+FFFD")
+            << "\uFFFD\uFFFD\U0002EDE0\uFFFD\u0BB7\uFFFD"
+            << "\uFFFD|\uFFFD|\U0002EDE0|\uFFFD|\u0BB7|\uFFFD";
         QTest::newRow("empty") << ""
                                << "";
     }

@@ -1,6 +1,6 @@
+#include "board/Board.h"
+#include "board/RowLabel.h"
 #include "support/WindowDriver.h"
-#include "window/Board.h"
-#include "window/RowLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

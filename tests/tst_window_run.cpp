@@ -2,9 +2,9 @@
 // makes during a run arrive through the fake's queue at the moments a test
 // chooses, so a run of many questions takes milliseconds.
 
+#include "board/RowLabel.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
-#include "window/RowLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -15,9 +15,9 @@
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
 #include "mainwindow/MainWindow.h"
+#include "paint/Design.h"
 #include "platform/FakePlatform.h"
-#include "window/CardPreview.h"
-#include "window/Design.h"
+#include "preview/CardPreview.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 #include "bank/QuestionFile.h"
 #include "bank/TextEncoding.h"
 #include "check/FileCheck.h"
+#include "messages/Messages.h"
+#include "paint/Fonts.h"
+#include "paint/LoadNotices.h"
 #include "platform/LocalFile.h"
-#include "window/Fonts.h"
-#include "window/LoadNotices.h"
-#include "window/Messages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/Offscreen.h"
 
+#include "messages/Messages.h"
 #include "platform/LocalFile.h"
-#include "window/Messages.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -5,8 +5,8 @@
 #include "app/Startup.h"
 #include "app/Terminal.h"
 #include "bank/QuestionBank.h"
+#include "messages/Messages.h"
 #include "platform/FileSave.h"
-#include "window/Messages.h"
 
 #include <QBuffer>
 #include <QPainter>

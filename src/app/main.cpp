@@ -1,4 +1,5 @@
 #include "app/Check.h"
+#include "app/Language.h"
 #include "app/Offscreen.h"
 #include "app/Pdf.h"
 #include "app/Startup.h"
@@ -8,10 +9,8 @@
 #include "window/WindowWatch.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QProcessEnvironment>
 #include <QStyleFactory>
-#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     // The command line chooses the folder that the window lists; it is read
@@ -30,12 +29,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     StopHoldingMessages();
     AddBundledFonts();
-    // Qt's own dialogs (the print preview, the printer's) in Japanese, as
-    // the rest of the window is, where the translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // English on an English desktop, Japanese on every other; Qt's own
+    // dialogs (the print preview, the printer's) speak the same language.
+    const InstalledLanguage language(WindowLanguageOf(QProcessEnvironment::systemEnvironment()));
     // One style everywhere, so the colours of the boxes and check boxes are
     // those of the window's design and not of the desktop's theme.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

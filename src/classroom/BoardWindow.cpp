@@ -1,6 +1,6 @@
 #include "classroom/BoardWindow.h"
 
-#include "window/BoardView.h"
+#include "board/BoardView.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 
 BoardWindow::BoardWindow(Platform& platform) : QWidget(nullptr), platform(platform) {
     setObjectName(QStringLiteral("BoardWindow"));
-    setWindowTitle(QStringLiteral("カリナム（クラスの画面）"));
+    setWindowTitle(tr("カリナム（クラスの画面）"));
     // Leaving the board alone gives the window back; the program ends only
     // by the window's own ways.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,10 +1,10 @@
 #include "classroom/Classroom.h"
 
+#include "board/Frames.h"
+#include "board/Scale.h"
+#include "board/Stage.h"
 #include "classroom/BoardWindow.h"
 #include "window/Commands.h"
-#include "window/Frames.h"
-#include "window/Scale.h"
-#include "window/Stage.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "board/BoardView.h"
 #include "classroom/TeacherView.h"
 #include "platform/Platform.h"
-#include "window/BoardView.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,17 +1,17 @@
 #include "classroom/TeacherView.h"
 
 #include "bank/QuestionBank.h"
+#include "board/Frames.h"
+#include "board/Scale.h"
+#include "board/Stage.h"
+#include "board/Styling.h"
+#include "board/TimeBar.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
+#include "messages/Messages.h"
+#include "paint/Fonts.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
-#include "window/Fonts.h"
-#include "window/Frames.h"
-#include "window/Messages.h"
-#include "window/Scale.h"
-#include "window/Stage.h"
-#include "window/Styling.h"
-#include "window/TimeBar.h"
 #include "window/Twins.h"
 
 #include <QAbstractItemView>
@@ -73,7 +73,7 @@ TeacherView::TeacherView(Platform& platform, const Stage& stage, const Commands&
                          DrillSettings& settings)
     : QWidget(nullptr) {
     setObjectName(QStringLiteral("TeacherView"));
-    setWindowTitle(QStringLiteral("カリナム（先生の画面）"));
+    setWindowTitle(tr("カリナム（先生の画面）"));
     // Closing it gives the one window back; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     SetColours(this, kWindowGreen, kWhite);
@@ -113,13 +113,12 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     bar->setObjectName(QStringLiteral("Teacher.Bar"));
     bar->setMinimumHeight(28);
     top->addWidget(bar, 1);
-    nextButton = own(QStringLiteral("次へ"), "Teacher.NextButton", kYellow);
+    nextButton = own(tr("次へ"), "Teacher.NextButton", kYellow);
     nextButton->setFont(gothic(14, true));
     nextButton->setMinimumWidth(90);
     nextButton->setToolTip(TeacherButtonTip(TeacherButton::Next));
     top->addWidget(nextButton);
-    swapButton = own(QStringLiteral("画面を入れかえる"), "Teacher.SwapButton",
-                     DesignOf(Role::LoadButton).back);
+    swapButton = own(tr("画面を入れかえる"), "Teacher.SwapButton", DesignOf(Role::LoadButton).back);
     swapButton->setToolTip(TeacherButtonTip(TeacherButton::Swap));
     top->addWidget(swapButton);
     top->addWidget(twin(commands.quit, Role::ExitButton, 12));
@@ -148,12 +147,11 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     run->addWidget(twin(commands.stepBack, Role::BackButton, 11));
     run->addWidget(twin(commands.stepForward, Role::ForwardButton, 11));
     run->addStretch(1);
-    markButton =
-        own(QStringLiteral("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
+    markButton = own(tr("もう一度"), "Teacher.MarkButton", DesignOf(Role::ForwardButton).back);
     markButton->setCheckable(true);
     markButton->setToolTip(TeacherButtonTip(TeacherButton::Mark));
     run->addWidget(markButton);
-    markedRunButton = own(QStringLiteral("「もう一度」の問題だけ"), "Teacher.MarkedRunButton",
+    markedRunButton = own(tr("「もう一度」の問題だけ"), "Teacher.MarkedRunButton",
                           DesignOf(Role::RandomButton).back);
     markedRunButton->setToolTip(TeacherButtonTip(TeacherButton::MarkedRun));
     run->addWidget(markedRunButton);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "board/BoardView.h"
+#include "board/Lesson.h"
+#include "board/TeacherPhase.h"
 #include "drill/DrillView.h"
+#include "messages/Messages.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
-#include "window/BoardView.h"
-#include "window/Lesson.h"
-#include "window/Messages.h"
-#include "window/TeacherPhase.h"
 
 #include <QWidget>
 

@@ -2,14 +2,14 @@
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "board/BoardView.h"
 #include "drill/Drill.h"
 #include "drill/DrillView.h"
 #include "files/QuestionFiles.h"
 #include "layout/RowSet.h"
+#include "paint/Design.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
-#include "window/BoardView.h"
-#include "window/Design.h"
 
 #include <QPointer>
 #include <QString>

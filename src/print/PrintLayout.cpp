@@ -1,11 +1,12 @@
 #include "print/PrintLayout.h"
 
 #include "layout/Layout.h"
+#include "paint/Design.h"
+#include "paint/Fonts.h"
+#include "paint/RowPainter.h"
 #include "text/TextHelpers.h"
-#include "window/Design.h"
-#include "window/Fonts.h"
-#include "window/RowPainter.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHash>
 #include <QPageLayout>
@@ -241,23 +242,24 @@ void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& pap
     const qreal h = kSheetHeaderHeight;
     if (answers) {
         drawLabel(painter, units.rect(QRectF(kSheetSideMargin, y, width, h)),
-                  QStringLiteral("解答"), kSheetHeadingPoints, Qt::AlignLeft | Qt::AlignVCenter,
-                  kInk, true);
+                  QCoreApplication::translate("PrintLayout", "解答"), kSheetHeadingPoints,
+                  Qt::AlignLeft | Qt::AlignVCenter, kInk, true);
     } else {
         // 名前 on a long line, 日付 on a shorter one, 点数 in a box.
         struct Field {
-            const char16_t* label;
+            const char* label;
             qreal at;
             qreal length;
             bool box;
         };
-        const Field fields[] = {{u"名前", kSheetSideMargin, 70, false},
-                                {u"日付", kSheetSideMargin + 88, 33, false},
-                                {u"点数", kSheetSideMargin + 139, 29, true}};
+        const Field fields[] = {
+            {QT_TRANSLATE_NOOP("PrintLayout", "名前"), kSheetSideMargin, 70, false},
+            {QT_TRANSLATE_NOOP("PrintLayout", "日付"), kSheetSideMargin + 88, 33, false},
+            {QT_TRANSLATE_NOOP("PrintLayout", "点数"), kSheetSideMargin + 139, 29, true}};
         constexpr qreal kLabelWidth = 12;
         for (const Field& field : fields) {
             drawLabel(painter, units.rect(QRectF(field.at, y, kLabelWidth, h)),
-                      QString::fromUtf16(field.label), kSheetLabelPoints,
+                      QCoreApplication::translate("PrintLayout", field.label), kSheetLabelPoints,
                       Qt::AlignLeft | Qt::AlignBottom);
             const qreal start = field.at + kLabelWidth;
             if (field.box) {

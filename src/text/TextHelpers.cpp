@@ -113,14 +113,17 @@ QList<QStringView> Clusters(QStringView text) {
     // A combining mark belongs to the character before it also where the
     // boundary finder parts them: after a control character, and after a
     // U+FFFD at the start of a text ("\uFFFD\u0DDC" is two clusters there and
-    // one after any other character). The half-width sound marks are no
-    // combining marks (they are letters), and the finder never parts a
-    // surrogate pair.
+    // one after any other character). Nor does it part a surrogate pair,
+    // which it does for a character that its tables do not know after
+    // U+FFFD (U+2EDE0 in "\uFFFD\uFFFD\U0002EDE0"). The half-width sound
+    // marks are no combining marks (they are letters).
     const auto add = [&](qsizetype start, qsizetype end) {
         const char32_t first = text[start].isHighSurrogate() && end - start > 1
                                    ? QChar::surrogateToUcs4(text[start], text[start + 1])
                                    : text[start].unicode();
-        if (!clusters.isEmpty() && QChar::isMark(first)) {
+        const bool pair =
+            start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate();
+        if (!clusters.isEmpty() && (QChar::isMark(first) || pair)) {
             const QStringView before = clusters.takeLast();
             clusters.append(QStringView(before.data(), text.data() + end));
             return;

@@ -1,7 +1,7 @@
 #include "window/DrillSettings.h"
 
+#include "paint/Design.h"
 #include "text/TextHelpers.h"
-#include "window/Design.h"
 
 DrillSettings::DrillSettings(QObject* parent)
     : QObject(parent), speedTyped(DesignOf(Role::SpeedBox).caption),

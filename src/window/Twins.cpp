@@ -1,9 +1,9 @@
 #include "window/Twins.h"
 
+#include "board/Scale.h"
+#include "board/Styling.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
-#include "window/Scale.h"
-#include "window/Styling.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

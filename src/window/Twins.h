@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/Design.h"
+#include "paint/Design.h"
 
 class DrillSettings;
 class QAbstractItemView;

@@ -5,12 +5,12 @@
 // design gives them ("Command1", "mon(2)"); files are written into the folder
 // that the fake platform lists.
 
+#include "board/Board.h"
+#include "board/RowLabel.h"
 #include "mainwindow/MainWindow.h"
+#include "paint/Design.h"
 #include "platform/FakePlatform.h"
 #include "support/Files.h"
-#include "window/Board.h"
-#include "window/Design.h"
-#include "window/RowLabel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,156 @@
+#include "board/BoardView.h"
+
+#include "board/RowLabel.h"
+#include "board/Scale.h"
+#include "board/Stage.h"
+#include "board/Styling.h"
+
+#include <QLabel>
+
+namespace {
+
+// The size of the board in the design: 977 × 505.
+QSize boardSize() {
+    return DesignOf(Role::Board).place.size();
+}
+
+// The paused sign of the board: the window's 停止中 label, yellow on the
+// window's green, in the bottom right corner of the board, below the answer
+// rows (which end 442 px down) and clear of the header band.
+ControlDesign pausedSignDesign() {
+    ControlDesign sign = DesignOf(Role::PausedLabel);
+    sign.place = QRect(QPoint(856, 468), sign.place.size());
+    sign.onBoard = true;
+    return sign;
+}
+
+} // namespace
+
+QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardParts& parts) {
+    QWidget* control = nullptr;
+    if (design.kind == ControlKind::Row) {
+        auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
+        control = row;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (design.role == kQuestionRows[i])
+                parts.questionRows[i] = row;
+            if (design.role == kAnswerRows[i])
+                parts.answerRows[i] = row;
+        }
+    } else {
+        Q_ASSERT_X(design.kind == ControlKind::Banner, "MakeBoardControl", "no part of a board");
+        auto* banner = new QLabel(design.caption, board);
+        StyleLabel(banner, design.sizing);
+        control = banner;
+        (design.role == Role::WelcomeBanner ? parts.welcomeBanner : parts.startBanner) = banner;
+    }
+    control->setObjectName(design.objectName);
+    SetColours(control, design.back, design.text);
+    // The bar over a root's argument, in the upper row, joins the "√" of the
+    // main row below it.
+    if (parts.questionRows[RowSet::Upper] && parts.questionRows[RowSet::Main])
+        parts.questionRows[RowSet::Upper]->setRootRow(parts.questionRows[RowSet::Main]);
+    if (parts.answerRows[RowSet::Upper] && parts.answerRows[RowSet::Main])
+        parts.answerRows[RowSet::Upper]->setRootRow(parts.answerRows[RowSet::Main]);
+    return control;
+}
+
+void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before) {
+    parts.board->setLines(picture.header);
+    parts.welcomeBanner->setVisible(picture.bannersShown);
+    parts.startBanner->setVisible(picture.bannersShown);
+    for (std::size_t i = 0; i < 4; ++i) {
+        parts.questionRows[i]->setCaption(picture.question.row[i]);
+        parts.questionRows[i]->setVisible(picture.questionShown);
+        // The ink before the caption: an answer prepared in blue is shown
+        // only by a row that is blue.
+        if (picture.answerInk != before.answerInk)
+            SetColours(parts.answerRows[i], QColor(), picture.answerInk);
+        parts.answerRows[i]->setCaption(picture.answer.row[i]);
+        parts.answerRows[i]->setVisible(picture.answerShown);
+    }
+    if (parts.pausedSign)
+        parts.pausedSign->setVisible(picture.paused);
+}
+
+BoardView::BoardView(qreal preferredScale, QWidget* parent)
+    : QWidget(parent), preferredScale(preferredScale) {
+    const ControlDesign& boardDesign = DesignOf(Role::Board);
+    SetColours(this, boardDesign.back, QColor());
+    Board* board = new Board(this);
+    parts.board = board;
+    board->setObjectName(boardDesign.objectName);
+    SetColours(board, boardDesign.back, boardDesign.text);
+    placed.emplace_back(board, boardDesign);
+
+    // The rows and banners in the window's order, back to front; the
+    // notice is the window's, not the board's.
+    for (const ControlDesign& design : WindowDesign()) {
+        if (design.onBoard && design.role != Role::Notice)
+            placed.emplace_back(MakeBoardControl(design, board, parts), design);
+    }
+    const ControlDesign sign = pausedSignDesign();
+    QLabel* pausedSign = new QLabel(sign.caption, board);
+    parts.pausedSign = pausedSign;
+    pausedSign->setObjectName(QStringLiteral("PausedSign"));
+    StyleLabel(pausedSign, sign.sizing);
+    SetColours(pausedSign, sign.back, sign.text);
+    pausedSign->hide();
+    placed.emplace_back(pausedSign, sign);
+
+    for (auto& [control, design] : placed) {
+        control->setAttribute(Qt::WA_TransparentForMouseEvents);
+        control->setFocusPolicy(Qt::NoFocus);
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    showPicture(BoardPicture{});
+    layOut();
+}
+
+QWidget* BoardView::boardArea() const {
+    return parts.board;
+}
+
+QSize BoardView::sizeHint() const {
+    return ScaledSize(boardSize(), preferredScale);
+}
+
+QSize BoardView::minimumSizeHint() const {
+    return ScaledSize(boardSize(), preferredScale / 2);
+}
+
+int BoardView::heightForWidth(int width) const {
+    return qRound(width * qreal(boardSize().height()) / boardSize().width());
+}
+
+void BoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void BoardView::layOut() {
+    const qreal s = FillScale(size(), boardSize());
+    const QSize area = ScaledSize(boardSize(), s);
+    const QRect centred(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
+    const bool rescaled = s != factor && s > 0;
+    if (rescaled) {
+        factor = s;
+        for (auto& [control, design] : placed)
+            ApplyDesign(*control, design, s, font());
+    }
+    parts.board->setGeometry(centred);
+    // What was rendered ahead at the old scale would never be shown.
+    if (rescaled)
+        PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+}
+
+void BoardView::prepare(const BoardAhead& ahead) {
+    coming = ahead;
+    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+}
+
+void BoardView::showPicture(const BoardPicture& picture) {
+    DrawPicture(parts, picture, shown);
+    shown = picture;
+}

@@ -1,0 +1,64 @@
+#include "board/Frames.h"
+
+#include "board/RowLabel.h"
+#include "layout/Layout.h"
+#include "paint/Design.h"
+#include "text/TextHelpers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+Board::Line NumberLine(qint64 questionNo) {
+    const HeaderLineDesign& number = BoardHeaderDesign().number;
+    return {number.points, number.at.x(), number.at.y(),
+            QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')};
+}
+
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
+    const HeaderLineDesign& all = BoardHeaderDesign().total;
+    return {NumberLine(questionNo),
+            {all.points, all.at.x(), all.at.y(),
+             // The number without the space that leads it for a sign.
+             QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
+}
+
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {
+    BoardAhead ahead;
+    if (coming.next) {
+        ahead.header = HeaderLines(coming.next->number, total);
+        ahead.question = LayoutQuestion(coming.next->question);
+        ahead.answer = BlankAnswer();
+    }
+    // The answer comes first: the next question's blank answer rows are
+    // rendered in the answer's own wait.
+    if (coming.answer) {
+        ahead.answer = LayoutAnswer(*coming.answer);
+        ahead.answerInk = kAnswerBlue;
+    }
+    return ahead;
+}
+
+void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
+                  const std::array<RowLabel*, 4>& answerRows, const BoardAhead& ahead) {
+    if (ahead.header)
+        board.prepare(*ahead.header);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (ahead.question)
+            questionRows[i]->prepare((*ahead.question)[int(i)]);
+        if (ahead.answer)
+            answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk);
+    }
+}
+
+void PaintNow(QWidget& window) {
+    if (!window.isVisible())
+        return;
+    // A widget that has just been shown (the answer rows at a run's first
+    // answer) asks for its paint with an event to itself; its update then
+    // joins the others.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // Every change of a widget posts one update request to its window, which
+    // paints the changed regions of all its widgets and flushes them.
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+}

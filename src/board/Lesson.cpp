@@ -1,0 +1,95 @@
+#include "board/Lesson.h"
+
+#include "bank/QuestionBank.h"
+#include "drill/Drill.h"
+#include "layout/Layout.h"
+#include "paint/Design.h"
+
+TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
+    TeacherPicture picture;
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (drill.isRunning()) {
+        picture.phase = drill.isPaused() ? TeacherPhase::Paused : TeacherPhase::Asking;
+        picture.next = drill.comingLines().next;
+        picture.wait = drill.currentWait();
+    } else {
+        picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
+    }
+    if (picture.phase == TeacherPhase::Paused)
+        picture.resumeFrom = drill.questionNumber() + 1;
+    if (pair)
+        picture.answer = bank.answer(*pair);
+    for (const int marked : drill.markedPairs())
+        picture.marks.emplace_back(marked, bank.question(marked));
+    picture.pairOnBoard = pair;
+    picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
+    return picture;
+}
+
+Lesson::Lesson(const Drill& drill, const QuestionBank& bank, QObject* parent)
+    : QObject(parent), drill(drill), bank(bank) {
+    // The answer rows' ink of the design, until a card or an answer sets it.
+    picture.answerInk = DesignOf(kAnswerRows[0]).text;
+}
+
+void Lesson::change(const BoardPicture& next) {
+    if (next == picture)
+        return;
+    picture = next;
+    emit boardChanged();
+}
+
+void Lesson::showWelcome() {
+    BoardPicture next = picture;
+    next.header.clear();
+    next.bannersShown = true;
+    next.questionShown = false;
+    next.answerShown = false;
+    next.paused = false;
+    change(next);
+}
+
+void Lesson::showCard(const RowSet& question, const RowSet& answer) {
+    BoardPicture next = picture;
+    next.header.clear();
+    next.bannersShown = false;
+    next.questionShown = true;
+    next.question = question;
+    next.answerShown = true;
+    next.answer = answer;
+    next.answerInk = kAnswerBlack;
+    change(next);
+}
+
+void Lesson::showHeader(const QVector<Board::Line>& header) {
+    BoardPicture next = picture;
+    next.header = header;
+    change(next);
+}
+
+void Lesson::showQuestion(const RowSet& question) {
+    BoardPicture next = picture;
+    next.question = question;
+    next.answer = BlankAnswer();
+    change(next);
+}
+
+void Lesson::showAnswer(const RowSet& answer) {
+    BoardPicture next = picture;
+    next.answerShown = true;
+    next.answerInk = kAnswerBlue;
+    next.answer = answer;
+    change(next);
+}
+
+void Lesson::hideAnswer() {
+    BoardPicture next = picture;
+    next.answerShown = false;
+    change(next);
+}
+
+void Lesson::showPaused(bool paused) {
+    BoardPicture next = picture;
+    next.paused = paused;
+    change(next);
+}

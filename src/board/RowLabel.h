@@ -1,0 +1,121 @@
+#pragma once
+
+#include "paint/RowPainter.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+
+/// A row of the board: a label whose text is the row's caption (outside
+/// tools read the rows by it), drawn by the row painter (RowPainter.h) on
+/// the grid of the width rule, a character (a cluster) a cell, and a
+/// character that the row face draws without ink ("²") in a substitute face. A row that fits its
+/// text takes the size of its caption on that grid; a fixed row wraps on the grid and cuts off what
+/// does not fit. The caption is set with setCaption, which keeps the size
+/// right; the label does no layout of its own and chooses no font or ink.
+///
+/// The row keeps its rendering: an image, at the device's pixel ratio, of
+/// the part of the row that has ink, drawn once for its caption, font, ink,
+/// size and place, so that a repaint that changes none of them is a copy of
+/// pixels at every size, also of brush glyphs too large for Qt's glyph
+/// cache. A main row is opaque: its rendering holds its background, and it
+/// fills the rest of its box. A new caption repaints only the pieces that
+/// differ, where they were and where they are. prepare() renders a caption
+/// ahead, into a second slot, for the setCaption that shows it; one
+/// rendered for another font, ink, size or place than the row then has is
+/// dropped, never shown.
+///
+/// The rendering is of the part of the row that its parent shows: the main
+/// row of a long expression is cut off at the board's edge and has no pixels
+/// beyond it. So a row keeps at most the board's width of pixels by its
+/// height, the eight rows at 3840 x 2160 no more than 18 MB; and a caption
+/// is prepared only while all rows together keep less than kAheadBudget, so
+/// the next question never makes it more.
+class RowLabel : public QLabel {
+    Q_OBJECT
+public:
+    RowLabel(bool fitsText, QWidget* parent);
+    ~RowLabel() override;
+
+    /// The bytes up to which all rows together keep prepared renderings:
+    /// a caption that would take them past it is not prepared, and its
+    /// setCaption renders it.
+    static constexpr qsizetype kAheadBudget = qsizetype(16) * 1024 * 1024;
+
+    /// Sets the caption and, for a row that fits its text, its size.
+    void setCaption(const QString& caption);
+    /// Renders `caption` ahead for the row's present font and scale, in
+    /// `ink` (the row's present ink when invalid), without showing it: a
+    /// setCaption with the same caption, once the row has that ink, then
+    /// shows it by a copy of pixels; so does a change to that ink of a row
+    /// that shows `caption` already. Nothing when that would take the
+    /// renderings of all rows past kAheadBudget.
+    void prepare(const QString& caption, const QColor& ink = QColor());
+
+    /// Makes the row's bars those of roots whose "√" stands in `mainRow`, a
+    /// sibling below it: they are drawn at the height of the √'s top, where
+    /// they join it. For the upper row of each row set.
+    void setRootRow(QWidget* mainRow);
+
+    /// The width of one full-width cell in pixels: the em of the row's font,
+    /// which need not be a whole number of pixels at a scaled size.
+    qreal cellWidth() const;
+    /// The x position, in pixels from the row's left edge, at which the cell
+    /// of character `index` of the caption begins.
+    qreal cellX(int index) const;
+
+    /// How the row draws its present caption at its present size.
+    RowStyle rowStyle() const;
+
+    /// How many times the row has rendered a caption, shown or prepared:
+    /// for tests and benchmarks, which see by it that a repaint copied.
+    int renderCount() const { return renders; }
+    /// The bytes that the row's renderings take now.
+    qsizetype cacheBytes() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// What a rendering was made for, besides its caption: when any of it
+    /// changes, the rendering is made anew.
+    struct Key {
+        RowStyle style;
+        QRect visible;
+        qreal ratio = 1;
+        QColor back;
+        bool operator==(const Key&) const = default;
+    };
+    /// A caption's pieces and, once drawn, its pixels over `extent`.
+    struct Rendering {
+        QString caption;
+        Key key;
+        QList<RowPiece> pieces;
+        QRect extent;
+        QImage pixels;
+        bool drawn = false;
+    };
+
+    bool fitsText;
+    QPointer<QWidget> rootRow;
+    Rendering shown;
+    Rendering ahead;
+    int renders = 0;
+
+    void fit();
+    QSize captionSize(const QString& caption) const;
+    /// The row's size with `caption`: its caption's, or its own when fixed.
+    QSize sizeFor(const QString& caption) const;
+    /// Whether renderings for `a` and `b` look alike but for their captions.
+    bool sameLook(const Key& a, const Key& b) const;
+    Key keyFor(const QString& caption, const QColor& ink = QColor()) const;
+    Rendering layOut(const QString& caption, const Key& key) const;
+    void draw(Rendering& rendering);
+    void repaintChanges(const Rendering& before, const Rendering& after);
+};

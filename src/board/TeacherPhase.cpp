@@ -1,0 +1,20 @@
+#include "board/TeacherPhase.h"
+
+#include "messages/Messages.h"
+
+#include <QCoreApplication>
+
+QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
+    switch (phase) {
+    case TeacherPhase::Ready:
+        return QCoreApplication::translate("TeacherPhase", "出題前");
+    case TeacherPhase::Asking:
+        return QCoreApplication::translate("TeacherPhase", "出題中");
+    case TeacherPhase::Paused:
+        return QCoreApplication::translate("TeacherPhase", "停止中　%1")
+            .arg(ResumeFromText(resumeFrom));
+    case TeacherPhase::Over:
+        return QCoreApplication::translate("TeacherPhase", "終わり");
+    }
+    return {};
+}
