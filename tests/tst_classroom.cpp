@@ -376,6 +376,47 @@ private slots:
         }
     }
 
+    // Esc during a run, or just after its end, ends the drill and keeps the
+    // board alone for the class: a second Esc pressed by reflex does not
+    // show them the desktop. Later Esc leaves it, and Shift+F11 always does.
+    void escJustAfterTheEndKeepsTheBoardAlone_data() {
+        QTest::addColumn<bool>("endedByEsc");
+        QTest::addColumn<qint64>("laterMs");
+        QTest::addColumn<bool>("boardStays");
+        QTest::newRow("Esc twice at once") << true << qint64(0) << true;
+        QTest::newRow("Esc at once after the last question") << false << qint64(0) << true;
+        QTest::newRow("Esc 2.9 s after Esc") << true << qint64(2900) << true;
+        QTest::newRow("Esc 3 s after Esc") << true << qint64(3000) << false;
+        QTest::newRow("Esc 5 s after the last question") << false << qint64(5000) << false;
+    }
+    void escJustAfterTheEndKeepsTheBoardAlone() {
+        QFETCH(bool, endedByEsc);
+        QFETCH(qint64, laterMs);
+        QFETCH(bool, boardStays);
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("2");
+        boardAlone();
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        if (endedByEsc)
+            press(Qt::Key_Escape);
+        else
+            finishRun();
+        QVERIFY(!window->runState().isRunning());
+        QVERIFY(boardWindow()->isVisible());
+        platform->runUntil(platform->nowMs() + laterMs);
+        press(Qt::Key_Escape);
+        QCOMPARE(boardWindow()->isVisible(), boardStays);
+        QCOMPARE(window->isVisible(), !boardStays);
+        if (!boardStays)
+            return;
+        press(Qt::Key_F11, Qt::ShiftModifier);
+        QVERIFY(!boardWindow()->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
     // A drill keeps its times across every switch: each question comes at
     // its second whatever the look.
     void drillKeepsItsTimesAcrossTheSwitches() {
