@@ -466,7 +466,8 @@ private slots:
         // from 1000 ms later; paused at 2200, in question 2's wait, the
         // answer's wait held from 3000 past its deadline at 4000 until the
         // resume at 4500, when question 3 comes. The bar moves in tenths of
-        // a second: at 250 ms it shows what it showed at 200.
+        // a second: at 250 ms it shows what it showed at 200; paused, it
+        // stands and says so.
         QTest::newRow("answers on, before the run") << true << qint64(-1) << "出題前"
                                                     << "たし算"
                                                     << "１年生" << QColor(0, 0, 0) << ""
@@ -479,13 +480,13 @@ private slots:
             << "あと 0.6 秒";
         QTest::newRow("answers on, paused in the question's wait")
             << true << qint64(2550) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "あと 0.5 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, held in the answer's wait")
             << true << qint64(3250) << "停止中　第 3問から" << question(2) << answer(2) << kBlue
-            << question(3) << "停止中　あと 0.8 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, held past the answer's deadline")
             << true << qint64(4250) << "停止中　第 3問から" << question(2) << answer(2) << kBlue
-            << question(3) << "停止中：再開すると次へ進みます";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, the last question")
             << true << qint64(4750) << "出題中" << question(3) << answer(3) << kUnseen << ""
             << "あと 0.8 秒";
@@ -500,10 +501,10 @@ private slots:
             << question(2) << "あと 0.8 秒";
         QTest::newRow("answers off, paused in the question's wait")
             << false << qint64(1950) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "あと 0.1 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers off, held where the answer would have come")
             << false << qint64(3050) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "停止中：再開すると次へ進みます";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers off, over")
             << false << qint64(-2) << "終わり" << question(3) << answer(3) << kUnseen << ""
             << "";
@@ -552,6 +553,35 @@ private slots:
         run(Role::StartButton);
         if (at == -2)
             look();
+    }
+
+    // Paused, the teacher's bar stands where it was and says what comes
+    // next, through the question's wait, the held answer and past its
+    // deadline; resumed, it counts down again.
+    void pausedBarStands() {
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("3");
+        answersOn(true);
+        boardAlone();
+        const TimeBar* bar = inTeacher<TimeBar>("Teacher.Bar");
+        int pausedAt = -1;
+        platform->at(2200, [&] {
+            press(Qt::Key_B);
+            pausedAt = bar->shownValue();
+            QVERIFY(pausedAt > 0);
+        });
+        for (const qint64 ms : {2550, 2990, 3250, 3990, 4250, 4490}) {
+            platform->at(ms, [&, ms] {
+                QVERIFY2(window->runState().isPaused(), qPrintable(QString::number(ms)));
+                QCOMPARE(bar->text(), QString("停止中　第 3問から"));
+                QCOMPARE(bar->shownValue(), pausedAt);
+            });
+        }
+        platform->at(4500, [this] { press(Qt::Key_B); });
+        platform->at(4750, [bar] { QCOMPARE(bar->text(), QString("あと 0.8 秒")); });
+        run(Role::StartButton);
     }
 
     // The teacher's view holds every control of the window, working as the

@@ -253,6 +253,8 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     }
 
     state->setText(TeacherPhaseText(teacher.phase, teacher.resumeFrom));
+    bar->showPaused(teacher.phase == TeacherPhase::Paused ? std::optional(teacher.resumeFrom)
+                                                          : std::nullopt);
     bar->showWait(teacher.wait);
     const bool running =
         teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
