@@ -468,10 +468,10 @@ private slots:
         // resume at 4500, when question 3 comes. The bar moves in tenths of
         // a second: at 250 ms it shows what it showed at 200; paused, it
         // stands and says so.
-        QTest::newRow("answers on, before the run") << true << qint64(-1) << "出題前"
-                                                    << "たし算"
-                                                    << "１年生" << QColor(0, 0, 0) << ""
-                                                    << "";
+        QTest::newRow("answers on, before the run")
+            << true << qint64(-1) << "出題前"
+            << "たし算"
+            << "１年生" << QColor(0, 0, 0) << question(1) << "";
         QTest::newRow("answers on, the question's wait")
             << true << qint64(250) << "出題中" << question(1) << answer(1) << kUnseen << question(2)
             << "あと 0.8 秒";
@@ -535,8 +535,9 @@ private slots:
             QCOMPARE(rowOf(card, Role::QuestionMain)->isVisibleTo(card), !next.isEmpty());
             if (!next.isEmpty()) {
                 QCOMPARE(rowOf(card, Role::QuestionMain)->text(), next);
-                QCOMPARE(rowOf(card, Role::AnswerMain)->text(),
-                         answer(next == question(2) ? 2 : 3));
+                QCOMPARE(rowOf(card, Role::AnswerMain)->text(), answer(next == question(1)   ? 1
+                                                                       : next == question(2) ? 2
+                                                                                             : 3));
             }
             QCOMPARE(inTeacher<QProgressBar>("Teacher.Bar")->text(), bar);
             // The class sees its own board only: the answer at its time.

@@ -15,6 +15,12 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
     } else {
         picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
     }
+    // Before a start the teacher sees what F5 asks first: the file's first
+    // question (a random start shuffles anew, so its first is not known).
+    if (picture.phase == TeacherPhase::Ready && bank.pairCount() > 0) {
+        const int first = bank.pairAsked(1, Order::File);
+        picture.next = ComingLines::Question{1, bank.question(first), bank.answer(first)};
+    }
     if (picture.phase == TeacherPhase::Paused)
         picture.resumeFrom = drill.questionNumber() + 1;
     if (pair)

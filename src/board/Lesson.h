@@ -42,7 +42,8 @@ struct TeacherPicture {
     qint64 resumeFrom = 0;
     /// The answer of the question on the board, shown or not.
     std::optional<Line> answer;
-    /// The question asked after the one on the board.
+    /// The question asked after the one on the board; before a start, the
+    /// first that a start in file order asks.
     std::optional<ComingLines::Question> next;
     std::optional<DrillWait> wait;
     /// The marked pairs in file order, each with its question.
