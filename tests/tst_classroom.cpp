@@ -490,9 +490,8 @@ private slots:
         QTest::newRow("answers on, the last question")
             << true << qint64(4750) << "出題中" << question(3) << answer(3) << kUnseen << ""
             << "あと 0.8 秒";
-        QTest::newRow("answers on, over")
-            << true << qint64(-2) << "終わり" << question(3) << answer(3) << kBlue << ""
-            << "";
+        QTest::newRow("answers on, over") << true << qint64(-2) << "終わり　3問" << question(3)
+                                          << answer(3) << kBlue << question(1) << "";
         // Without answers: question k from 1000 (k - 1) ms; paused at 1200,
         // held where question 2's answer would have come, at 2000, until
         // the resume at 4500.
@@ -505,9 +504,8 @@ private slots:
         QTest::newRow("answers off, held where the answer would have come")
             << false << qint64(3050) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
             << question(3) << "停止中　第 3問から";
-        QTest::newRow("answers off, over")
-            << false << qint64(-2) << "終わり" << question(3) << answer(3) << kUnseen << ""
-            << "";
+        QTest::newRow("answers off, over") << false << qint64(-2) << "終わり　3問" << question(3)
+                                           << answer(3) << kUnseen << question(1) << "";
     }
     void teacherViewInEachPhase() {
         QFETCH(bool, answers);
@@ -554,6 +552,51 @@ private slots:
         run(Role::StartButton);
         if (at == -2)
             look();
+    }
+
+    // After the last question the class sees おわり over the whole board,
+    // and the teacher's copy too, until the next start or load; the
+    // window's own board keeps the last card. Esc shows no end: it stops.
+    void endScreen() {
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("2");
+        boardAlone();
+        const auto endShown = [this](const QWidget* view) {
+            const auto* sign = view->findChild<QLabel*>("EndSign");
+            return sign && sign->isVisibleTo(view);
+        };
+        const BoardView* copy = teacherBoard("Teacher.Board");
+        press(Qt::Key_F5);
+        QVERIFY(!endShown(boardWindow()));
+        finishRun();
+        QVERIFY(endShown(boardWindow()));
+        QVERIFY(endShown(copy));
+        const auto* sign = boardWindow()->findChild<QLabel*>("EndSign");
+        QCOMPARE(sign->text(), QString("おわり"));
+        QCOMPARE(sign->geometry(), boardWindow()->boardView().boardArea()->rect());
+        QVERIFY(!window->findChild<QLabel*>("EndSign"));
+        QCOMPARE(questionRow(0), question(2));
+        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり　2問"));
+
+        // F5 from the end starts again.
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        QVERIFY(!endShown(boardWindow()));
+        QVERIFY(!endShown(copy));
+        QCOMPARE(header().value(0), QString("No. 1 "));
+        press(Qt::Key_Escape);
+        QVERIFY(!window->runState().isRunning());
+        QVERIFY(!endShown(boardWindow()));
+
+        // A load after an end.
+        press(Qt::Key_F5);
+        finishRun();
+        QVERIFY(endShown(boardWindow()));
+        load("other.txt");
+        QVERIFY(!endShown(boardWindow()));
+        QVERIFY(!endShown(copy));
     }
 
     // Paused, the teacher's bar stands where it was and says what comes
@@ -1062,7 +1105,7 @@ private slots:
         QVERIFY(window->runState().isRunning());
         QTest::mouseClick(teacherButton("Teacher.NextButton"), Qt::LeftButton);
         QVERIFY(!window->runState().isRunning());
-        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり"));
+        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり　2問"));
     }
 };
 

@@ -612,6 +612,10 @@ void MainWindow::setLoadAvailable(bool available) {
     // Load opens again when a run ends, by itself or by Esc.
     if (available)
         runEndNs = platform.monotonicNs();
+    // A run that ended by itself keeps its last question on the board: the
+    // class sees its end. One that Esc stopped shows the loaded file again.
+    if (available && drill.pairOnBoard())
+        lesson->showEnd();
     commands->load->setEnabled(available);
     updateViews();
 }
