@@ -563,7 +563,7 @@ private slots:
         speed("0.25");
         count("2");
         boardAlone();
-        const auto endShown = [this](const QWidget* view) {
+        const auto endShown = [](const QWidget* view) {
             const auto* sign = view->findChild<QLabel*>("EndSign");
             return sign && sign->isVisibleTo(view);
         };
