@@ -376,6 +376,47 @@ private slots:
         }
     }
 
+    // Esc during a run, or just after its end, ends the drill and keeps the
+    // board alone for the class: a second Esc pressed by reflex does not
+    // show them the desktop. Later Esc leaves it, and Shift+F11 always does.
+    void escJustAfterTheEndKeepsTheBoardAlone_data() {
+        QTest::addColumn<bool>("endedByEsc");
+        QTest::addColumn<qint64>("laterMs");
+        QTest::addColumn<bool>("boardStays");
+        QTest::newRow("Esc twice at once") << true << qint64(0) << true;
+        QTest::newRow("Esc at once after the last question") << false << qint64(0) << true;
+        QTest::newRow("Esc 2.9 s after Esc") << true << qint64(2900) << true;
+        QTest::newRow("Esc 3 s after Esc") << true << qint64(3000) << false;
+        QTest::newRow("Esc 5 s after the last question") << false << qint64(5000) << false;
+    }
+    void escJustAfterTheEndKeepsTheBoardAlone() {
+        QFETCH(bool, endedByEsc);
+        QFETCH(qint64, laterMs);
+        QFETCH(bool, boardStays);
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("2");
+        boardAlone();
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        if (endedByEsc)
+            press(Qt::Key_Escape);
+        else
+            finishRun();
+        QVERIFY(!window->runState().isRunning());
+        QVERIFY(boardWindow()->isVisible());
+        platform->runUntil(platform->nowMs() + laterMs);
+        press(Qt::Key_Escape);
+        QCOMPARE(boardWindow()->isVisible(), boardStays);
+        QCOMPARE(window->isVisible(), !boardStays);
+        if (!boardStays)
+            return;
+        press(Qt::Key_F11, Qt::ShiftModifier);
+        QVERIFY(!boardWindow()->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
     // A drill keeps its times across every switch: each question comes at
     // its second whatever the look.
     void drillKeepsItsTimesAcrossTheSwitches() {
@@ -425,11 +466,12 @@ private slots:
         // from 1000 ms later; paused at 2200, in question 2's wait, the
         // answer's wait held from 3000 past its deadline at 4000 until the
         // resume at 4500, when question 3 comes. The bar moves in tenths of
-        // a second: at 250 ms it shows what it showed at 200.
-        QTest::newRow("answers on, before the run") << true << qint64(-1) << "出題前"
-                                                    << "たし算"
-                                                    << "１年生" << QColor(0, 0, 0) << ""
-                                                    << "";
+        // a second: at 250 ms it shows what it showed at 200; paused, it
+        // stands and says so.
+        QTest::newRow("answers on, before the run")
+            << true << qint64(-1) << "出題前"
+            << "たし算"
+            << "１年生" << QColor(0, 0, 0) << question(1) << "";
         QTest::newRow("answers on, the question's wait")
             << true << qint64(250) << "出題中" << question(1) << answer(1) << kUnseen << question(2)
             << "あと 0.8 秒";
@@ -438,19 +480,18 @@ private slots:
             << "あと 0.6 秒";
         QTest::newRow("answers on, paused in the question's wait")
             << true << qint64(2550) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "あと 0.5 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, held in the answer's wait")
             << true << qint64(3250) << "停止中　第 3問から" << question(2) << answer(2) << kBlue
-            << question(3) << "停止中　あと 0.8 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, held past the answer's deadline")
             << true << qint64(4250) << "停止中　第 3問から" << question(2) << answer(2) << kBlue
-            << question(3) << "停止中：再開すると次へ進みます";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers on, the last question")
             << true << qint64(4750) << "出題中" << question(3) << answer(3) << kUnseen << ""
             << "あと 0.8 秒";
-        QTest::newRow("answers on, over")
-            << true << qint64(-2) << "終わり" << question(3) << answer(3) << kBlue << ""
-            << "";
+        QTest::newRow("answers on, over") << true << qint64(-2) << "終わり　3問" << question(3)
+                                          << answer(3) << kBlue << question(1) << "";
         // Without answers: question k from 1000 (k - 1) ms; paused at 1200,
         // held where question 2's answer would have come, at 2000, until
         // the resume at 4500.
@@ -459,13 +500,12 @@ private slots:
             << question(2) << "あと 0.8 秒";
         QTest::newRow("answers off, paused in the question's wait")
             << false << qint64(1950) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "あと 0.1 秒";
+            << question(3) << "停止中　第 3問から";
         QTest::newRow("answers off, held where the answer would have come")
             << false << qint64(3050) << "停止中　第 3問から" << question(2) << answer(2) << kUnseen
-            << question(3) << "停止中：再開すると次へ進みます";
-        QTest::newRow("answers off, over")
-            << false << qint64(-2) << "終わり" << question(3) << answer(3) << kUnseen << ""
-            << "";
+            << question(3) << "停止中　第 3問から";
+        QTest::newRow("answers off, over") << false << qint64(-2) << "終わり　3問" << question(3)
+                                           << answer(3) << kUnseen << question(1) << "";
     }
     void teacherViewInEachPhase() {
         QFETCH(bool, answers);
@@ -493,8 +533,9 @@ private slots:
             QCOMPARE(rowOf(card, Role::QuestionMain)->isVisibleTo(card), !next.isEmpty());
             if (!next.isEmpty()) {
                 QCOMPARE(rowOf(card, Role::QuestionMain)->text(), next);
-                QCOMPARE(rowOf(card, Role::AnswerMain)->text(),
-                         answer(next == question(2) ? 2 : 3));
+                QCOMPARE(rowOf(card, Role::AnswerMain)->text(), answer(next == question(1)   ? 1
+                                                                       : next == question(2) ? 2
+                                                                                             : 3));
             }
             QCOMPARE(inTeacher<QProgressBar>("Teacher.Bar")->text(), bar);
             // The class sees its own board only: the answer at its time.
@@ -511,6 +552,80 @@ private slots:
         run(Role::StartButton);
         if (at == -2)
             look();
+    }
+
+    // After the last question the class sees おわり over the whole board,
+    // and the teacher's copy too, until the next start or load; the
+    // window's own board keeps the last card. Esc shows no end: it stops.
+    void endScreen() {
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("2");
+        boardAlone();
+        const auto endShown = [](const QWidget* view) {
+            const auto* sign = view->findChild<QLabel*>("EndSign");
+            return sign && sign->isVisibleTo(view);
+        };
+        const BoardView* copy = teacherBoard("Teacher.Board");
+        press(Qt::Key_F5);
+        QVERIFY(!endShown(boardWindow()));
+        finishRun();
+        QVERIFY(endShown(boardWindow()));
+        QVERIFY(endShown(copy));
+        const auto* sign = boardWindow()->findChild<QLabel*>("EndSign");
+        QCOMPARE(sign->text(), QString("おわり"));
+        QCOMPARE(sign->geometry(), boardWindow()->boardView().boardArea()->rect());
+        QVERIFY(!window->findChild<QLabel*>("EndSign"));
+        QCOMPARE(questionRow(0), question(2));
+        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり　2問"));
+
+        // F5 from the end starts again.
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        QVERIFY(!endShown(boardWindow()));
+        QVERIFY(!endShown(copy));
+        QCOMPARE(header().value(0), QString("No. 1 "));
+        press(Qt::Key_Escape);
+        QVERIFY(!window->runState().isRunning());
+        QVERIFY(!endShown(boardWindow()));
+
+        // A load after an end.
+        press(Qt::Key_F5);
+        finishRun();
+        QVERIFY(endShown(boardWindow()));
+        load("other.txt");
+        QVERIFY(!endShown(boardWindow()));
+        QVERIFY(!endShown(copy));
+    }
+
+    // Paused, the teacher's bar stands where it was and says what comes
+    // next, through the question's wait, the held answer and past its
+    // deadline; resumed, it counts down again.
+    void pausedBarStands() {
+        open("2 laptop");
+        load("tashizan.txt");
+        speed("0.25");
+        count("3");
+        answersOn(true);
+        boardAlone();
+        const TimeBar* bar = inTeacher<TimeBar>("Teacher.Bar");
+        int pausedAt = -1;
+        platform->at(2200, [&] {
+            press(Qt::Key_B);
+            pausedAt = bar->shownValue();
+            QVERIFY(pausedAt > 0);
+        });
+        for (const qint64 ms : {2550, 2990, 3250, 3990, 4250, 4490}) {
+            platform->at(ms, [&, ms] {
+                QVERIFY2(window->runState().isPaused(), qPrintable(QString::number(ms)));
+                QCOMPARE(bar->text(), QString("停止中　第 3問から"));
+                QCOMPARE(bar->shownValue(), pausedAt);
+            });
+        }
+        platform->at(4500, [this] { press(Qt::Key_B); });
+        platform->at(4750, [bar] { QCOMPARE(bar->text(), QString("あと 0.8 秒")); });
+        run(Role::StartButton);
     }
 
     // The teacher's view holds every control of the window, working as the
@@ -990,7 +1105,7 @@ private slots:
         QVERIFY(window->runState().isRunning());
         QTest::mouseClick(teacherButton("Teacher.NextButton"), Qt::LeftButton);
         QVERIFY(!window->runState().isRunning());
-        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり"));
+        QCOMPARE(inTeacher<QLabel>("Teacher.State")->text(), QString("終わり　2問"));
     }
 };
 

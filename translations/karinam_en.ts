@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>BoardView</name>
+    <message>
+        <source>おわり</source>
+        <translation>The end</translation>
+    </message>
+</context>
+<context>
     <name>BoardWindow</name>
     <message>
         <source>カリナム（クラスの画面）</source>
@@ -435,8 +442,8 @@
         <translation>Paused, %1</translation>
     </message>
     <message>
-        <source>終わり</source>
-        <translation>Over</translation>
+        <source>終わり&#x3000;%1問</source>
+        <translation>Over, %1 asked</translation>
     </message>
 </context>
 <context>

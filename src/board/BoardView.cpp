@@ -24,6 +24,21 @@ ControlDesign pausedSignDesign() {
     return sign;
 }
 
+// The end of a run on the board for the class: おわり in the question
+// rows' face, large and centred over the whole board, header and rows
+// included, in the board's yellow.
+ControlDesign endSignDesign() {
+    ControlDesign sign = DesignOf(kQuestionRows[RowSet::Main]);
+    sign.kind = ControlKind::Banner;
+    sign.place = QRect(QPoint(), boardSize());
+    sign.back = DesignOf(Role::Board).back;
+    sign.text = DesignOf(Role::Board).text;
+    sign.points = 120;
+    sign.sizing = Sizing::Fixed;
+    sign.onBoard = true;
+    return sign;
+}
+
 } // namespace
 
 QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardParts& parts) {
@@ -71,6 +86,8 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
     }
     if (parts.pausedSign)
         parts.pausedSign->setVisible(picture.paused);
+    if (parts.endSign)
+        parts.endSign->setVisible(picture.ended);
 }
 
 BoardView::BoardView(qreal preferredScale, QWidget* parent)
@@ -97,6 +114,15 @@ BoardView::BoardView(qreal preferredScale, QWidget* parent)
     SetColours(pausedSign, sign.back, sign.text);
     pausedSign->hide();
     placed.emplace_back(pausedSign, sign);
+    const ControlDesign end = endSignDesign();
+    QLabel* endSign = new QLabel(tr("おわり"), board);
+    parts.endSign = endSign;
+    endSign->setObjectName(QStringLiteral("EndSign"));
+    endSign->setAlignment(Qt::AlignCenter);
+    endSign->setAutoFillBackground(true);
+    SetColours(endSign, end.back, end.text);
+    endSign->hide();
+    placed.emplace_back(endSign, end);
 
     for (auto& [control, design] : placed) {
         control->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -26,6 +26,9 @@ struct BoardParts {
     std::array<RowLabel*, 4> questionRows{};
     std::array<RowLabel*, 4> answerRows{};
     QLabel* pausedSign = nullptr;
+    /// おわり over the whole board at a run's end; none in the window's own
+    /// board, which keeps the run's last card as the design has it.
+    QLabel* endSign = nullptr;
 };
 
 /// Makes the row or banner of `design` on `board` and keeps it in `parts`,
@@ -41,13 +44,14 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
 /// in the same fonts and places, scaled as a whole to fill the widget by
 /// min(width / 977, height / 505) and centred, the board's yellow beside it.
 /// While the picture is paused a small 停止中 shows in the board's bottom
-/// right corner, where no row reaches.
+/// right corner, where no row reaches; at a run's end おわり covers the whole
+/// board, large and centred in the rows' face.
 ///
 /// It draws a BoardPicture and nothing else: no buttons, no notice, no
 /// focus, no clicks of its own (they go to the widget behind it); what it is
 /// told comes next it renders ahead. It knows nothing of the drill. Its
 /// board and rows have the object names of the window's ("Picture1",
-/// "mon(0)"), the paused sign "PausedSign".
+/// "mon(0)"), the paused sign "PausedSign", the end sign "EndSign".
 class BoardView : public QWidget {
     Q_OBJECT
 public:

@@ -15,8 +15,17 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
     } else {
         picture.phase = pair ? TeacherPhase::Over : TeacherPhase::Ready;
     }
+    // Before a start, and after a run's end, the teacher sees what F5 asks
+    // first: the file's first question (a random start shuffles anew, so
+    // its first is not known).
+    if (!drill.isRunning() && bank.pairCount() > 0) {
+        const int first = bank.pairAsked(1, Order::File);
+        picture.next = ComingLines::Question{1, bank.question(first), bank.answer(first)};
+    }
     if (picture.phase == TeacherPhase::Paused)
         picture.resumeFrom = drill.questionNumber() + 1;
+    if (picture.phase == TeacherPhase::Over)
+        picture.asked = drill.questionCount();
     if (pair)
         picture.answer = bank.answer(*pair);
     for (const int marked : drill.markedPairs())
@@ -41,6 +50,7 @@ void Lesson::change(const BoardPicture& next) {
 
 void Lesson::showWelcome() {
     BoardPicture next = picture;
+    next.ended = false;
     next.header.clear();
     next.bannersShown = true;
     next.questionShown = false;
@@ -51,6 +61,7 @@ void Lesson::showWelcome() {
 
 void Lesson::showCard(const RowSet& question, const RowSet& answer) {
     BoardPicture next = picture;
+    next.ended = false;
     next.header.clear();
     next.bannersShown = false;
     next.questionShown = true;
@@ -63,12 +74,14 @@ void Lesson::showCard(const RowSet& question, const RowSet& answer) {
 
 void Lesson::showHeader(const QVector<Board::Line>& header) {
     BoardPicture next = picture;
+    next.ended = false;
     next.header = header;
     change(next);
 }
 
 void Lesson::showQuestion(const RowSet& question) {
     BoardPicture next = picture;
+    next.ended = false;
     next.question = question;
     next.answer = BlankAnswer();
     change(next);
@@ -91,5 +104,11 @@ void Lesson::hideAnswer() {
 void Lesson::showPaused(bool paused) {
     BoardPicture next = picture;
     next.paused = paused;
+    change(next);
+}
+
+void Lesson::showEnd() {
+    BoardPicture next = picture;
+    next.ended = true;
     change(next);
 }

@@ -29,6 +29,9 @@ struct BoardPicture {
     RowSet answer;
     QColor answerInk;
     bool paused = false;
+    /// The run has asked its last question; until the next start or load.
+    /// The boards for the class show おわり, the window's keeps its card.
+    bool ended = false;
     bool operator==(const BoardPicture&) const = default;
 };
 
@@ -40,9 +43,12 @@ struct TeacherPicture {
     TeacherPhase phase = TeacherPhase::Ready;
     /// While paused, the question the run goes on from.
     qint64 resumeFrom = 0;
+    /// Once the run is over, the number of questions it asked.
+    qint64 asked = 0;
     /// The answer of the question on the board, shown or not.
     std::optional<Line> answer;
-    /// The question asked after the one on the board.
+    /// The question asked after the one on the board; between runs, the
+    /// first that a start in file order asks.
     std::optional<ComingLines::Question> next;
     std::optional<DrillWait> wait;
     /// The marked pairs in file order, each with its question.
@@ -88,6 +94,8 @@ public:
     void showAnswer(const RowSet& answer);
     void hideAnswer();
     void showPaused(bool paused);
+    /// The run has asked its last question.
+    void showEnd();
 
 signals:
     /// The class's board changed.

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
+QString TeacherPhaseText(TeacherPhase phase, qint64 number) {
     switch (phase) {
     case TeacherPhase::Ready:
         return QCoreApplication::translate("TeacherPhase", "出題前");
@@ -12,9 +12,9 @@ QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom) {
         return QCoreApplication::translate("TeacherPhase", "出題中");
     case TeacherPhase::Paused:
         return QCoreApplication::translate("TeacherPhase", "停止中　%1")
-            .arg(ResumeFromText(resumeFrom));
+            .arg(ResumeFromText(number));
     case TeacherPhase::Over:
-        return QCoreApplication::translate("TeacherPhase", "終わり");
+        return QCoreApplication::translate("TeacherPhase", "終わり　%1問").arg(number);
     }
     return {};
 }

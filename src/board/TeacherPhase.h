@@ -18,5 +18,7 @@ enum class TeacherPhase {
     Over,
 };
 
-/// 「出題前」「出題中」「停止中　第 5問から」「終わり」.
-QString TeacherPhaseText(TeacherPhase phase, qint64 resumeFrom);
+/// 「出題前」「出題中」「停止中　第 5問から」「終わり　10問」: `number` is
+/// the question a pause goes on from, or the questions a run that is over
+/// asked.
+QString TeacherPhaseText(TeacherPhase phase, qint64 number);

@@ -1,5 +1,6 @@
 #include "board/TimeBar.h"
 
+#include "board/TeacherPhase.h"
 #include "messages/Messages.h"
 
 #include <QEvent>
@@ -33,6 +34,13 @@ void TimeBar::showWait(const std::optional<DrillWait>& next) {
     QProgressBar::setValue(shown);
 }
 
+void TimeBar::showPaused(std::optional<qint64> resumeFrom) {
+    if (resumeFrom == pausedFrom)
+        return;
+    pausedFrom = resumeFrom;
+    step();
+}
+
 void TimeBar::showEvent(QShowEvent* event) {
     // Every pixel is the bar's own: its corners are painted in the colour
     // behind it, so nothing behind it is painted at each step. Set here,
@@ -51,6 +59,12 @@ void TimeBar::step() {
     platform.cancel(std::exchange(nextStep, 0));
     if (!wait) {
         show(0, QString());
+        return;
+    }
+    // A paused run looks paused: the time left of a wait that the pause
+    // does not hold would count down as if the drill went on.
+    if (pausedFrom) {
+        show(shown, TeacherPhaseText(TeacherPhase::Paused, *pausedFrom));
         return;
     }
     if (wait->isManual()) {

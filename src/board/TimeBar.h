@@ -11,10 +11,11 @@
 
 /// The time left in the wait in progress, for the teacher: a bar that
 /// empties towards the wait's deadline, with a few words on it ("あと 2.4
-/// 秒", "停止中", "PageDown で次へ"). It moves on the platform's clock, a step
-/// every tenth of a second while the wait has time left and the bar is
-/// shown, and schedules nothing otherwise: not for a wait that lasts until
-/// the teacher moves on, nor once the deadline has passed.
+/// 秒", "停止中　第 3問から", "PageDown で次へ"). It moves on the platform's
+/// clock, a step every tenth of a second while the wait has time left and
+/// the bar is shown, and schedules nothing otherwise: not while the run is
+/// paused, not for a wait that lasts until the teacher moves on, nor once
+/// the deadline has passed.
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
@@ -36,6 +37,10 @@ public:
 
     /// Shows `wait`; none empties the bar.
     void showWait(const std::optional<DrillWait>& wait);
+    /// While the run is paused, the question it goes on from: the bar stands
+    /// where it was and reads 停止中 with that question, whatever the wait
+    /// does meanwhile; none lets it follow the wait again.
+    void showPaused(std::optional<qint64> resumeFrom);
 
     /// The words on the bar now.
     QString text() const override { return words.text(); }
@@ -51,6 +56,7 @@ protected:
 private:
     Platform& platform;
     std::optional<DrillWait> wait;
+    std::optional<qint64> pausedFrom;
     Platform::TimerId nextStep = 0;
 
     // The style's bar, empty and full, and what they were made for.

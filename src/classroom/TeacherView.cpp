@@ -233,7 +233,8 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
         copy.answerInk = kUnseenInk;
     }
     classBoard->showPicture(copy);
-    boardCaption->setText(ClassBoardCaption(unseen));
+    // At the end the class sees おわり over the board, not its answer.
+    boardCaption->setText(ClassBoardCaption(unseen && !board.ended));
 
     // Told again at each step of a wait (its showing, the wait, what comes),
     // the next question is laid out only when it changes.
@@ -252,7 +253,10 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
         nextCaption->setText(NextQuestionCaption(teacher.next.has_value()));
     }
 
-    state->setText(TeacherPhaseText(teacher.phase, teacher.resumeFrom));
+    state->setText(TeacherPhaseText(
+        teacher.phase, teacher.phase == TeacherPhase::Over ? teacher.asked : teacher.resumeFrom));
+    bar->showPaused(teacher.phase == TeacherPhase::Paused ? std::optional(teacher.resumeFrom)
+                                                          : std::nullopt);
     bar->showWait(teacher.wait);
     const bool running =
         teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;

@@ -458,8 +458,13 @@ void MainWindow::onExitClicked() {
 void MainWindow::onStopKey() {
     if (drill.hasEnded())
         return;
-    // Esc ends the drill in progress; with none, it leaves full screen.
+    // Esc ends the drill in progress; with none, it leaves full screen or
+    // the board alone, but not just after a run ended, while the class still
+    // looks at it.
     if (!drill.isRunning()) {
+        if (classroom->isBoardAlone() && runEndNs &&
+            platform.monotonicNs() - *runEndNs < kEscKeepsBoardMs * 1'000'000)
+            return;
         leaveFullScreen();
         return;
     }
@@ -604,6 +609,13 @@ void MainWindow::setPauseAvailable(bool available) {
 }
 
 void MainWindow::setLoadAvailable(bool available) {
+    // Load opens again when a run ends, by itself or by Esc.
+    if (available)
+        runEndNs = platform.monotonicNs();
+    // A run that ended by itself keeps its last question on the board: the
+    // class sees its end. One that Esc stopped shows the loaded file again.
+    if (available && drill.pairOnBoard())
+        lesson->showEnd();
     commands->load->setEnabled(available);
     updateViews();
 }

@@ -116,6 +116,11 @@ public:
     /// default); off, each deadline renders what it shows. For benchmarks.
     void setDrawingAhead(bool on) { drawingAhead = on; }
 
+    /// For this long after a run has ended, Esc leaves the board alone
+    /// shown: a second Esc pressed by reflex would show the class the
+    /// desktop. Shift+F11 or the teacher's view leaves it at any time.
+    static constexpr qint64 kEscKeepsBoardMs = 3000;
+
     /// Opens 問題の一覧, the preview of every card of the loaded file (Ctrl+L).
     void openCardPreview();
     /// Opens the print preview of the loaded file (Ctrl+P).
@@ -164,6 +169,8 @@ private:
     bool drawingAhead = true;
     /// The teacher's view has yet to show the latest board.
     bool teacherBehind = false;
+    /// When the last run ended, by itself or by Esc, on the platform's clock.
+    std::optional<qint64> runEndNs;
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
