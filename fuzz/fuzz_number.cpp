@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 
+#include "drill/DrillView.h"
 #include "text/TextHelpers.h"
 
 #include <cmath>
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(value >= 0, "a text that begins with a digit reads as 0 or more");
     FUZZ_CHECK(NumberEntry(text + QStringLiteral("x")) == value,
                "what follows the number does not change it");
-    (void)NumberText(value);
+    // A count is shown as the count box makes it of what was typed: held at
+    // the limits of 64 bits, so that "1e400" is no conversion out of range.
+    if (const QuestionCount count = QuestionCount::ofTyped(value); !count.isFraction())
+        (void)NumberText(count.number());
     checkDuration(value);
 
     // Every double, NaN and the infinities among them, from the first bytes.
