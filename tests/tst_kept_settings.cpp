@@ -29,7 +29,7 @@ class TestKeptSettings : public QObject, public WindowDriver {
     // A window as the program starts it: with its settings file in the
     // configuration folder, listing the files of `listed`.
     void start(const QMap<QString, QByteArray>& listed) {
-        openWindow([this, &listed](FakePlatform& platform) {
+        openWindow([&listed](FakePlatform& platform) {
             platform.keepSettingsIn(KeptSettingsFile());
             platform.files = listed;
         });

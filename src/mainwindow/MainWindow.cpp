@@ -408,6 +408,14 @@ void MainWindow::restoreKept() {
         connect(settings, changed, this, &MainWindow::keepSettings);
     for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
         connect(settings, changed, this, &MainWindow::keepSettings);
+    if (kept.boardScreen)
+        classroom->preferBoardScreen(*kept.boardScreen);
+    connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
+        classroom->preferBoardScreen(name);
+        KeptValues chosen;
+        chosen.boardScreen = name;
+        WriteKeptValues(platform.settingsFile(), chosen);
+    });
 }
 
 void MainWindow::restoreFile() {
@@ -427,8 +435,11 @@ void MainWindow::keepSettings() const {
     const QString path = platform.settingsFile();
     if (path.isEmpty())
         return;
-    KeptValues values{settings->speedText(), settings->countText(), settings->answersOn(),
-                      settings->soundOff(),  std::nullopt,          std::nullopt};
+    KeptValues values;
+    values.speedText = settings->speedText();
+    values.countText = settings->countText();
+    values.answersOn = settings->answersOn();
+    values.soundOff = settings->soundOff();
     if (!loadedName.isEmpty()) {
         values.folder = QDir(platform.questionFolder()).absolutePath();
         values.file = loadedName;

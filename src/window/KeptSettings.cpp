@@ -19,6 +19,7 @@ const QString kAnswers = QStringLiteral("drill/answers");
 const QString kSoundOff = QStringLiteral("drill/soundOff");
 const QString kFolder = QStringLiteral("files/folder");
 const QString kFile = QStringLiteral("files/file");
+const QString kBoardScreen = QStringLiteral("classroom/boardScreen");
 
 // Longer than anything a teacher types in a box: a longer value is garbage.
 constexpr qsizetype kLongestTyped = 32;
@@ -93,6 +94,9 @@ KeptValues ReadKeptValues(const QString& path) {
     if (values.file &&
         (values.file->isEmpty() || values.file->contains(u'/') || values.file->contains(u'\\')))
         values.file.reset();
+    values.boardScreen = textOf(file, kBoardScreen);
+    if (values.boardScreen && values.boardScreen->size() > kLongestTyped * 8)
+        values.boardScreen.reset();
     return values;
 }
 
@@ -113,6 +117,7 @@ void WriteKeptValues(const QString& path, const KeptValues& values) {
     put(kSoundOff, values.soundOff);
     put(kFolder, values.folder);
     put(kFile, values.file);
+    put(kBoardScreen, values.boardScreen);
     file.sync();
 }
 

@@ -16,6 +16,8 @@ struct KeptValues {
     /// The folder of the last file, as an absolute path, and its bare name.
     std::optional<QString> folder;
     std::optional<QString> file;
+    /// The name of the screen the board alone went to last.
+    std::optional<QString> boardScreen;
 };
 
 /// The settings file in the user's configuration folder
