@@ -43,7 +43,7 @@ sudo=()
 
 # --- 1. Debian packages -------------------------------------------------
 packages=(
-    cmake ninja-build dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
+    cmake ninja-build dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-l10n-tools
     g++-mingw-w64-x86-64-posix wine64 wine nsis xvfb x11-utils xdotool zip unzip
     poppler-utils imagemagick
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core

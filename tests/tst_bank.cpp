@@ -25,6 +25,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -1206,6 +1209,65 @@ private slots:
         QCOMPARE(QByteArray(bytes, int(read)), QByteArray("%PDF-1.4 new"));
         if (before == QStringLiteral("file"))
             QCOMPARE(info.st_mode & 0777, mode_t(0640));
+    }
+#else
+    // The same on Windows, whose names are UTF-16 and given as UTF-8 bytes:
+    // a name that Shift-JIS lacks, a file replaced, the kept file by a hard
+    // link or through .\, a folder, a path ending in either slash.
+    void saveFileAt_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("before"); // what is at the target first
+        QTest::addColumn<int>("problem");
+        QTest::newRow("a new name beyond Shift-JIS")
+            << QStringLiteral("한국어 😀.pdf").toUtf8() << "" << int(SaveProblem::None);
+        QTest::newRow("a file replaced")
+            << QByteArray("out.pdf") << "file" << int(SaveProblem::None);
+        QTest::newRow("the kept file by a hard link")
+            << QByteArray("out.pdf") << "hard link" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file through .\\")
+            << QByteArray(".\\keep.txt") << "" << int(SaveProblem::KeptFile);
+        QTest::newRow("the kept file in other case")
+            << QByteArray("KEEP.TXT") << "" << int(SaveProblem::KeptFile);
+        QTest::newRow("a folder") << QByteArray("out.pdf") << "folder" << int(SaveProblem::Folder);
+        QTest::newRow("a path ending in /") << QByteArray("sub/") << "" << int(SaveProblem::Folder);
+        QTest::newRow("a path ending in \\")
+            << QByteArray("sub\\") << "" << int(SaveProblem::Folder);
+        QTest::newRow("no folder")
+            << QByteArray("none/out.pdf") << "" << int(SaveProblem::CannotWrite);
+    }
+    void saveFileAt() {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, before);
+        QFETCH(int, problem);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray base = folder.path().toUtf8() + '/';
+        QVERIFY(WriteFile(folder.filePath("keep.txt"), "kept"));
+        const QByteArray path = base + target;
+        const QString name = QString::fromUtf8(path);
+        if (before == QStringLiteral("file")) {
+            QVERIFY(WriteFile(name, "old"));
+        } else if (before == QStringLiteral("hard link")) {
+            QVERIFY(::CreateHardLinkW(
+                reinterpret_cast<const wchar_t*>(name.utf16()),
+                reinterpret_cast<const wchar_t*>(folder.filePath("keep.txt").utf16()), nullptr));
+        } else if (before == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(name));
+        }
+        const SaveResult result = SaveFileAt(path, "%PDF-1.4 new", base + "keep.txt");
+        QCOMPARE(int(result.problem), problem);
+        QCOMPARE(ReadFile(folder.filePath("keep.txt")), QByteArray("kept"));
+        // Nothing but what was there and, when saved, the target.
+        QStringList names =
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        names.removeOne(QStringLiteral("keep.txt"));
+        QVERIFY2(names.size() <= 1, qPrintable(names.join(u' ')));
+        if (problem != int(SaveProblem::None))
+            return;
+        QCOMPARE(result.error, 0);
+        QCOMPARE(ReadFile(name), QByteArray("%PDF-1.4 new"));
+        QCOMPARE(names, QStringList{QString::fromUtf8(target)});
     }
 #endif
 

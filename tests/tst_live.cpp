@@ -185,13 +185,16 @@ private slots:
         QObject context;
         QStringList names;
         bool complete = false;
-        platform.listQuestionFiles(&context, [&](const QStringList& listed, bool whole) {
+        QStringList edited;
+        platform.listQuestionFiles(&context, {}, [&](const FolderListing& listing) {
             QVERIFY(QThread::currentThread() == context.thread());
-            names = listed;
-            complete = whole;
+            names = listing.names;
+            edited = AppliedEdits(edited, listing.edits);
+            complete = listing.complete;
         });
         QTRY_VERIFY(complete);
         QCOMPARE(names, QStringList({"a.txt", "B.TXT", "問題.txt", "한국어 😀.txt"}));
+        QCOMPARE(edited, names);
         const OpenedFile opened = platform.fileOpener("한국어 😀.txt")();
         QVERIFY(opened.device);
         QCOMPARE(QString::fromUtf8(opened.device->readAll()), QStringLiteral("한국어 😀.txt"));

@@ -316,6 +316,22 @@ private slots:
         }
     }
 
+    // Furigana print as on the board: the reading over its base, which is in
+    // the page's text without the marks that wrote it.
+    void cardsPrintTheReadingsWithoutTheMarks() {
+        const QByteArray bytes = "漢字の読み\r\n３年\r\n｜図書館《としょかん》\r\n図書館\r\n"
+                                 "海《うみ》\r\n海\r\n";
+        const QString pdf = pdfOf(bytes, PrintKind::Cards, QStringLiteral("ruby"));
+        QVERIFY(!pdf.isEmpty());
+        const QString front = pageText(pdf, 1);
+        QVERIFY2(front.contains(QStringLiteral("としょかん")), qPrintable(front));
+        QVERIFY2(front.contains(QStringLiteral("図書館")), qPrintable(front));
+        QVERIFY2(front.contains(QStringLiteral("うみ")), qPrintable(front));
+        for (const QString& mark :
+             {QStringLiteral("｜"), QStringLiteral("《"), QStringLiteral("》")})
+            QVERIFY2(!front.contains(mark), qPrintable(front));
+    }
+
     // A full page of cards, fractions and roots among them: the ink of each
     // card lies inside its cell between the cut lines, none on a cut line,
     // and on the back each answer inside the mirror image of its question's

@@ -3,6 +3,8 @@
 // and bars are drawn at the painter's resolution, not enlarged pixels; and
 // it is centred in a target of another shape.
 
+#include "layout/Layout.h"
+#include "paint/Design.h"
 #include "paint/RowPainter.h"
 #include "support/WindowDriver.h"
 
@@ -114,6 +116,73 @@ private slots:
         }
         QVERIFY(inkInside > 0);
         QCOMPARE(wide.pixelColor(left + 2, 2), paper.isValid() ? paper : kMarker);
+    }
+
+    // A reading stands above its base, centred over it, and adds ink only
+    // there: the base and the rest of the row draw as without it.
+    void readingIsDrawnAboveItsBase_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a base with its bar") << QStringLiteral("｜図書館《としょかん》へ");
+        QTest::newRow("a run of kanji") << QStringLiteral("あの海《うみ》");
+    }
+    void readingIsDrawnAboveItsBase() {
+        QFETCH(QString, text);
+        const RowSet withRuby = LayoutRubyQuestion(Line{text, LineClass::WideText});
+        const QList<RowSet::Ruby>& ruby = withRuby.ruby[RowSet::Main];
+        QCOMPARE(ruby.size(), 1);
+        RowSet without = withRuby;
+        without.ruby = {};
+        const QSize size = CardSize().toSize();
+        const QImage plain = card(size, without, RowSet{}, kBoardYellow);
+        const QImage marked = card(size, withRuby, RowSet{}, kBoardYellow);
+        const QRect mainRow = DesignOf(Role::QuestionMain).place;
+        const qreal cell = 64;
+        const QString& caption = withRuby[RowSet::Main];
+        const qreal baseLeft =
+            mainRow.left() + Quarters(caption.left(ruby[0].start), false) * cell / 4;
+        const qreal baseRight =
+            baseLeft + Quarters(caption.mid(ruby[0].start, ruby[0].length), false) * cell / 4;
+        QRect added;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (plain.pixel(x, y) != marked.pixel(x, y))
+                    added |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!added.isEmpty(), "no reading drawn");
+        // Above the main row, not over the header of the board.
+        QVERIFY2(added.bottom() < mainRow.top() + 4, qPrintable(QString::number(added.bottom())));
+        QVERIFY2(added.top() > DesignOf(Role::Board).place.top() + 24,
+                 qPrintable(QString::number(added.top())));
+        // Centred over the base, within a few pixels, and no wider than it
+        // where the layout widened it.
+        QVERIFY2(qAbs(added.center().x() - (baseLeft + baseRight) / 2) < 6,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(added.center().x())
+                                .arg((baseLeft + baseRight) / 2)));
+        QVERIFY(added.left() >= baseLeft - 4);
+        QVERIFY(added.right() <= baseRight + 4);
+    }
+
+    // A line without marks lays out and draws as it did before furigana.
+    void lineWithoutMarksDrawsAsBefore_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lineClass");
+        QTest::newRow("wide text")
+            << QStringLiteral("としょかんへ行く") << int(LineClass::WideText);
+        QTest::newRow("expression") << QStringLiteral("[1/2]+r3") << int(LineClass::Expression);
+        QTest::newRow("a bar without a reading")
+            << QStringLiteral("｜図書館") << int(LineClass::WideText);
+    }
+    void lineWithoutMarksDrawsAsBefore() {
+        QFETCH(QString, text);
+        QFETCH(int, lineClass);
+        const Line line{text, LineClass(lineClass)};
+        QCOMPARE(LayoutRubyQuestion(line), LayoutQuestion(line));
+        QCOMPARE(LayoutRubyAnswer(line), LayoutAnswer(line));
+        const QSize size = CardSize().toSize();
+        QCOMPARE(card(size, LayoutRubyQuestion(line), LayoutRubyAnswer(line), kBoardYellow),
+                 card(size, LayoutQuestion(line), LayoutAnswer(line), kBoardYellow));
     }
 };
 

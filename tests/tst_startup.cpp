@@ -152,7 +152,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
         QTest::newRow("a plain name") << QByteArray("問題.txt") << "問題.txt";
+#ifndef Q_OS_WIN
+        // Windows gives names in UTF-16, taken as UTF-8 bytes: a Shift-JIS
+        // name is only had from a POSIX folder.
         QTest::newRow("Shift-JIS") << QByteArray("\x96\xe2\x91\xe8.txt") << "問題.txt";
+#endif
         QTest::newRow("a newline that would start a report line")
             << QByteArray("e\nevil.txt: nothing to note.") << "e\\nevil.txt: nothing to note.";
         QTest::newRow("an escape that colours the terminal")

@@ -10,6 +10,16 @@
 set -euo pipefail
 : "${WINEPREFIX:?run through scripts/windows.sh, which sets up wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine keeps the host's QT_* variables from its programs, so that a Linux
+# desktop's Qt settings do not reach them, and passes WINEQT_* as QT_*
+# instead: without this the tests' QT_QPA_PLATFORM (offscreen and its
+# screens) and QT_QPA_FONTDIR never arrive, and they run on the Windows
+# platform with no fonts of their own.
+while IFS='=' read -r name _; do
+    case "$name" in
+    QT_*) export "WINE$name=${!name}" ;;
+    esac
+done < <(env)
 program="$1"
 case "$(basename "$program")" in
 tst_*.exe)

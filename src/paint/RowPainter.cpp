@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -320,6 +321,68 @@ QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintD
     return pieces;
 }
 
+RowStyle ReadingStyle(const RowStyle& row, QPaintDevice* device) {
+    RowStyle style;
+    style.font = row.font;
+    if (row.font.pixelSize() > 0)
+        style.font.setPixelSize(qMax(1, row.font.pixelSize() / 2));
+    else
+        style.font.setPointSizeF(row.font.pointSizeF() / 2);
+    style.ink = row.ink;
+    style.cellWidth = row.cellWidth / 2;
+    style.lineHeight =
+        device ? QFontMetricsF(style.font, device).height() : QFontMetricsF(style.font).height();
+    style.box = QSizeF(std::numeric_limits<qreal>::max(), style.lineHeight);
+    return style;
+}
+
+QList<RowPiece> ReadingPieces(const QString& caption, const QList<RowSet::Ruby>& ruby,
+                              const RowStyle& row, QPaintDevice* device) {
+    QList<RowPiece> pieces;
+    if (ruby.isEmpty())
+        return pieces;
+    // Where each base lies: from the left of its first cell to the right of
+    // its last, on the line of its first.
+    struct Span {
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal right = std::numeric_limits<qreal>::lowest();
+        qreal top = 0;
+        int line = -1;
+    };
+    QList<Span> spans(ruby.size());
+    forEachCell(caption, row, [&](QStringView character, const QRectF& cell, int line) {
+        const qsizetype at = character.data() - caption.data();
+        for (qsizetype i = 0; i < ruby.size(); ++i) {
+            const RowSet::Ruby& one = ruby[i];
+            if (at < one.start || at >= one.start + one.length)
+                continue;
+            Span& span = spans[i];
+            if (span.line < 0) {
+                span.line = line;
+                span.top = cell.top();
+            }
+            if (line != span.line)
+                continue;
+            span.left = std::min(span.left, cell.left());
+            span.right = std::max(span.right, cell.right());
+        }
+    });
+    const RowStyle style = ReadingStyle(row, device);
+    for (qsizetype i = 0; i < ruby.size(); ++i) {
+        const Span& span = spans[i];
+        if (span.line < 0)
+            continue;
+        const qreal width = Quarters(ruby[i].reading, false) * style.cellWidth / 4;
+        const QPointF at((span.left + span.right - width) / 2, span.top - style.lineHeight);
+        for (RowPiece piece : RowPieces(ruby[i].reading, style, device)) {
+            piece.rect.translate(at);
+            piece.ink.translate(at);
+            pieces.append(piece);
+        }
+    }
+    return pieces;
+}
+
 QRectF InkRect(const QList<RowPiece>& pieces) {
     QRectF ink;
     for (const RowPiece& piece : pieces)
@@ -428,6 +491,9 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         QRectF box;
         bool filled = false;
         bool clipped = false;
+        // The row's readings, over its box and never clipped to it.
+        RowStyle readingStyle;
+        QList<RowPiece> readings;
     };
     std::vector<Row> rows;
     QRectF ink;
@@ -472,6 +538,16 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         }
         row.clipped = !rowInk.isEmpty() && !row.box.contains(rowInk);
         ink |= row.clipped ? (rowInk & row.box) : rowInk;
+        const QList<RowSet::Ruby>& ruby = set.ruby[std::size_t(index)];
+        if (!ruby.isEmpty()) {
+            row.readingStyle = ReadingStyle(rowStyle, painter.device());
+            row.readings = ReadingPieces(caption, ruby, rowStyle, painter.device());
+            for (RowPiece& piece : row.readings) {
+                piece.rect.translate(place);
+                piece.ink.translate(place);
+                ink |= piece.ink;
+            }
+        }
         if (row.filled)
             ink |= row.box;
         rows.push_back(std::move(row));
@@ -503,6 +579,8 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         PaintRowPieces(painter, row.pieces, row.style);
         if (row.clipped)
             painter.restore();
+        if (!row.readings.isEmpty())
+            PaintRowPieces(painter, row.readings, row.readingStyle);
     }
     painter.restore();
 }

@@ -88,6 +88,20 @@ struct RowPiece {
 /// are those of `device`, on which the row is to be drawn.
 QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintDevice* device);
 
+/// How the readings of furigana over a row in `row` are drawn: in its
+/// face and ink at half its size, on one line that never wraps.
+RowStyle ReadingStyle(const RowStyle& row, QPaintDevice* device);
+
+/// The pieces of the readings `ruby` over `caption` drawn in `row`, in
+/// ReadingStyle: each reading centred over the cells of its base, on the
+/// base's line, the bottom of its own line at the top of the base's. So
+/// they stand above the row's box, in the half line that a row of readings
+/// needs, and a row without readings draws exactly as before. A reading
+/// whose base starts past the end of the caption, or on a line that the
+/// row does not draw, is left out.
+QList<RowPiece> ReadingPieces(const QString& caption, const QList<RowSet::Ruby>& ruby,
+                              const RowStyle& row, QPaintDevice* device);
+
 /// The union of the ink of `pieces`.
 QRectF InkRect(const QList<RowPiece>& pieces);
 
@@ -115,6 +129,7 @@ struct CardStyle {
 QSizeF CardSize();
 
 /// Draws a question's rows and an answer's rows as the board places them,
+/// each row's readings of furigana (RowSet::ruby) over it,
 /// the card scaled to the largest size that fits `target` and centred in
 /// it. The rows are clipped to the card as the board clips them, and to
 /// `within` (in the painter's coordinates) when that is given; a clip is

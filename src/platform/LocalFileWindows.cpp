@@ -144,16 +144,48 @@ QString ShownPath(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
 }
 
-QList<ListedFile> ListQuestionFiles(const QByteArray& nativeFolder,
-                                    const std::function<void(const QList<ListedFile>&)>& progress,
-                                    qint64 progressMs) {
+QHash<QString, QByteArray> FolderRead::bytesOf() const {
+    QHash<QString, QByteArray> bytes;
+    bytes.reserve(files.size());
+    for (const ListedFile& file : files)
+        bytes.insert(file.shown, file.bytes);
+    return bytes;
+}
+
+QStringList FolderRead::names() const {
+    QStringList names;
+    names.reserve(files.size());
+    for (const ListedFile& file : files)
+        names.append(file.shown);
+    return names;
+}
+
+QStringList FolderRead::unanswered() const {
+    QStringList names;
+    for (const ListedFile& file : files) {
+        if (!file.answered)
+            names.append(file.shown);
+    }
+    return names;
+}
+
+FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
+                              const std::function<void(const FolderRead&)>& progress,
+                              qint64 progressMs, qint64 lookMs, const EntryLook& look) {
+    // Windows answers for the entries of a local folder at once; the looks
+    // at links are made in turn, so the bound on one look is not needed.
+    Q_UNUSED(lookMs);
+    FolderRead read;
     const std::wstring folder = widePath(nativeFolder);
     WIN32_FIND_DATAW entry{};
     const HANDLE find =
         ::FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                            nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
-        return {};
+    if (find == INVALID_HANDLE_VALUE) {
+        read.folder = ::GetLastError() == ERROR_ACCESS_DENIED ? FolderListing::Folder::Unreadable
+                                                              : FolderListing::Folder::Missing;
+        return read;
+    }
     // The names first, with the entries that the folder itself says are
     // plain files; links need a look each, which on a share takes its time.
     // Windows keeps the names of one folder apart (without regard to case),
@@ -170,42 +202,59 @@ QList<ListedFile> ListQuestionFiles(const QByteArray& nativeFolder,
             files.append({name, name.toUtf8()});
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
-    QElapsedTimer sinceReport;
-    if (progress) {
-        progress(sorted(files));
-        sinceReport.start();
+    const auto report = [&] {
+        read.files = sorted(files);
+        if (progress)
+            progress(read);
+    };
+    if (toLookAt.isEmpty()) {
+        read.files = sorted(files);
+        return read;
     }
+    report();
+    QElapsedTimer sinceReport;
+    sinceReport.start();
     for (const QString& name : toLookAt) {
-        if (leadsToFile(folder + name.toStdWString()))
+        const bool file =
+            look ? look(nativeFolder + name.toUtf8()) : leadsToFile(folder + name.toStdWString());
+        if (file)
             files.append({name, name.toUtf8()});
-        if (progress && sinceReport.hasExpired(progressMs)) {
-            progress(sorted(files));
+        if (sinceReport.hasExpired(progressMs)) {
+            report();
             sinceReport.start();
         }
     }
-    return sorted(files);
+    read.files = sorted(files);
+    return read;
+}
+
+QByteArray FolderIdentity(const QByteArray& nativePath) {
+    const HANDLE handle = ::CreateFileW(
+        widePath(nativePath).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool folder = ::GetFileInformationByHandle(handle, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    ::CloseHandle(handle);
+    if (!folder)
+        return {};
+    // The volume and the file's index on it, as a device and an inode.
+    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':' +
+           QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
 QuestionFolder::QuestionFolder(QString path)
-    : folder(std::move(path)),
-      shown(folder.isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : folder) {}
+    // The current folder taken by its path now, so that it is followed by
+    // its path as on Linux.
+    : native(nativeFolder(path.isEmpty() ? QDir::currentPath() : path)),
+      shown(path.isEmpty() ? QDir::toNativeSeparators(QDir::currentPath()) : std::move(path)) {}
 
 QStringList QuestionFolder::list() {
-    return take(ListQuestionFiles(nativePath()));
-}
-
-QByteArray QuestionFolder::nativePath() const {
-    return nativeFolder(folder);
-}
-
-QStringList QuestionFolder::take(const QList<ListedFile>& files) {
-    nativeNames.clear();
-    QStringList names;
-    for (const ListedFile& file : files) {
-        nativeNames.insert(file.shown, file.bytes);
-        names << file.shown;
-    }
-    return names;
+    const FolderRead read = ReadQuestionFolder(native);
+    adopt(read.bytesOf());
+    return read.names();
 }
 
 OpenedFile QuestionFolder::open(const QString& name) const {
@@ -213,7 +262,7 @@ OpenedFile QuestionFolder::open(const QString& name) const {
         return {nullptr, problem};
     const auto found = nativeNames.constFind(name);
     const QByteArray bytes = found != nativeNames.constEnd() ? *found : NativePath(name);
-    return openPath(nativeFolder(folder) + bytes);
+    return openPath(native + bytes);
 }
 
 QByteArray NativePath(const QString& path) {

@@ -195,7 +195,7 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
         column->addWidget(new QLabel(caption, frame));
         const Line question = index == 0 ? bank.title() : bank.question(index);
         const Line answer = index == 0 ? bank.subtitle() : bank.answer(index);
-        column->addWidget(new CardView(LayoutQuestion(question), LayoutAnswer(answer),
+        column->addWidget(new CardView(LayoutRubyQuestion(question), LayoutRubyAnswer(answer),
                                        index == 0 ? kAnswerBlack : kAnswerBlue,
                                        !cardMarks.isEmpty(), frame));
         auto* marksLabel = new QLabel(cardMarks.join(u'\n'), frame);

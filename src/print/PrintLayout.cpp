@@ -104,6 +104,10 @@ qreal bandScale(qreal height, bool question) {
 // of the last, in any row. Blanks are the layout's means of keeping columns
 // in line, and the answer rows begin with one column of them. Empty when
 // every row is blank.
+// The height of a line of readings over the em of its type: the face's line
+// height, with room to spare.
+constexpr qreal kReadingLine = 1.4;
+
 QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
     const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     const qreal boardWidth = DesignOf(Role::Board).place.width();
@@ -132,6 +136,15 @@ QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
     }
     if (left >= right)
         return {};
+    // The readings of furigana stand above their row, in a line of half its
+    // size.
+    for (int i = 0; i < 4; ++i) {
+        if (rows.ruby[std::size_t(i)].isEmpty())
+            continue;
+        const ControlDesign& design = DesignOf(roles[std::size_t(i)]);
+        const qreal reading = design.points * 96 / 72 / 2 * kReadingLine;
+        band |= QRectF(design.place).adjusted(0, -reading, 0, 0);
+    }
     // A brush stroke may reach a little past its cell.
     constexpr qreal kOverhang = 4;
     return QRectF(QPointF(left - kOverhang, band.top()), QPointF(right + kOverhang, band.bottom()));
@@ -214,7 +227,7 @@ void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& pape
         const QRectF inside =
             cell.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
         const RowSet rows =
-            back ? LayoutAnswer(bank.answer(pair)) : LayoutQuestion(bank.question(pair));
+            back ? LayoutRubyAnswer(bank.answer(pair)) : LayoutRubyQuestion(bank.question(pair));
         PaintRowsInto(painter, units.rect(inside), rows, !back, std::numeric_limits<qreal>::max(),
                       Qt::AlignCenter);
     }
@@ -223,8 +236,8 @@ void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& pape
 void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& paper,
                     const QuestionBank& bank, bool answers) {
     const qreal width = paper.width() - 2 * kSheetSideMargin;
-    const RowSet title = LayoutQuestion(bank.title());
-    const RowSet subtitle = LayoutAnswer(bank.subtitle());
+    const RowSet title = LayoutRubyQuestion(bank.title());
+    const RowSet subtitle = LayoutRubyAnswer(bank.subtitle());
     PaintRowsInto(painter,
                   units.rect(QRectF(kSheetSideMargin, kSheetTitleTop, width, kSheetTitleHeight)),
                   title, true, bandScale(units.length(kSheetTitleHeight), true), Qt::AlignCenter);
@@ -373,7 +386,7 @@ SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorM
         block.height += one.size().height();
     };
     if (line.lineClass == LineClass::Expression) {
-        SheetLine one = sheetLine(LayoutQuestion(line), scale);
+        SheetLine one = sheetLine(LayoutRubyQuestion(line), scale);
         if (one.size().width() > width && !one.source.isEmpty())
             one.scale = width / one.source.width();
         block.small = one.scale < charScale(floorMm) - 1e-9;
@@ -399,7 +412,7 @@ SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorM
 // The width of an answer in characters of the main row, as the board lays
 // it out: 「やまさきせんせい」 is 8, 「[5/6]」 1.
 qreal answerCharacters(const Line& answer) {
-    const QRectF ink = rowsExtent(LayoutQuestion(answer), true, true);
+    const QRectF ink = rowsExtent(LayoutRubyQuestion(answer), true, true);
     return ink.isEmpty() ? 0
                          : (ink.width() - 8) / (4 * quarterPixels(DesignOf(Role::QuestionMain)));
 }

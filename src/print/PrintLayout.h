@@ -16,7 +16,8 @@ class QPainter;
 /// The printed pages of a question file, in two layouts, painted on any paged
 /// device: a PDF (QPdfWriter), a printer or the print preview (QPrinter).
 /// Every question and answer is drawn by the row painter from the row sets
-/// that the board shows (LayoutQuestion, LayoutAnswer), in the brush face
+/// that the board shows (LayoutRubyQuestion, LayoutRubyAnswer, the readings of
+/// furigana over their bases at half the size), in the brush face
 /// with the same fractions, powers and roots, as glyphs and strokes at the
 /// device's own resolution: a page at 300 dpi is as crisp as at 1200.
 ///
