@@ -5,7 +5,8 @@
 # is not there ends with status 2, two lines on stderr and no PDF. Names are
 # taken by their exact bytes: Shift-JIS names and bytes that are no encoding
 # at all are written as given, and no name leads the PDF over the question
-# file. A PDF that cannot be written whole is no success.
+# file. A PDF that cannot be written whole is no success, and no run writes
+# settings into the configuration folder.
 #
 # Usage: pdf-without-display.sh PROGRAM SAMPLES-FOLDER
 set -euo pipefail
@@ -23,11 +24,13 @@ run() {
     local want="$1" layout="$2" file="$3" status=0
     rm -f "$work/out.pdf"
     (cd "$work" && exec env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY \
-        -u XDG_SESSION_TYPE timeout 60 "$program" --pdf "$layout" "$file" out.pdf \
+        -u XDG_SESSION_TYPE XDG_CONFIG_HOME="$work/config" timeout 60 "$program" --pdf "$layout" "$file" out.pdf \
         >"$work/stdout" 2>"$work/stderr") || status=$?
     local problem=""
     if [ "$status" -ne "$want" ]; then
         problem="status $status, not $want"
+    elif [ -e "$work/config" ]; then
+        problem="settings written"
     elif [ "$want" -eq 0 ] && [ -s "$work/stderr" ]; then
         problem="something on stderr"
     elif [ "$want" -eq 0 ] && ! pdfinfo "$work/out.pdf" >/dev/null 2>&1; then

@@ -5,9 +5,11 @@
 // 1.37. main() below gives the platform these screens
 // (support/classroom-screens.json).
 
+#include "classroom/BoardWindow.h"
 #include "paint/Design.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
+#include "window/KeptSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -422,6 +424,47 @@ private slots:
         window->resize(resized);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(window->size(), resized);
+    }
+
+    // The board alone goes where it went at the last start, where that
+    // screen is there and the window is not on it, and where it goes is
+    // kept for the next start.
+    void boardAloneGoesToTheScreenKeptLastTime() {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString file = KeptSettingsFile();
+        const auto startOn = [this, &file](const char* screenName) {
+            screen = ScreenNamed(screenName);
+            openWindow([&file](FakePlatform& platform) { platform.keepSettingsIn(file); });
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window.get(), Qt::Key_F11, Qt::ShiftModifier);
+            QTRY_VERIFY(window->boardAloneWindow() && window->boardAloneWindow()->isVisible());
+        };
+        // Without a kept screen: the largest other, the projector.
+        startOn("2 laptop");
+        QCOMPARE(window->boardAloneWindow()->screen(), ScreenNamed("1 projector"));
+        QCOMPARE(ReadKeptValues(file).boardScreen, QStringLiteral("1 projector"));
+        closeWindow();
+
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(WriteFile(file, "[classroom]\nboardScreen=3 whiteboard\n"));
+        startOn("2 laptop");
+        QCOMPARE(window->boardAloneWindow()->screen(), ScreenNamed("3 whiteboard"));
+        closeWindow();
+
+        // The window on the kept screen: the board goes to another.
+        startOn("3 whiteboard");
+        QCOMPARE(window->boardAloneWindow()->screen(), ScreenNamed("1 projector"));
+        closeWindow();
+
+        // A screen that is not there: the largest other.
+        QVERIFY(WriteFile(file, "[classroom]\nboardScreen=9 gone\n"));
+        startOn("2 laptop");
+        QCOMPARE(window->boardAloneWindow()->screen(), ScreenNamed("1 projector"));
+        closeWindow();
+        qputenv("XDG_CONFIG_HOME", before);
     }
 
     // Esc leaves full screen when no drill runs; during a drill it ends the

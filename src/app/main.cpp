@@ -6,6 +6,7 @@
 #include "app/StartupMessages.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/QtPlatform.h"
+#include "window/KeptSettings.h"
 #include "window/WindowWatch.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ int main(int argc, char* argv[]) {
     // The current folder, listed as "." so that a folder named in Shift-JIS
     // is found: its path as a QString would lead nowhere.
     QtPlatform platform{QString()};
+    // Only the window keeps settings, in the user's configuration folder:
+    // --check and --pdf, which end above, write none.
+    platform.keepSettingsIn(KeptSettingsFile());
     MainWindow window(platform);
     window.show();
     WindowWatch watch(&window);

@@ -31,12 +31,15 @@ bool windowsCanBePlaced() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The screen for the class, other than `home`: the largest, as a projector
-// mostly is; `home` itself where there is no other.
-QScreen* classScreen(QScreen* home) {
+// The screen for the class, other than `home`: the one named `preferred`
+// where it is there, else the largest, as a projector mostly is; `home`
+// itself where there is no other.
+QScreen* classScreen(QScreen* home, const QString& preferred) {
     QScreen* chosen = nullptr;
     qint64 largest = 0;
     for (QScreen* screen : SensibleScreens()) {
+        if (screen != home && !preferred.isEmpty() && screen->name() == preferred)
+            return screen;
         const qint64 area = qint64(screen->geometry().width()) * screen->geometry().height();
         if (screen != home && area > largest) {
             largest = area;
@@ -121,9 +124,11 @@ void Classroom::showBoardAlone() {
             : window.frameGeometry().topLeft();
     if (stage.isFullScreen())
         stage.leaveFullScreen();
-    QScreen* target = classScreen(home);
+    QScreen* target = classScreen(home, preferredBoard);
     boardAlone = true;
     boardWindowMade().showOn(target);
+    if (target)
+        emit boardScreenChosen(target->name());
     if (target != home && home) {
         // The teacher's view takes the window's place on the teacher's screen.
         teacherCameWithBoard = !isTeacherOpen();
@@ -232,6 +237,7 @@ void Classroom::swapScreens() {
     if (!boardScreen || !teacherScreen || boardScreen == teacherScreen)
         return;
     board->showOn(teacherScreen);
+    emit boardScreenChosen(teacherScreen->name());
     const QRect available = boardScreen->availableGeometry();
     QRect frame(QPoint(), teacher->frameGeometry().size().boundedTo(available.size()));
     frame.moveCenter(available.center());

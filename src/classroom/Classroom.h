@@ -80,11 +80,16 @@ public:
     void showNotice(const QString& text);
     /// The program ends: every window of the classroom goes at once.
     void hideAll();
+    /// The screen of that name, when it is there and the window is not on
+    /// it, takes the board alone instead of the largest other screen.
+    void preferBoardScreen(const QString& name) { preferredBoard = name; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+    /// The board alone went to the screen `name` (Shift+F11, a swap).
+    void boardScreenChosen(const QString& name);
     /// A window was made, with the commands' keys: the window watches its
     /// boxes being typed in.
     void windowMade(QWidget* window);
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<BoardWindow> board;
     std::unique_ptr<TeacherView> teacher;
     bool boardAlone = false;
+    QString preferredBoard;
     /// Whether the board alone opened the teacher's view, which then closes
     /// with it; else the place the view had before, which it gets back.
     bool teacherCameWithBoard = false;

@@ -21,6 +21,7 @@
 #include "text/TextHelpers.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/KeptSettings.h"
 #include "window/Twins.h"
 #include "window/TypingGuard.h"
 
@@ -57,6 +58,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     connectCommands();
     connectKeys();
     setUpClassroom();
+    restoreKept();
     // The start-up: seed the generator, then the reset state.
     platform.seedRandom();
     resetScreen();
@@ -254,6 +256,7 @@ void MainWindow::showFolderState(QuestionFiles::FolderState state) {
     case QuestionFiles::FolderState::Files:
         if (folderNoticeShown)
             showNotice(QString());
+        restoreFile();
         break;
     case QuestionFiles::FolderState::NoFiles:
         showFolderNotice(NoQuestionFilesText(folder));
@@ -373,6 +376,7 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
     drill.forgetBank();
     loadedFile = read;
     loadedName = name;
+    keepSettings();
     if (preview)
         preview->setFile(name, loadedFile);
     showLoaded();
@@ -389,6 +393,58 @@ void MainWindow::showLoaded() {
     commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
+}
+
+void MainWindow::restoreKept() {
+    const QString path = platform.settingsFile();
+    if (path.isEmpty())
+        return;
+    const KeptValues kept = ReadKeptValues(path);
+    RestoreSettings(*settings, kept);
+    // The last file is chosen again only in the folder it was in.
+    if (kept.file && kept.folder == QDir(platform.questionFolder()).absolutePath())
+        fileToRestore = kept.file;
+    for (auto changed : {&DrillSettings::speedTextChanged, &DrillSettings::countTextChanged})
+        connect(settings, changed, this, &MainWindow::keepSettings);
+    for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
+        connect(settings, changed, this, &MainWindow::keepSettings);
+    if (kept.boardScreen)
+        classroom->preferBoardScreen(*kept.boardScreen);
+    connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
+        classroom->preferBoardScreen(name);
+        KeptValues chosen;
+        chosen.boardScreen = name;
+        WriteKeptValues(platform.settingsFile(), chosen);
+    });
+}
+
+void MainWindow::restoreFile() {
+    if (!fileToRestore)
+        return;
+    const QString name = *std::exchange(fileToRestore, std::nullopt);
+    const qsizetype row = files->names().indexOf(name);
+    if (row < 0)
+        return;
+    // A file that has gone is not listed, and nothing is loaded; one that is
+    // listed is chosen and loaded as the teacher left it.
+    fileList->setCurrentRow(int(row));
+    loadQuestionFile();
+}
+
+void MainWindow::keepSettings() const {
+    const QString path = platform.settingsFile();
+    if (path.isEmpty())
+        return;
+    KeptValues values;
+    values.speedText = settings->speedText();
+    values.countText = settings->countText();
+    values.answersOn = settings->answersOn();
+    values.soundOff = settings->soundOff();
+    if (!loadedName.isEmpty()) {
+        values.folder = QDir(platform.questionFolder()).absolutePath();
+        values.file = loadedName;
+    }
+    WriteKeptValues(path, values);
 }
 
 void MainWindow::showNotice(const QString& text) {
@@ -411,6 +467,7 @@ void MainWindow::endProgram() {
         return;
     drill.end();
     files->stop();
+    keepSettings();
     classroom->hideAll();
     // The window goes at once, before the event loop returns: while a load
     // waits on a share that does not answer, the process may not end until

@@ -144,6 +144,13 @@ private:
     /// the preview and the print.
     QuestionFileText loadedFile;
     QString loadedName;
+    /// The file last loaded in an earlier start, to be chosen again once the
+    /// folder is listed; none once it was looked for.
+    std::optional<QString> fileToRestore;
+    /// Writes the settings and the loaded file into the settings file.
+    void keepSettings() const;
+    void restoreFile();
+    void restoreKept();
     QPointer<CardPreview> preview;
 
     QPushButton* startButton = nullptr;

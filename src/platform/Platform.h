@@ -93,6 +93,12 @@ public:
     /// nothing more of what it was doing.
     virtual void endProgram() = 0;
 
+    /// The settings file that the window keeps its settings in from one
+    /// start to the next; none (empty, the default) keeps nothing. Only the
+    /// window's start names one, so that nothing else writes settings.
+    void keepSettingsIn(const QString& file) { settingsPath = file; }
+    const QString& settingsFile() const { return settingsPath; }
+
     /// Lists the question files ("*.txt") of the folder that the program
     /// lists on a worker and returns at once: a folder on a share that is
     /// slow, or a link into one that hangs, never holds the window up.
@@ -134,4 +140,7 @@ public:
     /// is dropped, and `done` still runs.
     virtual void runOffThread(QObject* context, std::function<void()> work,
                               std::function<void()> done) = 0;
+
+private:
+    QString settingsPath;
 };
