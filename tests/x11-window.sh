@@ -30,6 +30,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Settings of its own for each run, so that no run starts from what the last
+# one kept (the last file, the screen the board alone went to).
+export XDG_CONFIG_HOME="$work/config"
 failures=0
 
 # Whether the listening socket of X display number $1 in the abstract
