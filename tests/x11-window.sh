@@ -100,6 +100,17 @@ mapped() {
     DISPLAY="$1" xwininfo -id "$2" 2>/dev/null | grep -q "IsViewable"
 }
 
+# Whether window $2 on display $1 is unmapped within 10 s: the window is
+# hidden after the board alone has shown, and the window manager takes its
+# time to unmap it on a loaded machine.
+goes_unmapped() {
+    for _ in $(seq 100); do
+        mapped "$1" "$2" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Clicks 画面を入れかえる in the teacher's view $2 on display $1: at the right
 # of the view's top row, before 終了, from the view's place on its screen.
 click_swap() {
@@ -226,7 +237,7 @@ session() {
     else
         expect "$display" "$board" "$1: Shift+F11 fills the screen with the board alone" \
             "0 0 1920 1080"
-        if mapped "$display" "$window"; then
+        if ! goes_unmapped "$display" "$window"; then
             echo "FAIL: $1: the window stays while the board alone shows"
             failures=$((failures + 1))
         fi
