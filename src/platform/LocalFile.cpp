@@ -204,31 +204,6 @@ QString ShownPath(const QByteArray& bytes) {
     return parts.join(u'/');
 }
 
-QHash<QString, QByteArray> FolderRead::bytesOf() const {
-    QHash<QString, QByteArray> bytes;
-    bytes.reserve(files.size());
-    for (const ListedFile& file : files)
-        bytes.insert(file.shown, file.bytes);
-    return bytes;
-}
-
-QStringList FolderRead::names() const {
-    QStringList names;
-    names.reserve(files.size());
-    for (const ListedFile& file : files)
-        names.append(file.shown);
-    return names;
-}
-
-QStringList FolderRead::unanswered() const {
-    QStringList names;
-    for (const ListedFile& file : files) {
-        if (!file.answered)
-            names.append(file.shown);
-    }
-    return names;
-}
-
 namespace {
 
 // The entries of every listing whose look has not answered yet, by path: a

@@ -144,31 +144,6 @@ QString ShownPath(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
 }
 
-QHash<QString, QByteArray> FolderRead::bytesOf() const {
-    QHash<QString, QByteArray> bytes;
-    bytes.reserve(files.size());
-    for (const ListedFile& file : files)
-        bytes.insert(file.shown, file.bytes);
-    return bytes;
-}
-
-QStringList FolderRead::names() const {
-    QStringList names;
-    names.reserve(files.size());
-    for (const ListedFile& file : files)
-        names.append(file.shown);
-    return names;
-}
-
-QStringList FolderRead::unanswered() const {
-    QStringList names;
-    for (const ListedFile& file : files) {
-        if (!file.answered)
-            names.append(file.shown);
-    }
-    return names;
-}
-
 FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
                               const std::function<void(const FolderRead&)>& progress,
                               qint64 progressMs, qint64 lookMs, const EntryLook& look) {
