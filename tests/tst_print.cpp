@@ -19,6 +19,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(PrintKind)
+Q_DECLARE_METATYPE(RubyShown)
 
 namespace {
 
@@ -330,6 +331,58 @@ private slots:
         for (const QString& mark :
              {QStringLiteral("｜"), QStringLiteral("《"), QStringLiteral("》")})
             QVERIFY2(!front.contains(mark), qPrintable(front));
+    }
+
+    // --ruby: the readings on both sides of a card and on both pages of a
+    // worksheet (always), on the back and the page of answers only (answer),
+    // or nowhere (never); the bases always, the marks never. A reading over
+    // the wrap of a long text line stays with its base on a worksheet.
+    void rubyChoicesOnCardsAndSheets_data() {
+        QTest::addColumn<PrintKind>("kind");
+        QTest::addColumn<RubyShown>("ruby");
+        QTest::addColumn<bool>("questionReadings");
+        QTest::addColumn<bool>("answerReadings");
+        QTest::newRow("cards, always") << PrintKind::Cards << RubyShown::Always << true << true;
+        QTest::newRow("cards, answer")
+            << PrintKind::Cards << RubyShown::WithAnswer << false << true;
+        QTest::newRow("cards, never") << PrintKind::Cards << RubyShown::Never << false << false;
+        QTest::newRow("sheet, always") << PrintKind::Sheet << RubyShown::Always << true << true;
+        QTest::newRow("sheet, answer")
+            << PrintKind::Sheet << RubyShown::WithAnswer << false << true;
+        QTest::newRow("sheet, never") << PrintKind::Sheet << RubyShown::Never << false << false;
+    }
+    void rubyChoicesOnCardsAndSheets() {
+        QFETCH(PrintKind, kind);
+        QFETCH(RubyShown, ruby);
+        QFETCH(bool, questionReadings);
+        QFETCH(bool, answerReadings);
+        const QByteArray bytes =
+            "漢字の読み\r\n３年\r\n｜図書館《としょかん》\r\n海《うみ》\r\n"
+            "昨日《きのう》は雨《あめ》だったので図書館《としょかん》で本《ほん》"
+            "を読《よ》みました\r\n時計《とけい》\r\n";
+        const QString file = path(QStringLiteral("choices.txt"));
+        const QString pdf = path(QStringLiteral("choices.pdf"));
+        QVERIFY(WriteFile(file, bytes));
+        SheetOptions options;
+        options.ruby = ruby;
+        const PdfResult result = WriteQuestionPdf(kind, NativePath(file), NativePath(pdf), options);
+        QCOMPARE(result.exitStatus, 0);
+        QCOMPARE(pageCount(pdf), 2);
+        const QString questions = pageText(pdf, 1);
+        const QString answers = pageText(pdf, 2);
+        for (const QString& base : {QStringLiteral("図書館"), QStringLiteral("雨だった")})
+            QVERIFY2(questions.contains(base), qPrintable(questions));
+        QVERIFY2(answers.contains(QStringLiteral("海")), qPrintable(answers));
+        QVERIFY2(answers.contains(QStringLiteral("時計")), qPrintable(answers));
+        for (const QString& reading : {QStringLiteral("としょかん"), QStringLiteral("きのう")})
+            QCOMPARE(questions.contains(reading), questionReadings);
+        QCOMPARE(answers.contains(QStringLiteral("うみ")), answerReadings);
+        QCOMPARE(answers.contains(QStringLiteral("とけい")), answerReadings);
+        for (const QString& mark :
+             {QStringLiteral("｜"), QStringLiteral("《"), QStringLiteral("》")}) {
+            QVERIFY2(!questions.contains(mark), qPrintable(questions));
+            QVERIFY2(!answers.contains(mark), qPrintable(answers));
+        }
     }
 
     // A full page of cards, fractions and roots among them: the ink of each

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "drill/DrillView.h"
+#include "layout/Layout.h"
 #include "layout/RowSet.h"
 
 #include <QColor>
@@ -25,6 +26,10 @@ class RowLabel;
 struct BoardAhead {
     std::optional<QVector<Board::Line>> header;
     std::optional<RowSet> question;
+    /// Whether the question rows show their readings, and in what ink
+    /// (invalid for the rows' own).
+    bool questionReadings = true;
+    QColor questionReadingInk;
     std::optional<RowSet> answer;
     /// The ink of the answer rows; invalid for the ink they have.
     QColor answerInk;
@@ -38,8 +43,13 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total);
 
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
-/// question's wait with answers on, and in every wait the next question.
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total);
+/// question's wait with answers on, and in every wait the next question,
+/// laid out as `shown` says. Under RubyShown::WithAnswer the question on the
+/// board, `onBoard`, takes its readings with its answer: during the
+/// question's wait its rows render that, and the next question's rows are
+/// rendered in the answer's wait.
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total,
+                           RubyShown shown = RubyShown::Always, const RowSet& onBoard = {});
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,

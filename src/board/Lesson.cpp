@@ -42,9 +42,11 @@ Lesson::Lesson(const Drill& drill, const QuestionBank& bank, QObject* parent)
 }
 
 void Lesson::change(const BoardPicture& next) {
-    if (next == picture)
+    BoardPicture shown = next;
+    shown.questionReadings = next.rubyShown != RubyShown::WithAnswer || revealed;
+    if (shown == picture)
         return;
-    picture = next;
+    picture = shown;
     emit boardChanged();
 }
 
@@ -69,6 +71,7 @@ void Lesson::showCard(const RowSet& question, const RowSet& answer) {
     next.answerShown = true;
     next.answer = answer;
     next.answerInk = kAnswerBlack;
+    revealed = true;
     change(next);
 }
 
@@ -84,6 +87,7 @@ void Lesson::showQuestion(const RowSet& question) {
     next.ended = false;
     next.question = question;
     next.answer = BlankAnswer();
+    revealed = false;
     change(next);
 }
 
@@ -92,6 +96,7 @@ void Lesson::showAnswer(const RowSet& answer) {
     next.answerShown = true;
     next.answerInk = kAnswerBlue;
     next.answer = answer;
+    revealed = true;
     change(next);
 }
 
@@ -110,5 +115,11 @@ void Lesson::showPaused(bool paused) {
 void Lesson::showEnd() {
     BoardPicture next = picture;
     next.ended = true;
+    change(next);
+}
+
+void Lesson::setRubyShown(RubyShown shown) {
+    BoardPicture next = picture;
+    next.rubyShown = shown;
     change(next);
 }

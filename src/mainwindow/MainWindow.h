@@ -181,6 +181,8 @@ private:
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
+    /// Makes ふりがな, which the design does not hold.
+    void createRubyBox();
     template <typename T> T* control(Role role) const;
     void connectCommands();
     void connectKeys();
