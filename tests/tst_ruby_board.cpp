@@ -444,6 +444,42 @@ private slots:
         finishRun();
     }
 
+    // The keys of a presenter's remote keep their commands while ふりがな
+    // has the focus, in the window and in the teacher's view: PageDown goes
+    // on at speed 0 and B pauses, and the choice stays.
+    void remoteKeysInTheRubyBox_data() {
+        QTest::addColumn<bool>("inTeacher");
+        QTest::newRow("window") << false;
+        QTest::newRow("teacher's view") << true;
+    }
+    void remoteKeysInTheRubyBox() {
+        QFETCH(bool, inTeacher);
+        open();
+        load(QStringLiteral("yomi.txt"));
+        speed(QStringLiteral("0"));
+        answersOn();
+        if (inTeacher)
+            boardAlone();
+        QComboBox* box =
+            inTeacher ? this->inTeacher<QComboBox>(QStringLiteral("Teacher.RubyBox")) : rubyBox();
+        chooseRuby(box, RubyShown::WithAnswer);
+        press(Qt::Key_F5);
+        QVERIFY(window->runState().isRunning());
+        // The focus back in the list, as a click on it puts it.
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QVERIFY(rowOf(holder(inTeacher ? View::BoardAlone : View::Window), Role::QuestionMain)
+                    ->readings()
+                    .isEmpty());
+        press(Qt::Key_PageDown);
+        QCOMPARE(answerRow(RowSet::Main), QStringLiteral("海の水"));
+        press(Qt::Key_PageUp);
+        press(Qt::Key_B);
+        QVERIFY(window->runState().isPaused());
+        QCOMPARE(box->currentIndex(), int(RubyShown::WithAnswer));
+        press(Qt::Key_Escape);
+    }
+
     // A file without readings: no row has room for any, and every row keeps
     // the design's place in every view, as before furigana.
     void withoutReadingsNothingMoves_data() {

@@ -624,7 +624,7 @@ void MainWindow::openPrintPreview() {
         return;
     }
     OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
-                     LoadNoticeSentences(loadedFile, RowFacesDraw));
+                     LoadNoticeSentences(loadedFile, RowFacesDraw), settings->rubyShown());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -36,7 +36,7 @@ void setDuplex(QPrinter& printer, PrintKind kind) {
 
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind,
-                                      const QStringList& notices) {
+                                      const QStringList& notices, RubyShown ruby) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetPrintPage(*printer);
     printer->setFullPage(true);
@@ -53,6 +53,7 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     // The layout chosen, shared by the painting and the choice.
     const auto chosen = std::make_shared<PrintKind>(kind);
     const auto sheet = std::make_shared<SheetOptions>();
+    sheet->ruby = ruby;
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [bank, chosen, sheet](QPrinter* target) {
                          QPainter painter(target);

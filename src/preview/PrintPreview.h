@@ -37,8 +37,10 @@ inline const QString kPrintPerPage = QStringLiteral("printPerPage");
 /// `parent`, in the layout `kind`; `name` is the file's, for the dialog's
 /// title and the printed document's name. `notices`, the sentences of the
 /// load's notice, stand in red in a line above the pages, so that a slip is
-/// seen before it is printed; none where there are none. Returns the
-/// dialog, open.
+/// seen before it is printed; none where there are none. The readings of
+/// furigana print as `ruby` says (SheetOptions::ruby). Returns the dialog,
+/// open.
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind = PrintKind::Cards,
-                                      const QStringList& notices = {});
+                                      const QStringList& notices = {},
+                                      RubyShown ruby = RubyShown::Always);
