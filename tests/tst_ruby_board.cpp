@@ -373,7 +373,8 @@ private slots:
     }
 
     // Changed in the teacher's view during a question's wait under 答えで,
-    // いつも shows the reading at once on the class's board.
+    // いつも shows the reading at once on the class's board, and なし takes
+    // it away with its room.
     void settingChangedDuringAWait() {
         open();
         load(QStringLiteral("yomi.txt"));
@@ -389,6 +390,14 @@ private slots:
             chooseRuby(twin, RubyShown::Always);
             QCOMPARE(rubyBox()->currentIndex(), int(RubyShown::Always));
             QVERIFY(!rowOf(boardWindow(), Role::QuestionMain)->readings().isEmpty());
+            // なし lays the question out again as though it had no marks.
+            chooseRuby(twin, RubyShown::Never);
+            const RowLabel* main = rowOf(boardWindow(), Role::QuestionMain);
+            QVERIFY(main->readings().isEmpty());
+            QCOMPARE(main->text(), QStringLiteral("図書館"));
+            QCOMPARE(main->readingRoom(), 0);
+            chooseRuby(twin, RubyShown::Always);
+            QVERIFY(!main->readings().isEmpty());
             looked = true;
         });
         press(Qt::Key_F5);

@@ -123,3 +123,10 @@ void Lesson::setRubyShown(RubyShown shown) {
     next.rubyShown = shown;
     change(next);
 }
+
+void Lesson::showRows(const RowSet& question, const RowSet& answer) {
+    BoardPicture next = picture;
+    next.question = question;
+    next.answer = answer;
+    change(next);
+}

@@ -106,9 +106,11 @@ public:
     /// The run has asked its last question.
     void showEnd();
     /// How the class sees furigana from now on: the question's readings
-    /// show or hide at once; the rows laid out under another setting stay
-    /// as they are until the next question.
+    /// show or hide at once. The rows, laid out for the setting, are the
+    /// caller's to give again (showRows).
     void setRubyShown(RubyShown shown);
+    /// The rows of what the board shows laid out anew, all else kept.
+    void showRows(const RowSet& question, const RowSet& answer);
 
 signals:
     /// The class's board changed.

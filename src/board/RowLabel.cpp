@@ -226,7 +226,9 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>
                                const QColor& ink, const QColor& readingInk) const {
     Key key;
     const QSize size = sizeFor(caption);
-    key.room = roomFor(readings);
+    // The room of the readings shown is known since the last fit; a paint
+    // measures no font for it.
+    key.room = readings == shownReadings ? room : roomFor(readings);
     RowStyle& style = key.style;
     style.font = font();
     style.ink = ink.isValid() ? ink : palette().color(foregroundRole());

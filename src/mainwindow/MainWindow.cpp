@@ -331,6 +331,7 @@ void MainWindow::connectCommands() {
     // is rendered for the new setting.
     connect(settings, &DrillSettings::rubyShownChanged, this, [this](RubyShown shown) {
         lesson->setRubyShown(shown);
+        relayRuby(shown);
         if (preview)
             preview->setRubyShown(shown);
         prepareComing();
@@ -421,6 +422,26 @@ void MainWindow::showLoaded() {
     commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
+}
+
+void MainWindow::relayRuby(RubyShown shown) {
+    // なし lays a line out without its readings' room: the board's rows are
+    // laid out again for the setting, the card or the question in hand.
+    const BoardPicture& onBoard = lesson->board();
+    if (!onBoard.questionShown || bank.lineCount() == 0)
+        return;
+    if (onBoard.header.isEmpty()) {
+        lesson->showRows(LayoutShownQuestion(bank.title(), shown),
+                         LayoutShownAnswer(bank.subtitle(), shown));
+        return;
+    }
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (!pair)
+        return;
+    lesson->showRows(LayoutShownQuestion(bank.question(*pair), shown),
+                     onBoard.answer == BlankAnswer()
+                         ? BlankAnswer()
+                         : LayoutShownAnswer(bank.answer(*pair), shown));
 }
 
 void MainWindow::restoreKept() {

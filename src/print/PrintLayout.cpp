@@ -400,12 +400,28 @@ QStringList wrapText(const QString& text, int quarters) {
     return lines;
 }
 
-// The main rows of a text `part` (of a line of `lineClass`) with furigana,
-// wrapped into `quarters` as wrapText wraps, a base never parted from its
-// reading: each line laid out as the board lays a short line out, its wide
-// readings widening their bases.
-QList<RowSet> wrapRubyText(const QString& part, LineClass lineClass, int quarters) {
-    const RubyText parsed = ParseRuby(Line{part, lineClass});
+// The code units `from` to `to` of `parsed` with the readings of the bases
+// that begin there, a base that runs past `to` kept to its part there, as
+// the board keeps a base across the split of a line to the row of its
+// start.
+RubyText rubyPart(const RubyText& parsed, qsizetype from, qsizetype to) {
+    RubyText part;
+    part.plain = parsed.plain.mid(from, to - from);
+    for (const RubyAnnotation& base : parsed.annotations) {
+        if (base.baseStart < from || base.baseStart >= to)
+            continue;
+        part.annotations.append({base.baseStart - from,
+                                 std::min(base.baseStart + base.baseLength, to) - base.baseStart,
+                                 base.reading});
+    }
+    return part;
+}
+
+// The main rows of a text part with furigana, `parsed`, wrapped into
+// `quarters` as wrapText wraps, a base never parted from its reading: each
+// line laid out as the board lays a short line out, its wide readings
+// widening their bases.
+QList<RowSet> wrapRubyText(const RubyText& parsed, int quarters) {
     const QString& plain = parsed.plain;
     const QList<QStringView> clusters = Clusters(plain);
     QList<qsizetype> joined;
@@ -473,16 +489,25 @@ SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorM
         std::clamp(int((width / scale - 8) / quarterPixels(DesignOf(Role::QuestionMain))), 2,
                    4 * int(WrapLimit(LineClass::WideText) - 1));
     const QString text = Trim(line.text);
+    // With furigana, the text without its marks is split and wrapped, each
+    // part with the readings of its bases.
+    const RubyText parsed = ParseRuby(Line{text, line.lineClass});
+    if (parsed.error == RubyError::None && !parsed.annotations.isEmpty()) {
+        const qsizetype split = parsed.plain.indexOf(QChar(0x3000));
+        const qsizetype end = parsed.plain.size();
+        QList<RubyText> parts{rubyPart(parsed, 0, split >= 0 ? split : end)};
+        if (split >= 0)
+            parts << rubyPart(parsed, split + 1, end);
+        for (const RubyText& part : parts) {
+            for (const RowSet& rows : wrapRubyText(part, quarters))
+                add(sheetLine(rows, scale));
+        }
+        return block;
+    }
     const qsizetype split = text.indexOf(QChar(0x3000));
     const QStringList parts =
         split >= 0 ? QStringList{text.left(split), text.mid(split + 1)} : QStringList{text};
     for (const QString& part : parts) {
-        if (HoldsRubyMarks(part) &&
-            ParseRuby(Line{part, line.lineClass}).error == RubyError::None) {
-            for (const RowSet& rows : wrapRubyText(part, line.lineClass, quarters))
-                add(sheetLine(rows, scale));
-            continue;
-        }
         for (const QString& piece : wrapText(part, quarters))
             add(sheetLine(mainRow(piece), scale));
     }
