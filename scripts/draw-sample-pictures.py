@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the science sample (samples/理科の器具.txt): three
-SVGs written as text and two PNGs drawn pixel by pixel, with nothing but
+"""Draws the pictures of the science sample (samples/理科の器具.txt): seven
+SVGs written as text and three PNGs drawn pixel by pixel, with nothing but
 Python's standard library, so that every picture bundled is the program's
 own. Run it from anywhere; it writes into samples/ beside this script's
 folder and prints the names it wrote."""
@@ -50,10 +50,36 @@ def lid():
             f'<path d="M120 110 L120 80" stroke="#ffffff" stroke-width="6"/>\n'
             f'<path d="M250 60 Q250 20 290 20 Q330 20 330 60 L330 120 L250 120 Z" fill="{GLASS}" '
             f'stroke="{INK}" stroke-width="6"/>\n'
-            f'<path d="M240 140 L165 100" stroke="{INK}" stroke-width="4" '
-            f'marker-end="url(#arrow)"/>\n'
-            f'<defs><marker id="arrow" markerWidth="10" markerHeight="10" refX="5" refY="5" '
-            f'orient="auto"><path d="M0 0 L10 5 L0 10 Z" fill="{INK}"/></marker></defs>\n')
+            f'<path d="M240 140 L172 104" stroke="{INK}" stroke-width="4"/>\n'
+            f'<path d="M160 98 L182 96 L173 114 Z" fill="{INK}"/>\n')
+
+
+def flask():
+    return (f'<path d="M100 20 L100 110 A70 70 0 1 0 160 110 L160 20" fill="{GLASS}" '
+            f'stroke="{INK}" stroke-width="6"/>\n'
+            f'<path d="M66 190 A66 66 0 0 0 194 190 Z" fill="{WATER}"/>\n'
+            f'<path d="M90 20 L170 20" stroke="{INK}" stroke-width="6"/>\n')
+
+
+def cylinder():
+    return (f'<path d="M80 20 L80 260 L120 260 L120 20" fill="{GLASS}" stroke="{INK}" '
+            f'stroke-width="5"/>\n'
+            f'<rect x="83" y="140" width="34" height="117" fill="{WATER}"/>\n'
+            f'<path d="M50 270 L150 270" stroke="{INK}" stroke-width="10"/>\n'
+            + "".join(f'<path d="M100 {y} L117 {y}" stroke="{INK}" stroke-width="2"/>\n'
+                      for y in range(40, 250, 20)))
+
+
+def funnel():
+    return (f'<path d="M20 30 L240 30 L145 150 L145 270 L115 270 L115 150 Z" fill="{GLASS}" '
+            f'stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>\n')
+
+
+def magnifier():
+    return (f'<circle cx="110" cy="110" r="80" fill="{GLASS}" stroke="{INK}" '
+            f'stroke-width="14"/>\n'
+            f'<path d="M168 168 L260 260" stroke="#8a5a2b" stroke-width="26" '
+            f'stroke-linecap="round"/>\n')
 
 
 def png(name, width, height, colour_at):
@@ -115,12 +141,31 @@ def magnet(x, y):
     return base
 
 
+def compass(x, y):
+    # A compass: its needle's north half red, pointing up.
+    cx, cy, r = 110, 110, 96
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return WHITE
+    if d > r - 6:
+        return (40, 40, 40)
+    half = 14 * (1 - abs(y - cy) / 80)
+    if abs(y - cy) < 80 and abs(x - cx) < half:
+        return (210, 40, 40) if y < cy else (60, 60, 60)
+    return (245, 245, 235)
+
+
 def main():
     svg("ビーカー.svg", 260, 300, beaker())
     svg("試験管.svg", 200, 300, test_tube())
     svg("アルコールランプ.svg", 360, 260, lid())
     png("温度計.png", 140, 380, thermometer)
     png("磁石.png", 400, 140, magnet)
+    svg("丸底フラスコ.svg", 260, 280, flask())
+    svg("メスシリンダー.svg", 200, 290, cylinder())
+    svg("ろうと.svg", 260, 290, funnel())
+    svg("虫めがね.svg", 290, 290, magnifier())
+    png("方位磁針.png", 220, 220, compass)
 
 
 if __name__ == "__main__":

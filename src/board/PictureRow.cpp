@@ -22,8 +22,8 @@ qreal boardScale(const QWidget& board) {
 } // namespace
 
 PictureRow* PictureRow::on(QWidget& board, bool make) {
-    auto* found = board.findChild<PictureRow*>(QLatin1String(kObjectName),
-                                               Qt::FindDirectChildrenOnly);
+    auto* found =
+        board.findChild<PictureRow*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
     if (found || !make)
         return found;
     return new PictureRow(board);
@@ -55,8 +55,7 @@ QRect PictureRow::slotRect(bool answer) const {
 
 bool PictureRow::fits(const Rendering& rendering, const RowSet& rows, const QColor& ink) const {
     return rendering.rows == rows && rendering.ink == ink &&
-           rendering.boardSize == parentWidget()->size() &&
-           rendering.ratio == devicePixelRatioF();
+           rendering.boardSize == parentWidget()->size() && rendering.ratio == devicePixelRatioF();
 }
 
 PictureRow::Rendering PictureRow::render(const RowSet& rows, bool answer, const QColor& ink) {
@@ -66,8 +65,8 @@ PictureRow::Rendering PictureRow::render(const RowSet& rows, bool answer, const 
         return rendering;
     ++renders;
     const qreal ratio = rendering.ratio;
-    rendering.pixels = ImageLike(*this, place.size() * ratio,
-                                 QImage::Format_ARGB32_Premultiplied, ratio);
+    rendering.pixels =
+        ImageLike(*this, place.size() * ratio, QImage::Format_ARGB32_Premultiplied, ratio);
     rendering.pixels.fill(Qt::transparent);
     QPainter painter(&rendering.pixels);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -82,7 +81,7 @@ PictureRow::Rendering PictureRow::render(const RowSet& rows, bool answer, const 
 
 void PictureRow::prepare(const RowSet& rows, bool answer, const QColor& ink) {
     Slot& slot = shownSlots[answer ? 1 : 0];
-    const QColor drawn = !answer    ? DesignOf(kQuestionRows[RowSet::Main]).text
+    const QColor drawn = !answer         ? DesignOf(kQuestionRows[RowSet::Main]).text
                          : ink.isValid() ? ink
                                          : slot.ink;
     if (!rows.picture || fits(slot.shown, rows, drawn) || fits(slot.ahead, rows, drawn))

@@ -11,7 +11,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSet>
+#if KARINAM_SVG
 #include <QSvgRenderer>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,9 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
     if (format == "svg") {
         if (!looksLikeSvg(bytes))
             return refused(name, PictureProblem::WrongType);
+#if !KARINAM_SVG
+        return refused(name, PictureProblem::DoesNotDecode);
+#else
         const QSvgRenderer renderer(bytes);
         if (!renderer.isValid())
             return refused(name, PictureProblem::DoesNotDecode);
@@ -117,6 +122,7 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
             return refused(name, PictureProblem::DoesNotDecode);
         picture->svg = std::move(bytes);
         return {std::move(picture), std::nullopt};
+#endif
     }
     if (formatOfContent(bytes) != format)
         return refused(name, PictureProblem::WrongType);
@@ -247,9 +253,11 @@ void PaintPicture(QPainter& painter, const RowSet& rows, const QRectF& slot, con
         const bool vector = !image->svg.isEmpty();
         const QRectF place = PictureRect(image->natural, vector, slot, devicePixels, captionHeight);
         if (vector) {
+#if KARINAM_SVG
             QSvgRenderer renderer(image->svg);
             renderer.setAspectRatioMode(Qt::KeepAspectRatio);
             renderer.render(&painter, place);
+#endif
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             const QSize printed = (place.size() * devicePixels).toSize();
