@@ -17,6 +17,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
+#include "support/WindowDriver.h"
 #include "text/PictureLine.h"
 
 #include <QBuffer>
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -144,7 +146,7 @@ class TestPictures : public QObject {
 
     // A folder of its own under the temporary folder, for one test.
     QString folder(const QString& name) {
-        const QString path = root.filePath(name);
+        QString path = root.filePath(name);
         QDir().mkpath(path);
         return path;
     }
@@ -302,6 +304,13 @@ private slots:
         QTest::newRow("unreadable: a folder") << "folder.png" << Make([](const QString& at) {
             QDir(at).mkdir(QStringLiteral("folder.png"));
         }) << std::optional(PictureProblem::Unreadable);
+        QTest::newRow("unreadable: a FIFO, which no read may wait on")
+            << "fifo.png" << Make([](const QString& at) {
+                   QCOMPARE(
+                       ::mkfifo(QFile::encodeName(QDir(at).filePath("fifo.png")).constData(), 0600),
+                       0);
+               })
+            << std::optional(PictureProblem::Unreadable);
         QTest::newRow("traversal") << "../outside.png" << Make([png](const QString& at) {
             QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("../outside.png")), png));
         }) << std::optional(PictureProblem::LeavesFolder);
@@ -372,7 +381,7 @@ private slots:
         const PictureRead read = ReadPicture(at, QStringLiteral("bomb.png"));
         const long grown = peakKiB() - before;
         QCOMPARE(read.problem, std::optional(PictureProblem::TooLarge));
-        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+        QVERIFY2(grown < 32L * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
     }
 
     // Pixels are decoded to what the largest board needs, no more, and the
@@ -570,6 +579,33 @@ private slots:
         QuestionBank bank;
         bank.store(read.lines, read.pictures);
         QCOMPARE(bank.question(1).picture, bank.answer(2).picture); // kept once
+    }
+
+    // The window loads the pictures with the file, says by line which it
+    // refused, and its board shows the question's picture in a run.
+    void windowShowsAndNotices() {
+        WindowDriver driver;
+        driver.folder = folder(QStringLiteral("window"));
+        QVERIFY(WriteFile(driver.path(QStringLiteral("a.png")),
+                          encoded(filled({40, 30}, Qt::red), "png")));
+        QVERIFY(WriteFile(driver.path(QStringLiteral("q.txt")),
+                          "t\r\ns\r\n@a.png\r\n1\r\n@b.png\r\n2\r\n"));
+        driver.openWindow();
+        driver.load(QStringLiteral("q.txt"));
+        QTRY_VERIFY(driver.caption(Role::Notice).contains(QStringLiteral("5行目：")));
+        QVERIFY2(
+            driver.caption(Role::Notice)
+                .contains(QStringLiteral("絵のファイルが、問題ファイルのフォルダーにありません")),
+            qPrintable(driver.caption(Role::Notice)));
+        auto* board = driver.control<QWidget>(Role::Board);
+        driver.button(Role::StartButton)->click();
+        QCoreApplication::processEvents();
+        PictureRow* pictures = PictureRow::on(*board, false);
+        QVERIFY(pictures);
+        const QImage shown = board->grab().toImage();
+        QVERIFY(!inkOf(shown, Qt::red).isEmpty());
+        QCOMPARE(driver.questionRow(RowSet::Main), QString());
+        driver.closeWindow();
     }
 
     // --check names each refusal by its line and counts the pictures.

@@ -2,11 +2,11 @@
 
 #include "bank/QuestionBank.h"
 #include "paint/Fonts.h"
+#include "platform/LocalFile.h"
 #include "text/PictureLine.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -89,18 +89,25 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
         return refused(name, PictureProblem::Missing);
     if (!target.startsWith(base + u'/'))
         return refused(name, PictureProblem::LeavesFolder);
-    const QFileInfo real(target);
-    if (!real.isFile())
+    // Opened as a question file is, without blocking and looked at through
+    // the descriptor: a FIFO put in the picture's place between the look
+    // above and the open cannot hold the worker up.
+    const OpenedFile file = OpenFilePath(NativePath(target));
+    switch (file.problem) {
+    case OpenProblem::None:
+        break;
+    case OpenProblem::NotFound:
+    case OpenProblem::DanglingLink:
+        return refused(name, PictureProblem::Missing);
+    default:
         return refused(name, PictureProblem::Unreadable);
-    if (real.size() > kMaxPictureBytes)
+    }
+    if (file.device->size() > kMaxPictureBytes)
         return refused(name, PictureProblem::TooLarge);
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(name, PictureProblem::Unreadable);
-    QByteArray bytes = file.read(kMaxPictureBytes + 1);
+    QByteArray bytes = file.device->read(kMaxPictureBytes + 1);
     if (bytes.size() > kMaxPictureBytes)
         return refused(name, PictureProblem::TooLarge);
-    if (file.error() != QFileDevice::NoError)
+    if (bytes.size() < file.device->size())
         return refused(name, PictureProblem::Unreadable);
 
     const QByteArray format = formatOfEnding(name);
