@@ -21,6 +21,8 @@
 #include "text/PictureLine.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -285,6 +287,17 @@ private slots:
         QTest::newRow("a BMP") << "a.bmp" << file("a.bmp", encoded(filled({4, 3}, Qt::red), "bmp"))
                                << taken;
         QTest::newRow("an SVG") << "a.svg" << file("a.svg", kSvg) << taken;
+        QTest::newRow("a WebP") << "a.webp"
+                                << file("a.webp", encoded(filled({40, 30}, Qt::red), "webp"))
+                                << taken;
+        // The smallest GIF: one pixel.
+        QTest::newRow("a GIF") << "a.gif"
+                               << file("a.gif", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00"
+                                                           "\xff\x00\x00\x00\x00\x00,\x00\x00"
+                                                           "\x00\x00\x01\x00\x01\x00\x00\x02"
+                                                           "\x02\x44\x01\x00;",
+                                                           35))
+                               << taken;
         QTest::newRow("in a subfolder") << "sub/a.png" << Make([png](const QString& at) {
             QDir(at).mkdir(QStringLiteral("sub"));
             QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("sub/a.png")), png));
@@ -605,6 +618,40 @@ private slots:
         const QImage shown = board->grab().toImage();
         QVERIFY(!inkOf(shown, Qt::red).isEmpty());
         QCOMPARE(driver.questionRow(RowSet::Main), QString());
+        driver.closeWindow();
+    }
+
+    // In a run, the answer's picture is scaled during the question's wait:
+    // the deadline that shows it copies pixels, and renders nothing.
+    void deadlineRendersNothing() {
+        WindowDriver driver;
+        driver.folder = folder(QStringLiteral("deadline"));
+        QVERIFY(WriteFile(driver.path(QStringLiteral("q.png")),
+                          encoded(filled({40, 30}, Qt::red), "png")));
+        QVERIFY(WriteFile(driver.path(QStringLiteral("a.png")),
+                          encoded(filled({60, 30}, Qt::green), "png")));
+        QVERIFY(WriteFile(driver.path(QStringLiteral("q.txt")), "t\r\ns\r\n@q.png\r\n@a.png\r\n"));
+        driver.openWindow();
+        driver.load(QStringLiteral("q.txt"));
+        driver.control<QComboBox>(Role::SpeedBox)->setEditText(QStringLiteral("1"));
+        driver.control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        auto* board = driver.control<QWidget>(Role::Board);
+        int renders = -1;
+        bool answerDrawn = false;
+        // Half way through the question's wait, and just after its end.
+        driver.platform->after(2000, [&] {
+            QCoreApplication::processEvents();
+            renders = PictureRow::on(*board, false)->renderCount();
+        });
+        driver.platform->after(4100, [&] {
+            QCoreApplication::processEvents();
+            answerDrawn = !inkOf(board->grab().toImage(), Qt::green).isEmpty();
+            QCOMPARE(PictureRow::on(*board, false)->renderCount(), renders);
+        });
+        driver.button(Role::StartButton)->click();
+        driver.platform->runUntil(driver.platform->nowMs() + 4200);
+        QVERIFY(renders >= 2); // the question's, and the answer's ahead
+        QVERIFY(answerDrawn);
         driver.closeWindow();
     }
 
