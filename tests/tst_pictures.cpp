@@ -411,6 +411,10 @@ private slots:
         QVERIFY(read.picture->pixels.height() <= qCeil(largest.height()));
         QVERIFY(read.picture->pixels.width() >= qFloor(largest.width()) - 1 ||
                 read.picture->pixels.height() >= qFloor(largest.height()) - 1);
+        // A file past what the pictures of a file may read together.
+        QCOMPARE(ReadPicture(at, QStringLiteral("wide.jpg"), 1, read.bytes - 1).problem,
+                 std::optional(PictureProblem::TooLarge));
+        QCOMPARE(ReadPicture(at, QStringLiteral("wide.jpg"), 1, read.bytes).problem, std::nullopt);
         // Never up.
         QCOMPARE(DecodeBound(QSize(40, 30), 1), QSize(40, 30));
         // 199 pictures share the budget.

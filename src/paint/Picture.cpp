@@ -75,7 +75,9 @@ QSize DecodeBound(QSize natural, int pictures) {
     return QSize(std::max(1, int(fit.width())), std::max(1, int(fit.height())));
 }
 
-PictureRead ReadPicture(const QString& folder, const QString& name, int pictures) {
+PictureRead ReadPicture(const QString& folder, const QString& name, int pictures,
+                        qint64 mostBytes) {
+    mostBytes = std::min(mostBytes, kMaxPictureBytes);
     if (!StaysInFolder(name))
         return refused(name, PictureProblem::LeavesFolder);
     const QString base = QFileInfo(folder).canonicalFilePath();
@@ -102,10 +104,10 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
     default:
         return refused(name, PictureProblem::Unreadable);
     }
-    if (file.device->size() > kMaxPictureBytes)
+    if (file.device->size() > mostBytes)
         return refused(name, PictureProblem::TooLarge);
-    QByteArray bytes = file.device->read(kMaxPictureBytes + 1);
-    if (bytes.size() > kMaxPictureBytes)
+    QByteArray bytes = file.device->read(mostBytes + 1);
+    if (bytes.size() > mostBytes)
         return refused(name, PictureProblem::TooLarge);
     if (bytes.size() < file.device->size())
         return refused(name, PictureProblem::Unreadable);
@@ -127,8 +129,9 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
             picture->natural = renderer.viewBoxF().size().toSize();
         if (picture->natural.isEmpty())
             return refused(name, PictureProblem::DoesNotDecode);
+        const qint64 read = bytes.size();
         picture->svg = std::move(bytes);
-        return {std::move(picture), std::nullopt};
+        return {std::move(picture), std::nullopt, read};
 #endif
     }
     if (formatOfContent(bytes) != format)
@@ -155,7 +158,7 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
     // The format the painters draw fastest, converted here rather than at a
     // deadline.
     picture->pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return {std::move(picture), std::nullopt};
+    return {std::move(picture), std::nullopt, bytes.size()};
 }
 
 void ReadPictures(QuestionFileText& read, const QString& folder) {
@@ -171,8 +174,12 @@ void ReadPictures(QuestionFileText& read, const QString& folder) {
             names.append(name);
         }
     }
+    // The bytes of all the files together are bounded too: 199 files of
+    // 64 MiB would keep the load at work for minutes.
+    qint64 bytesLeft = kMaxPictureBytesInAll;
     for (const QString& name : std::as_const(names)) {
-        const PictureRead one = ReadPicture(folder, name, int(names.size()));
+        const PictureRead one = ReadPicture(folder, name, int(names.size()), bytesLeft);
+        bytesLeft -= one.bytes;
         read.pictures.insert(name, one.picture);
         if (one.problem)
             read.pictureProblems.insert(name, *one.problem);

@@ -55,18 +55,26 @@ inline constexpr qreal kMostUpscale = 2;
 struct PictureRead {
     std::shared_ptr<const PictureImage> picture;
     std::optional<PictureProblem> problem;
+    /// The bytes of the file that were read, for a picture taken.
+    qint64 bytes = 0;
 };
+
+/// The most bytes that the picture files of one question file may take
+/// together; a picture past them is refused as too large.
+inline constexpr qint64 kMaxPictureBytesInAll = qint64(256) * 1024 * 1024;
 
 /// Reads the picture `name` (as a picture line writes it) under the folder
 /// `folder`, one of `pictures` of a file, decoding a raster picture to at
-/// most DecodeBound (by QImageReader's scaled size, never up).
+/// most DecodeBound (by QImageReader's scaled size, never up), reading no
+/// more than `mostBytes` of it (and never more than kMaxPictureBytes).
 /// Refuses a name that leaves the folder, by its text or through a link; a
 /// file that is missing, not a regular file or unreadable; a file larger
 /// than kMaxPictureBytes or whose header promises more than
 /// kMaxPicturePixels pixels, before any pixel is decoded; a file whose
 /// content is not a picture of its name's ending (a JPEG named .png, a text
 /// file); and a picture that does not decode. Blocking: for a worker.
-PictureRead ReadPicture(const QString& folder, const QString& name, int pictures = 1);
+PictureRead ReadPicture(const QString& folder, const QString& name, int pictures = 1,
+                        qint64 mostBytes = kMaxPictureBytes);
 
 /// The size to which a picture of `natural` pixels is decoded when `pictures`
 /// pictures of a file are decoded: the largest that a board at
