@@ -119,7 +119,7 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     clearCards();
     fileName = name;
     fileRead = read;
-    bank.store(read.lines);
+    bank.store(read.lines, read.pictures);
     printNotes = LoadNoticeSentences(read, RowFacesDraw);
     setWindowTitle(CardPreviewTitle(name));
 
