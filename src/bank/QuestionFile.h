@@ -58,6 +58,9 @@ enum class LoadProblem {
     TitleAndSubtitleOnly,
 };
 
+/// How the lines of a file end.
+enum class LineEnd { CrLf, Lf, Cr };
+
 struct QuestionFileText {
     QStringList lines;
     /// None on success; otherwise why the file could not be read or is no
@@ -67,6 +70,9 @@ struct QuestionFileText {
     /// with a byte-order mark.
     TextEncoding encoding = TextEncoding::Utf8;
     bool byteOrderMark = false;
+    /// How the file's first line ends; CR LF, as Windows editors write, for a
+    /// file of one line without an end.
+    LineEnd lineEnd = LineEnd::CrLf;
     /// The lines after the last one read, when the wanted number was reached,
     /// up to the last of them that is not blank: counted up to where the
     /// read stopped, so with `end` other than WholeFile the file has at least

@@ -6,6 +6,7 @@
 #include "board/Stage.h"
 #include "board/Styling.h"
 #include "board/TimeBar.h"
+#include "classroom/RunTime.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
 #include "messages/Messages.h"
@@ -113,6 +114,12 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     bar->setObjectName(QStringLiteral("Teacher.Bar"));
     bar->setMinimumHeight(28);
     top->addWidget(bar, 1);
+    // The time of the drill, in a place of its own beside the bar.
+    runTime = new RunTimeLabel(platform, this);
+    runTime->setObjectName(QStringLiteral("Teacher.Time"));
+    SetColours(runTime, QColor(), kWhite);
+    runTime->setFont(gothic(12));
+    top->addWidget(runTime);
     nextButton = own(tr("次へ"), "Teacher.NextButton", kYellow);
     nextButton->setFont(gothic(14, true));
     nextButton->setMinimumWidth(90);
@@ -207,16 +214,28 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     markList = new QListWidget(this);
     markList->setObjectName(QStringLiteral("Teacher.Marks"));
     markList->setFont(gothic(12));
-    markList->setFixedHeight(80);
+    markList->setFixedHeight(52);
     markList->setSelectionMode(QAbstractItemView::NoSelection);
     markList->setFocusPolicy(Qt::NoFocus);
     marks->addWidget(markList);
+    auto* markFile = new QHBoxLayout;
+    clearMarksButton = own(tr("しるしを消す"), "Teacher.ClearMarksButton",
+                           DesignOf(Role::ForwardButton).back);
+    clearMarksButton->setToolTip(TeacherButtonTip(TeacherButton::ClearMarks));
+    markFile->addWidget(clearMarksButton);
+    saveMarkedButton = own(tr("「もう一度」の問題を保存"), "Teacher.SaveMarkedButton",
+                           DesignOf(Role::LoadButton).back);
+    saveMarkedButton->setToolTip(TeacherButtonTip(TeacherButton::SaveMarked));
+    markFile->addWidget(saveMarkedButton);
+    marks->addLayout(markFile);
     files->addLayout(marks, 3);
     root->addLayout(files);
 
     connect(nextButton, &QPushButton::clicked, commands.next, &QAction::trigger);
     connect(markButton, &QPushButton::clicked, commands.mark, &QAction::trigger);
     connect(markedRunButton, &QPushButton::clicked, commands.markedRun, &QAction::trigger);
+    BindButton(*clearMarksButton, *commands.clearMarks);
+    BindButton(*saveMarkedButton, *commands.saveMarked);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
 }
@@ -258,6 +277,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     bar->showPaused(teacher.phase == TeacherPhase::Paused ? std::optional(teacher.resumeFrom)
                                                           : std::nullopt);
     bar->showWait(teacher.wait);
+    runTime->showTimes(teacher);
     const bool running =
         teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
     nextButton->setEnabled(running);

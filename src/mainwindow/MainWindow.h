@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 
 class Board;
 class BoardWindow;
@@ -149,6 +150,17 @@ private:
     std::optional<QString> fileToRestore;
     /// Writes the settings and the loaded file into the settings file.
     void keepSettings() const;
+    /// The marks of the loaded file as last kept in the marks file.
+    std::set<int> keptMarks;
+    /// The loaded file's path, by which its marks are kept.
+    QString loadedPath() const;
+    /// Keeps the marks of the loaded file, where they changed since.
+    void keepMarks();
+    void clearMarks();
+    /// Saves the marked pairs as a new question file beside the loaded one.
+    void saveMarked();
+    bool saving = false;
+    void updateMarkCommands();
     void restoreFile();
     void restoreKept();
     QPointer<CardPreview> preview;

@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 /// Why a file could not be saved.
 enum class SaveProblem {
     None,
@@ -44,3 +46,23 @@ bool SameFile(const QByteArray& a, const QByteArray& b);
 /// (0666 less the umask).
 SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents,
                       const QByteArray& keep = {});
+
+/// Saves `contents` as a new file at `path`, never over anything that is
+/// there: the name is taken first by a file made only where none is (any
+/// entry at the path, a link that leads nowhere too, refuses it), and then
+/// filled as SaveFileAt fills a file. A name that is taken fails with
+/// CannotWrite and EEXIST, so that the caller tries another; any other
+/// failure leaves nothing at the path.
+SaveResult SaveNewFileAt(const QByteArray& path, const QByteArray& contents);
+
+/// Saves `contents` by SaveNewFileAt in the folder `folder` (its bytes,
+/// ending in "/") under the first of nameOf(1), nameOf(2), ... whose bytes
+/// (NativePath) no entry has; after 999 taken it gives up with EEXIST.
+/// Returns the name tried last and the result.
+struct NewFileResult {
+    int attempt = 0;
+    SaveResult result;
+};
+NewFileResult SaveNewFileIn(const QByteArray& folder,
+                            const std::function<QByteArray(int)>& nameBytesOf,
+                            const QByteArray& contents);

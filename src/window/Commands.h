@@ -44,6 +44,10 @@ public:
     QAction* const preview;
     QAction* const print;
     QAction* const quit;
+    /// しるしを消す (Ctrl+Shift+M): the marks of the loaded file go.
+    QAction* const clearMarks;
+    /// 「もう一度」の問題を保存 (Ctrl+S): the marked pairs as a new file.
+    QAction* const saveMarked;
 
     /// Every action, in the order above.
     QList<QAction*> all() const;
