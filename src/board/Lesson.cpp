@@ -33,7 +33,6 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
         picture.marks.emplace_back(marked, bank.question(marked));
     picture.pairOnBoard = pair;
     picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
-    picture.again = drill.isMarkedRun() && drill.isRunning();
     if (drill.isRunning()) {
         picture.runStartNs = drill.runStartNs();
         picture.afterWaitMs = drill.timeAfterWaitMs();

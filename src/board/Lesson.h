@@ -56,8 +56,6 @@ struct TeacherPicture {
     /// The pair whose question is on the board, and whether it is marked.
     std::optional<int> pairOnBoard;
     bool markedNow = false;
-    /// The run asks the marked questions again.
-    bool again = false;
     /// Between runs, the time a start would take (none at speed 0); during
     /// a run, when it began and the time it has left after the wait in
     /// progress (none at speed 0).

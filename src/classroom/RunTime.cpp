@@ -17,7 +17,9 @@ bool isRunning(const TeacherPicture& teacher) {
 } // namespace
 
 RunTimeLabel::RunTimeLabel(Platform& platform, QWidget* parent)
-    : QLabel(parent), platform(platform) {}
+    : QLabel(parent), platform(platform) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 RunTimeLabel::~RunTimeLabel() {
     platform.cancel(nextTick);

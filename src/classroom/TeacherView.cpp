@@ -114,12 +114,6 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     bar->setObjectName(QStringLiteral("Teacher.Bar"));
     bar->setMinimumHeight(28);
     top->addWidget(bar, 1);
-    // The time of the drill, in a place of its own beside the bar.
-    runTime = new RunTimeLabel(platform, this);
-    runTime->setObjectName(QStringLiteral("Teacher.Time"));
-    SetColours(runTime, QColor(), kWhite);
-    runTime->setFont(gothic(12));
-    top->addWidget(runTime);
     nextButton = own(tr("次へ"), "Teacher.NextButton", kYellow);
     nextButton->setFont(gothic(14, true));
     nextButton->setMinimumWidth(90);
@@ -184,6 +178,12 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         check->setFont(gothic(12));
         settingsRow->addWidget(check);
     }
+    // The time of the drill, beside the settings it follows from.
+    runTime = new RunTimeLabel(platform, this);
+    runTime->setObjectName(QStringLiteral("Teacher.Time"));
+    SetColours(runTime, QColor(), kYellow);
+    runTime->setFont(gothic(12));
+    settingsRow->addWidget(runTime);
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("Teacher.Notice"));
     SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
@@ -214,20 +214,26 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     markList = new QListWidget(this);
     markList->setObjectName(QStringLiteral("Teacher.Marks"));
     markList->setFont(gothic(12));
-    markList->setFixedHeight(52);
+    markList->setFixedHeight(80);
     markList->setSelectionMode(QAbstractItemView::NoSelection);
     markList->setFocusPolicy(Qt::NoFocus);
-    marks->addWidget(markList);
-    auto* markFile = new QHBoxLayout;
-    clearMarksButton = own(tr("しるしを消す"), "Teacher.ClearMarksButton",
-                           DesignOf(Role::ForwardButton).back);
+    // What is done with the marks, beside them.
+    auto* marked = new QHBoxLayout;
+    marked->addWidget(markList, 1);
+    auto* markFile = new QVBoxLayout;
+    clearMarksButton =
+        own(tr("しるしを消す"), "Teacher.ClearMarksButton", DesignOf(Role::ForwardButton).back);
     clearMarksButton->setToolTip(TeacherButtonTip(TeacherButton::ClearMarks));
-    markFile->addWidget(clearMarksButton);
     saveMarkedButton = own(tr("「もう一度」の問題を保存"), "Teacher.SaveMarkedButton",
                            DesignOf(Role::LoadButton).back);
     saveMarkedButton->setToolTip(TeacherButtonTip(TeacherButton::SaveMarked));
-    markFile->addWidget(saveMarkedButton);
-    marks->addLayout(markFile);
+    for (QPushButton* button : {clearMarksButton, saveMarkedButton}) {
+        button->setFont(gothic(10.5));
+        markFile->addWidget(button);
+    }
+    markFile->addStretch(1);
+    marked->addLayout(markFile);
+    marks->addLayout(marked);
     files->addLayout(marks, 3);
     root->addLayout(files);
 

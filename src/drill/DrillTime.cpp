@@ -22,7 +22,7 @@ std::optional<qint64> StartMs(std::optional<double> speed, std::optional<Questio
 
 qint64 TimeAfterWaitMs(qint32 waitMs, bool answersOn, qint64 questionNo, qint64 total,
                        DrillWait::Of of) {
-    const qint64 answer = of == DrillWait::Of::Question && answersOn ? std::max<qint32>(waitMs, 0)
-                                                                     : 0;
+    const qint64 answer =
+        of == DrillWait::Of::Question && answersOn ? std::max<qint32>(waitMs, 0) : 0;
     return answer + RunMs(waitMs, total - questionNo, answersOn);
 }

@@ -59,8 +59,8 @@ QList<PairKey> keysOf(const QuestionBank& bank) {
 // The entries of the store, marked last first; none when it is no store.
 QJsonArray readStore(const QString& store) {
     QFile file(store);
-    if (store.isEmpty() || !QFileInfo(store).isFile() || QFileInfo(store).size() > kMostStoreBytes ||
-        !file.open(QIODevice::ReadOnly))
+    if (store.isEmpty() || !QFileInfo(store).isFile() ||
+        QFileInfo(store).size() > kMostStoreBytes || !file.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(file.read(kMostStoreBytes));
     if (!document.isObject() || !document.object().value(kFiles).isArray())
@@ -140,7 +140,8 @@ void WriteKeptMarks(const QString& store, const QString& filePath, const Questio
         if (files.size() >= kMostKeptMarkFiles)
             break;
         if (!object.value(kPath).isString() || object.value(kPath).toString() == filePath ||
-            !object.value(kMarks).isArray() || object.value(kMarks).toArray().size() > kMostKeptMarks)
+            !object.value(kMarks).isArray() ||
+            object.value(kMarks).toArray().size() > kMostKeptMarks)
             continue;
         files.append(object);
     }
