@@ -188,8 +188,9 @@ private slots:
         QTest::newRow("all the pairs") << std::optional(1.0) << all << 12LL << true << ms(96'000);
         QTest::newRow("beyond the pairs")
             << std::optional(1.0) << of(30) << 12LL << false << ms(120'000);
+        // Three questions of two waits of 62 ms each, as the drill rounds.
         QTest::newRow("a wait rounded")
-            << std::optional(0.015625) << of(3) << 5LL << true << ms(6 * 62);
+            << std::optional(0.015625) << of(3) << 5LL << true << ms(372);
         QTest::newRow("the most questions") << std::optional(1.0) << of(Drill::kMaxQuestionCount)
                                             << 5LL << false << ms(Drill::kMaxQuestionCount * 4000);
         QTest::newRow("speed 0") << std::optional(0.0) << of(10) << 5LL << true << none;

@@ -108,7 +108,7 @@ class TestLessonLoop : public QObject, public WindowDriver {
         settings(QStringLiteral("0.25"), QStringLiteral("すべて"), false);
         const qint64 from = platform->nowMs();
         for (const int k : marked)
-            platform->at(from + (k - 1) * 1000 + 500, [this] { press(Qt::Key_M); });
+            platform->at(from + qint64(k - 1) * 1000 + 500, [this] { press(Qt::Key_M); });
         press(Qt::Key_F5);
         finishRun();
     }

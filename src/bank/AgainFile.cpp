@@ -5,9 +5,10 @@
 QStringList AgainFileLines(const QStringList& lines, const std::set<int>& pairs) {
     QStringList again;
     for (const int pair : pairs) {
-        if (pair < 1 || 2 * qsizetype(pair) + 1 >= lines.size())
+        const qsizetype question = 2 * qsizetype(pair);
+        if (pair < 1 || question + 1 >= lines.size())
             continue;
-        again << lines[2 * pair] << lines[2 * pair + 1];
+        again << lines[question] << lines[question + 1];
     }
     if (again.isEmpty())
         return again;

@@ -61,7 +61,10 @@ class TypingGuard;
 /// typed into a box (TypingGuard). For the classroom, M marks the question
 /// on the board to be asked again, Shift+M runs the marked questions,
 /// Shift+F11 shows the board alone for the class and Ctrl+T the teacher's
-/// view. Ctrl+L opens the preview of every card of the loaded file
+/// view. The marks of a file last from one start to the next (KeptMarks);
+/// Ctrl+Shift+M takes them off, and Ctrl+S saves the marked pairs as a new
+/// question file beside the loaded one, on a worker, leaving the bank as it
+/// is whatever comes of it. Ctrl+L opens the preview of every card of the loaded file
 /// (CardPreview), Ctrl+P its print preview (PrintPreview), both only while
 /// no drill runs.
 ///

@@ -55,14 +55,16 @@ SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents,
 /// failure leaves nothing at the path.
 SaveResult SaveNewFileAt(const QByteArray& path, const QByteArray& contents);
 
-/// Saves `contents` by SaveNewFileAt in the folder `folder` (its bytes,
-/// ending in "/") under the first of nameOf(1), nameOf(2), ... whose bytes
-/// (NativePath) no entry has; after 999 taken it gives up with EEXIST.
-/// Returns the name tried last and the result.
+/// A new file saved by SaveNewFileIn: the try of its name, from 1, and the
+/// result.
 struct NewFileResult {
     int attempt = 0;
     SaveResult result;
 };
+
+/// Saves `contents` by SaveNewFileAt in the folder `folder` (its bytes,
+/// ending in "/") under the first of nameBytesOf(1), nameBytesOf(2), ...
+/// that no entry has; after 999 names taken it gives up, with EEXIST.
 NewFileResult SaveNewFileIn(const QByteArray& folder,
                             const std::function<QByteArray(int)>& nameBytesOf,
                             const QByteArray& contents);

@@ -26,8 +26,9 @@ public:
     /// else the end of the wait), M (mark the question on the board),
     /// Shift+M (run the marked questions), Esc (end the drill, or full
     /// screen), 読み込み, F11, Shift+F11 (the board alone), Ctrl+T (the
-    /// teacher's view), Ctrl+L (the card preview), Ctrl+P (print) and the
-    /// exit button (Ctrl+Q).
+    /// teacher's view), Ctrl+L (the card preview), Ctrl+P (print), the
+    /// exit button (Ctrl+Q), しるしを消す (Ctrl+Shift+M) and 「もう一度」の問題を
+    /// 保存 (Ctrl+S).
     QAction* const start;
     QAction* const random;
     QAction* const pause;
