@@ -8,11 +8,18 @@
 #include "drill/Drill.h"
 #include "drill/DrillTime.h"
 #include "messages/Messages.h"
+#include "platform/FileSave.h"
+#include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
 #include <set>
 
@@ -146,6 +153,36 @@ private slots:
                  QByteArray("a?b??"));
         QCOMPARE(EncodeText(QStringLiteral("∵"), TextEncoding::ShiftJis, false),
                  QByteArray("\x81\xE6"));
+    }
+
+    // A new file takes no name that any entry has: not a file's, not a
+    // folder's, not a link's that leads nowhere; each stays as it was.
+    void newFileTakesNoNameThatIsThere() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path() + u'/';
+        const auto name = [](int attempt) {
+            return AgainFileName(QStringLiteral("a.txt"), attempt);
+        };
+        QVERIFY(WriteFile(folder + name(1), "kept"));
+        QVERIFY(QDir().mkdir(folder + name(2)));
+        QVERIFY(QFile::link(folder + QStringLiteral("gone.txt"), folder + name(3)));
+        const NewFileResult saved = SaveNewFileIn(
+            NativePath(folder), [&name](int attempt) { return NativePath(name(attempt)); }, "new");
+        QCOMPARE(saved.result.problem, SaveProblem::None);
+        QCOMPARE(saved.attempt, 4);
+        QCOMPARE(ReadFile(folder + name(4)), QByteArray("new"));
+        QCOMPARE(ReadFile(folder + name(1)), QByteArray("kept"));
+        QVERIFY(QFileInfo(folder + name(2)).isDir());
+        QVERIFY(QFileInfo(folder + name(3)).isSymLink());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("gone.txt")));
+        // A folder that is not there: nothing is made, and the error says so.
+        const NewFileResult missing = SaveNewFileIn(
+            NativePath(folder + QStringLiteral("none/")),
+            [&name](int attempt) { return NativePath(name(attempt)); }, "new");
+        QCOMPARE(missing.result.problem, SaveProblem::CannotWrite);
+        QCOMPARE(missing.result.error, ENOENT);
+        QCOMPARE(missing.attempt, 1);
     }
 
     // The name beside the loaded file's, numbered from the second.

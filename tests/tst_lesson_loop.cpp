@@ -133,6 +133,8 @@ private slots:
         QVERIFY(KeptSettingsFile().startsWith(config.path()));
     }
     void init() {
+        QFile::setPermissions(drills.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(config.path()).removeRecursively();
         QDir(drills.path()).removeRecursively();
         QVERIFY(QDir().mkpath(drills.path()));
@@ -372,6 +374,34 @@ private slots:
         press(Qt::Key_S, Qt::ControlModifier);
         settle();
         QVERIFY(QFileInfo::exists(path("seven-もう一度.txt")));
+    }
+
+    // A folder that may not be written, on the disk: the same.
+    void saveIntoReadOnlyFolder() {
+        write("seven.txt", ShiftJis(fileText(kSevens, "\r\n")));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto writable = [this] {
+            QFile probe(path(QStringLiteral("probe")));
+            const bool made = probe.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+            probe.remove();
+            return made;
+        };
+        if (writable()) {
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QSKIP("this user writes into any folder");
+        }
+        start();
+        load("seven.txt");
+        runMarking({3});
+        press(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY2(notice().contains(QStringLiteral("このフォルダーには書き込めません")),
+                 qPrintable(notice()));
+        QCOMPARE(entries(), QStringList({"seven.txt"}));
+        QCOMPARE(window->questionBank().pairCount(), 5);
     }
 
     // The print dialog prints the marked questions alone, as cards and as
