@@ -166,7 +166,12 @@ private slots:
         };
         QVERIFY(WriteFile(folder + name(1), "kept"));
         QVERIFY(QDir().mkdir(folder + name(2)));
+#ifdef Q_OS_WIN
+        // Windows makes shortcuts, not links: a file takes the name.
+        QVERIFY(WriteFile(folder + name(3), "kept"));
+#else
         QVERIFY(QFile::link(folder + QStringLiteral("gone.txt"), folder + name(3)));
+#endif
         const NewFileResult saved = SaveNewFileIn(
             NativePath(folder), [&name](int attempt) { return NativePath(name(attempt)); }, "new");
         QCOMPARE(saved.result.problem, SaveProblem::None);
@@ -174,8 +179,10 @@ private slots:
         QCOMPARE(ReadFile(folder + name(4)), QByteArray("new"));
         QCOMPARE(ReadFile(folder + name(1)), QByteArray("kept"));
         QVERIFY(QFileInfo(folder + name(2)).isDir());
+#ifndef Q_OS_WIN
         QVERIFY(QFileInfo(folder + name(3)).isSymLink());
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("gone.txt")));
+#endif
         // A folder that is not there: nothing is made, and the error says so.
         const NewFileResult missing = SaveNewFileIn(
             NativePath(folder + QStringLiteral("none/")),

@@ -537,11 +537,11 @@
     </message>
     <message>
         <source>しるしを消す</source>
-        <translation>Clear the marks (しるしを消す)</translation>
+        <translation>Clear the marks</translation>
     </message>
     <message>
         <source>「もう一度」の問題を保存</source>
-        <translation>Save the marked questions (「もう一度」の問題を保存)</translation>
+        <translation>Save those marked</translation>
     </message>
 </context>
 </TS>
