@@ -226,5 +226,5 @@ void CardPreview::setRubyShown(RubyShown shown) {
 void CardPreview::print() {
     if (bank.pairCount() == 0)
         return;
-    OpenPrintPreview(this, bank, fileName, PrintKind::Cards, printNotes, ruby);
+    OpenPrintPreview(this, bank, fileName, PrintKind::Cards, printNotes, QuestionBank(), ruby);
 }
