@@ -385,6 +385,42 @@ private slots:
         }
     }
 
+    // A worksheet's text line with readings, split at its ideographic space
+    // and wrapped: each reading stands over its base, just above it, and a
+    // base split from its part keeps its reading on the part of its start.
+    void sheetKeepsReadingsOverTheirBases() {
+        const QByteArray bytes = "漢字\r\n３年\r\n海《うみ》の水　山《やま》の木\r\nこたえ\r\n"
+                                 "｜上　下《よみ》です\r\nこたえ\r\n";
+        const QString pdf = pdfOf(bytes, PrintKind::Sheet, QStringLiteral("split"));
+        QVERIFY(!pdf.isEmpty());
+        const QList<Word> words = pageWords(pdf, 1);
+        const auto find = [&words](const QString& text) {
+            for (const Word& word : words) {
+                if (word.text == text)
+                    return word.box;
+            }
+            return QRectF();
+        };
+        const std::pair<const char*, const char*> pairs[] = {
+            {"うみ", "海の水"}, {"やま", "山の木"}, {"よみ", "上"}};
+        for (const auto& [reading, base] : pairs) {
+            const QRectF over = find(QString::fromUtf8(reading));
+            const QRectF under = find(QString::fromUtf8(base));
+            QVERIFY2(over.isValid() && under.isValid(), reading);
+            // Over the first character of its base, and just above it.
+            QVERIFY2(over.center().x() >= under.left() - 1 &&
+                         over.center().x() <= under.left() + under.height() + 1,
+                     reading);
+            QVERIFY2(over.bottom() <= under.top() + 1 &&
+                         over.bottom() >= under.top() - under.height(),
+                     reading);
+        }
+        for (const Word& word : words) {
+            for (const QChar mark : {u'｜', u'《', u'》'})
+                QVERIFY2(!word.text.contains(mark), qPrintable(word.text));
+        }
+    }
+
     // A full page of cards, fractions and roots among them: the ink of each
     // card lies inside its cell between the cut lines, none on a cut line,
     // and on the back each answer inside the mirror image of its question's
