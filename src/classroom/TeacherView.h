@@ -91,6 +91,8 @@ private:
     std::array<std::pair<Role, QComboBox*>, 2> boxes{};
     TeacherPicture shown;
     bool shownOnce = false;
+    /// The setting ふりがな of the class's board last shown.
+    RubyShown shownRuby = RubyShown::Always;
 
     void build(Platform& platform, const Stage& stage, const Commands& commands,
                DrillSettings& settings);

@@ -139,6 +139,24 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     return widget;
 }
 
+void MainWindow::createRubyBox() {
+    // ふりがな and its list, besides the design's controls, scaled with them.
+    auto* label = new QLabel(RubyLabelDesign().caption, stage);
+    label->setObjectName(RubyLabelDesign().objectName);
+    SetColours(label, RubyLabelDesign().back, RubyLabelDesign().text);
+    StyleLabel(label, RubyLabelDesign().sizing);
+    auto* box = new QComboBox(stage);
+    box->setObjectName(RubyBoxDesign().objectName);
+    box->addItems(RubyBoxDesign().items);
+    BindRubyBox(*box, *settings);
+    const auto place = [this, label, box] {
+        ApplyDesign(*label, RubyLabelDesign(), stage->scale(), font());
+        ApplyDesign(*box, RubyBoxDesign(), stage->scale(), font());
+    };
+    place();
+    connect(stage, &Stage::scaled, this, place);
+}
+
 void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
@@ -168,6 +186,7 @@ void MainWindow::createControls() {
     BindBox(*countBox, *settings, Role::CountBox);
     BindCheck(*answersCheck, *settings, Role::AnswersCheck);
     BindCheck(*muteCheck, *settings, Role::MuteCheck);
+    createRubyBox();
     fileList = control<QListWidget>(Role::FileList);
     // The window shows the pause beside the board, with the question to go
     // on from.
@@ -317,6 +336,15 @@ void MainWindow::connectCommands() {
         connect(settings, changed, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
+    // The question's readings show or hide at once; what is rendered ahead
+    // is rendered for the new setting.
+    connect(settings, &DrillSettings::rubyShownChanged, this, [this](RubyShown shown) {
+        lesson->setRubyShown(shown);
+        relayRuby(shown);
+        if (preview)
+            preview->setRubyShown(shown);
+        prepareComing();
+    });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
@@ -401,13 +429,34 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
 void MainWindow::showLoaded() {
     // The title and subtitle of the loaded file, ready for a run: what a load
     // shows, and what a drill ended early returns to.
-    lesson->showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
+    lesson->showCard(LayoutShownQuestion(bank.title(), settings->rubyShown()),
+                     LayoutShownAnswer(bank.subtitle(), settings->rubyShown()));
     commands->start->setEnabled(true);
     commands->random->setEnabled(true);
     commands->pause->setEnabled(false);
     commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
+}
+
+void MainWindow::relayRuby(RubyShown shown) {
+    // なし lays a line out without its readings' room: the board's rows are
+    // laid out again for the setting, the card or the question in hand.
+    const BoardPicture& onBoard = lesson->board();
+    if (!onBoard.questionShown || bank.lineCount() == 0)
+        return;
+    if (onBoard.header.isEmpty()) {
+        lesson->showRows(LayoutShownQuestion(bank.title(), shown),
+                         LayoutShownAnswer(bank.subtitle(), shown));
+        return;
+    }
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (!pair)
+        return;
+    lesson->showRows(LayoutShownQuestion(bank.question(*pair), shown),
+                     onBoard.answer == BlankAnswer()
+                         ? BlankAnswer()
+                         : LayoutShownAnswer(bank.answer(*pair), shown));
 }
 
 void MainWindow::restoreKept() {
@@ -423,6 +472,7 @@ void MainWindow::restoreKept() {
         connect(settings, changed, this, &MainWindow::keepSettings);
     for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
         connect(settings, changed, this, &MainWindow::keepSettings);
+    connect(settings, &DrillSettings::rubyShownChanged, this, &MainWindow::keepSettings);
     if (kept.boardScreen)
         classroom->preferBoardScreen(*kept.boardScreen);
     connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
@@ -455,6 +505,7 @@ void MainWindow::keepSettings() const {
     values.countText = settings->countText();
     values.answersOn = settings->answersOn();
     values.soundOff = settings->soundOff();
+    values.rubyShown = settings->rubyShown();
     if (!loadedName.isEmpty()) {
         values.folder = QDir(platform.questionFolder()).absolutePath();
         values.file = loadedName;
@@ -650,6 +701,7 @@ void MainWindow::openCardPreview() {
     }
     if (!preview) {
         preview = new CardPreview(this);
+        preview->setRubyShown(settings->rubyShown());
         preview->setFile(loadedName, loadedFile);
     }
     preview->show();
@@ -675,7 +727,7 @@ void MainWindow::openPrintPreview() {
     QuestionBank marked;
     marked.store(AgainFileLines(loadedFile.lines, drill.markedPairs()), loadedFile.pictures);
     OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
-                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked);
+                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked, settings->rubyShown());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -691,11 +743,11 @@ void MainWindow::showHeader(qint64 questionNo, qint64 total) {
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    lesson->showQuestion(LayoutQuestion(line));
+    lesson->showQuestion(LayoutShownQuestion(line, settings->rubyShown()));
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    lesson->showAnswer(LayoutAnswer(line));
+    lesson->showAnswer(LayoutShownAnswer(line, settings->rubyShown()));
 }
 
 void MainWindow::hideAnswer() {
@@ -737,7 +789,8 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun());
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(),
+                                             settings->rubyShown(), lesson->board().question);
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);

@@ -196,6 +196,10 @@ private:
 
     void createControls();
     QWidget* createControl(const ControlDesign& design);
+    /// Makes ふりがな, which the design does not hold.
+    void createRubyBox();
+    /// Lays the board's rows out again for ふりがな `shown`.
+    void relayRuby(RubyShown shown);
     template <typename T> T* control(Role role) const;
     void connectCommands();
     void connectKeys();
