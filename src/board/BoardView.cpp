@@ -46,6 +46,11 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
     if (design.kind == ControlKind::Row) {
         auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
         control = row;
+        // A fraction's parts stand centred over and under its bar.
+        row->setNumbersCentred(design.role == kQuestionRows[RowSet::Upper] ||
+                               design.role == kQuestionRows[RowSet::Lower] ||
+                               design.role == kAnswerRows[RowSet::Upper] ||
+                               design.role == kAnswerRows[RowSet::Lower]);
         for (std::size_t i = 0; i < 4; ++i) {
             if (design.role == kQuestionRows[i])
                 parts.questionRows[i] = row;
@@ -67,6 +72,11 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
         parts.questionRows[RowSet::Upper]->setRootRow(parts.questionRows[RowSet::Main]);
     if (parts.answerRows[RowSet::Upper] && parts.answerRows[RowSet::Main])
         parts.answerRows[RowSet::Upper]->setRootRow(parts.answerRows[RowSet::Main]);
+    // The exponents stand by their bases in the main row.
+    if (parts.questionRows[RowSet::Exponent] && parts.questionRows[RowSet::Main])
+        parts.questionRows[RowSet::Exponent]->setBaseRow(parts.questionRows[RowSet::Main]);
+    if (parts.answerRows[RowSet::Exponent] && parts.answerRows[RowSet::Main])
+        parts.answerRows[RowSet::Exponent]->setBaseRow(parts.answerRows[RowSet::Main]);
     return control;
 }
 
@@ -169,6 +179,14 @@ void BoardView::layOut() {
     // What was rendered ahead at the old scale would never be shown.
     if (rescaled)
         PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+}
+
+void BoardView::applyFace() {
+    for (auto& [control, design] : placed) {
+        if (design.face == Face::Brush)
+            ApplyDesign(*control, design, factor, font());
+    }
+    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
 void BoardView::prepare(const BoardAhead& ahead) {

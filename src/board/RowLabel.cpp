@@ -118,6 +118,20 @@ void RowLabel::setRootRow(QWidget* mainRow) {
     update();
 }
 
+void RowLabel::setBaseRow(QWidget* mainRow) {
+    if (baseRow)
+        baseRow->removeEventFilter(this);
+    baseRow = mainRow;
+    if (baseRow)
+        baseRow->installEventFilter(this);
+    update();
+}
+
+void RowLabel::setNumbersCentred(bool centred) {
+    numbersCentred = centred;
+    update();
+}
+
 qreal RowLabel::cellWidth() const {
     // The em of a font given in points, unrounded. At the scale 1.3 the
     // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
@@ -166,6 +180,8 @@ bool RowLabel::sameLook(const Key& a, const Key& b) const {
     return a.style.font == b.style.font && a.style.ink == b.style.ink &&
            a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
            a.style.rootRowBelow == b.style.rootRowBelow &&
+           a.style.exponentBaseBelow == b.style.exponentBaseBelow &&
+           a.style.numbersCentred == b.style.numbersCentred &&
            (fitsText || a.style.box == b.style.box) && a.ratio == b.ratio && a.back == b.back;
 }
 
@@ -184,6 +200,12 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const 
     style.lineHeight = fontMetrics().height();
     style.box = size;
     style.wraps = !fitsText;
+    style.numbersCentred = numbersCentred;
+    if (baseRow) {
+        const QPoint here = mapToGlobal(QPoint());
+        const QPoint there = baseRow->mapToGlobal(QPoint());
+        style.exponentBaseBelow = there.y() - here.y();
+    }
     if (rootRow) {
         const QPoint here = mapToGlobal(QPoint());
         const QPoint there = rootRow->mapToGlobal(QPoint());
@@ -291,8 +313,9 @@ void RowLabel::changeEvent(QEvent* event) {
 }
 
 bool RowLabel::eventFilter(QObject* watched, QEvent* event) {
-    // The bars follow the main row's "√": drawn anew where it moves.
-    if (watched == rootRow && event->type() == QEvent::Move)
+    // The bars follow the main row's "√", the exponents their bases: drawn
+    // anew where it moves.
+    if ((watched == rootRow || watched == baseRow) && event->type() == QEvent::Move)
         update();
     return QLabel::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "paint/Fonts.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/FaceBox.h"
 #include "window/Twins.h"
 
 #include <QAbstractItemView>
@@ -177,6 +178,11 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         check->setFont(gothic(12));
         settingsRow->addWidget(check);
     }
+    settingsRow->addSpacing(8);
+    settingsRow->addWidget(label(tr("書体"), this));
+    QComboBox* face = MakeFaceBox(settings, QStringLiteral("Teacher.FaceBox"), this);
+    face->setFont(gothic(12));
+    settingsRow->addWidget(face);
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("Teacher.Notice"));
     SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
@@ -219,6 +225,11 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     connect(markedRunButton, &QPushButton::clicked, commands.markedRun, &QAction::trigger);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
+}
+
+void TeacherView::applyFace() {
+    classBoard->applyFace();
+    nextBoard->applyFace();
 }
 
 void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& teacher) {

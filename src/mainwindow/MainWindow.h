@@ -7,6 +7,7 @@
 #include "drill/DrillView.h"
 #include "files/QuestionFiles.h"
 #include "layout/RowSet.h"
+#include "paint/BoardFace.h"
 #include "paint/Design.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
@@ -160,6 +161,7 @@ private:
     std::array<QPushButton*, 2> stepButtons{};
     QPushButton* loadButton = nullptr;
     QComboBox* speedBox = nullptr;
+    QComboBox* faceBox = nullptr;
     QComboBox* countBox = nullptr;
     QCheckBox* answersCheck = nullptr;
     QCheckBox* muteCheck = nullptr;
@@ -180,6 +182,8 @@ private:
     std::optional<qint64> runEndNs;
 
     void createControls();
+    void createFaceBox();
+    void applyFace(BoardFace face);
     QWidget* createControl(const ControlDesign& design);
     template <typename T> T* control(Role role) const;
     void connectCommands();

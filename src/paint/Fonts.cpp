@@ -110,6 +110,72 @@ RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
 
 } // namespace
 
+namespace {
+
+const QString kTextbookFamily = QStringLiteral("Klee One");
+const QString kUdGothicFamily = QStringLiteral("BIZ UDGothic");
+// The plain gothic from which the brush face draws its numbers and signs.
+const QString kPlainGothic = QStringLiteral("IPAPGothic");
+
+BoardFace currentFace = BoardFace::Brush;
+
+} // namespace
+
+QString BoardFaceFamily(BoardFace face) {
+    switch (face) {
+    case BoardFace::Textbook:
+        return kTextbookFamily;
+    case BoardFace::Gothic:
+        return kUdGothicFamily;
+    case BoardFace::Brush:
+        break;
+    }
+    return kRowFace;
+}
+
+QString BoardFaceKey(BoardFace face) {
+    switch (face) {
+    case BoardFace::Textbook:
+        return QStringLiteral("textbook");
+    case BoardFace::Gothic:
+        return QStringLiteral("gothic");
+    case BoardFace::Brush:
+        break;
+    }
+    return QStringLiteral("brush");
+}
+
+std::optional<BoardFace> BoardFaceOfKey(QStringView key) {
+    for (const BoardFace face : kBoardFaces) {
+        if (key == BoardFaceKey(face))
+            return face;
+    }
+    return std::nullopt;
+}
+
+bool BoardFaceInstalled(BoardFace face) {
+    // The brush face of the design is never installed by its own name;
+    // its free stand-in is what the board draws with.
+    return installed(face == BoardFace::Brush ? QStringLiteral("KouzanBrushFontGyousyo")
+                                              : BoardFaceFamily(face));
+}
+
+void SetBoardFace(BoardFace face) {
+    currentFace = face;
+}
+
+BoardFace CurrentBoardFace() {
+    return currentFace;
+}
+
+QString RowFamily() {
+    return BoardFaceFamily(currentFace);
+}
+
+QString NumberFamily(const QString& rowFamily) {
+    return rowFamily == kRowFace ? kPlainGothic : rowFamily;
+}
+
 void RegisterFontSubstitutes() {
     static bool registered = false;
     if (registered)
@@ -125,6 +191,13 @@ void RegisterFontSubstitutes() {
                                                      QStringLiteral("KouzanBrushFont")} +
                                              mincho + gothic);
     QFont::insertSubstitutions(kGothicFace, gothic + mincho);
+    // A face that is not installed is drawn by the nearest of its kind: the
+    // pen strokes of the textbook face by a mincho, the gothic by a gothic.
+    QFont::insertSubstitutions(kTextbookFamily, mincho + gothic);
+    QFont::insertSubstitutions(kUdGothicFamily, QStringList{QStringLiteral("IPAGothic"),
+                                                            QStringLiteral("IPAPGothic"),
+                                                            QStringLiteral("Noto Sans CJK JP")} +
+                                                    mincho);
     QFont::insertSubstitutions(kMinchoFace, mincho + gothic);
 }
 
@@ -144,4 +217,51 @@ bool RowFacesDraw(QStringView cluster) {
     // The face that draws the cluster was chosen for having ink for it, or
     // is the row face, which has ink for it or is the last resort.
     return rowChoice(QFont(kRowFace), cluster).inked;
+}
+
+bool IsKanji(QStringView cluster) {
+    if (cluster.isEmpty())
+        return false;
+    const char32_t code = cluster.size() >= 2 && cluster[0].isHighSurrogate()
+                              ? QChar::surrogateToUcs4(cluster[0], cluster[1])
+                              : cluster[0].unicode();
+    return QChar::script(code) == QChar::Script_Han || code == U'\u3005' || code == U'\u3006';
+}
+
+QList<QFont> RowFacesFor(const QFont& rowFont, const QList<QStringView>& clusters) {
+    QList<QFont> faces;
+    faces.reserve(clusters.size());
+    for (const QStringView cluster : clusters)
+        faces.append(RowFaceFor(rowFont, cluster));
+    for (qsizetype start = 0; start < clusters.size();) {
+        if (!IsKanji(clusters[start])) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool lacking = false;
+        while (end < clusters.size() && IsKanji(clusters[end])) {
+            lacking = lacking || faces[end] != rowFont;
+            ++end;
+        }
+        if (lacking) {
+            const QStringList substitutes = QFont::substitutes(rowFont.family());
+            for (const QString& substitute : substitutes) {
+                QFont face(rowFont);
+                face.setFamilies({substitute});
+                if (!installed(substitute))
+                    continue;
+                bool all = true;
+                for (qsizetype k = start; k < end && all; ++k)
+                    all = ownFaceInks(face, clusters[k]) || inks(face, clusters[k]);
+                if (all) {
+                    for (qsizetype k = start; k < end; ++k)
+                        faces[k] = face;
+                    break;
+                }
+            }
+        }
+        start = end;
+    }
+    return faces;
 }

@@ -48,3 +48,10 @@ void DrillSettings::setSoundOff(bool off) {
     mute = off;
     emit soundOffChanged(off);
 }
+
+void DrillSettings::setFace(BoardFace face) {
+    if (face == boardFace)
+        return;
+    boardFace = face;
+    emit faceChanged(face);
+}

@@ -17,6 +17,7 @@ const QString kSpeed = QStringLiteral("drill/speed");
 const QString kCount = QStringLiteral("drill/count");
 const QString kAnswers = QStringLiteral("drill/answers");
 const QString kSoundOff = QStringLiteral("drill/soundOff");
+const QString kFace = QStringLiteral("board/face");
 const QString kFolder = QStringLiteral("files/folder");
 const QString kFile = QStringLiteral("files/file");
 const QString kBoardScreen = QStringLiteral("classroom/boardScreen");
@@ -86,6 +87,8 @@ KeptValues ReadKeptValues(const QString& path) {
     values.countText = typedOf(file, kCount, kMostCount, true);
     values.answersOn = flagOf(file, kAnswers);
     values.soundOff = flagOf(file, kSoundOff);
+    if (const std::optional<QString> face = textOf(file, kFace))
+        values.face = BoardFaceOfKey(*face);
     values.folder = textOf(file, kFolder);
     if (values.folder && !QDir::isAbsolutePath(*values.folder))
         values.folder.reset();
@@ -115,6 +118,8 @@ void WriteKeptValues(const QString& path, const KeptValues& values) {
     put(kCount, values.countText);
     put(kAnswers, values.answersOn);
     put(kSoundOff, values.soundOff);
+    if (values.face)
+        file.setValue(kFace, BoardFaceKey(*values.face));
     put(kFolder, values.folder);
     put(kFile, values.file);
     put(kBoardScreen, values.boardScreen);
@@ -130,4 +135,6 @@ void RestoreSettings(DrillSettings& settings, const KeptValues& values) {
         settings.setAnswersOn(*values.answersOn);
     if (values.soundOff)
         settings.setSoundOff(*values.soundOff);
+    if (values.face)
+        settings.setFace(*values.face);
 }
