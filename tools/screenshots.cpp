@@ -139,7 +139,7 @@ bool faces(const QString& output, qreal scale) {
         {"fraction", "[3/4]+[1/12]", "[5/6]"},
         {"exponent", "x^2+r12", "x^10"},
         {"english", "&strawberry", "いちご"},
-        {"word", "山﨑先生の努力", "やまざきせんせいのどりょく"},
+        {"word", "山﨑先生の努力", "がっこうでつくる"},
     };
     bool ok = true;
     for (const BoardFace face : kBoardFaces) {

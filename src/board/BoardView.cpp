@@ -46,11 +46,6 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
     if (design.kind == ControlKind::Row) {
         auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
         control = row;
-        // A fraction's parts stand centred over and under its bar.
-        row->setNumbersCentred(design.role == kQuestionRows[RowSet::Upper] ||
-                               design.role == kQuestionRows[RowSet::Lower] ||
-                               design.role == kAnswerRows[RowSet::Upper] ||
-                               design.role == kAnswerRows[RowSet::Lower]);
         for (std::size_t i = 0; i < 4; ++i) {
             if (design.role == kQuestionRows[i])
                 parts.questionRows[i] = row;

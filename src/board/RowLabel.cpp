@@ -127,11 +127,6 @@ void RowLabel::setBaseRow(QWidget* mainRow) {
     update();
 }
 
-void RowLabel::setNumbersCentred(bool centred) {
-    numbersCentred = centred;
-    update();
-}
-
 qreal RowLabel::cellWidth() const {
     // The em of a font given in points, unrounded. At the scale 1.3 the
     // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
@@ -181,7 +176,6 @@ bool RowLabel::sameLook(const Key& a, const Key& b) const {
            a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
            a.style.rootRowBelow == b.style.rootRowBelow &&
            a.style.exponentBaseBelow == b.style.exponentBaseBelow &&
-           a.style.numbersCentred == b.style.numbersCentred &&
            (fitsText || a.style.box == b.style.box) && a.ratio == b.ratio && a.back == b.back;
 }
 
@@ -200,7 +194,6 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const 
     style.lineHeight = fontMetrics().height();
     style.box = size;
     style.wraps = !fitsText;
-    style.numbersCentred = numbersCentred;
     if (baseRow) {
         const QPoint here = mapToGlobal(QPoint());
         const QPoint there = baseRow->mapToGlobal(QPoint());

@@ -60,9 +60,6 @@ public:
     /// below it (RowStyle::exponentBaseBelow). For the exponent row of each
     /// row set.
     void setBaseRow(QWidget* mainRow);
-    /// Centres the row's numbers in their cells (RowStyle::numbersCentred):
-    /// for the upper and lower rows, a fraction's parts.
-    void setNumbersCentred(bool centred);
 
     /// The width of one full-width cell in pixels: the em of the row's font,
     /// which need not be a whole number of pixels at a scaled size.
@@ -112,7 +109,6 @@ private:
     bool fitsText;
     QPointer<QWidget> rootRow;
     QPointer<QWidget> baseRow;
-    bool numbersCentred = false;
     Rendering shown;
     Rendering ahead;
     int renders = 0;

@@ -4,10 +4,15 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -92,6 +97,17 @@ RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
     if (const auto found = chosen.constFind(key); found != chosen.constEnd())
         return *found;
     RowChoice choice;
+    // The free brush face draws つ and っ as a flat stroke, which reads as a
+    // dash (「が一こう」); its upright sister face draws them curved.
+    if (rowFont.family() == kRowFace && (cluster == u"つ" || cluster == u"っ")) {
+        // Qt keeps the substitutes' names in lower case.
+        const QStringList substitutes = QFont::substitutes(kRowFace);
+        for (int k = 0; k < substitutes.size(); ++k) {
+            if (substitutes[k].compare(u"KouzanBrushFont", Qt::CaseInsensitive) == 0 &&
+                installed(substitutes[k]))
+                return *chosen.insert(key, {k, true});
+        }
+    }
     if (needsNoInk(cluster) || ownFaceInks(rowFont, cluster) || inks(rowFont, cluster)) {
         choice.inked = true;
     } else {
@@ -228,6 +244,66 @@ bool IsKanji(QStringView cluster) {
     return QChar::script(code) == QChar::Script_Han || code == U'\u3005' || code == U'\u3006';
 }
 
+namespace {
+
+// How thick the strokes are with which `face` draws `cluster`, in pixels
+// of an em of 128 px: twice the glyph's inked pixels over its edge pixels
+// (a stroke of width w and length l inks w l pixels and has 2 l of edge),
+// which the number of strokes does not change. Kept per family and
+// character.
+qreal strokeWidth(const QFont& face, QStringView cluster) {
+    static QHash<QString, qreal> widths;
+    const QString key = face.family() + QLatin1Char('\n') + cluster.toString();
+    if (const auto found = widths.constFind(key); found != widths.constEnd())
+        return *found;
+    constexpr int kSide = 128;
+    QImage image(kSide, kSide, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QFont font(face);
+        font.setPixelSize(kSide * 3 / 4);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, cluster.toString());
+    }
+    const auto inked = [&image](int x, int y) {
+        return x >= 0 && y >= 0 && x < kSide && y < kSide && image.constScanLine(y)[x] < 128;
+    };
+    qint64 ink = 0;
+    qint64 edge = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (!inked(x, y))
+                continue;
+            ++ink;
+            if (!inked(x - 1, y) || !inked(x + 1, y) || !inked(x, y - 1) || !inked(x, y + 1))
+                ++edge;
+        }
+    }
+    return *widths.insert(key, edge > 0 ? 2.0 * qreal(ink) / qreal(edge) : 0);
+}
+
+// Whether the kanji of `clusters` from `start` to `end` are of one weight in
+// `face`: the thickest strokes no more than kWeightSpread times the thinnest.
+// The free brush face has kanji of its own drawn in the heavy strokes of
+// another style (力 beside 努), which mix weights inside a word as a
+// fallback would.
+constexpr qreal kWeightSpread = 1.75;
+bool oneWeight(const QFont& face, const QList<QStringView>& clusters, qsizetype start,
+               qsizetype end) {
+    qreal lightest = std::numeric_limits<qreal>::max();
+    qreal darkest = 0;
+    for (qsizetype k = start; k < end; ++k) {
+        const qreal width = strokeWidth(face, clusters[k]);
+        lightest = std::min(lightest, width);
+        darkest = std::max(darkest, width);
+    }
+    return darkest <= kWeightSpread * lightest;
+}
+
+} // namespace
+
 QList<QFont> RowFacesFor(const QFont& rowFont, const QList<QStringView>& clusters) {
     QList<QFont> faces;
     faces.reserve(clusters.size());
@@ -244,6 +320,9 @@ QList<QFont> RowFacesFor(const QFont& rowFont, const QList<QStringView>& cluster
             lacking = lacking || faces[end] != rowFont;
             ++end;
         }
+        // A run that the row face draws in two weights is mended as one that
+        // it lacks a kanji of.
+        lacking = lacking || (end - start > 1 && !oneWeight(rowFont, clusters, start, end));
         if (lacking) {
             const QStringList substitutes = QFont::substitutes(rowFont.family());
             for (const QString& substitute : substitutes) {
@@ -254,7 +333,7 @@ QList<QFont> RowFacesFor(const QFont& rowFont, const QList<QStringView>& cluster
                 bool all = true;
                 for (qsizetype k = start; k < end && all; ++k)
                     all = ownFaceInks(face, clusters[k]) || inks(face, clusters[k]);
-                if (all) {
+                if (all && (end - start == 1 || oneWeight(face, clusters, start, end))) {
                     for (qsizetype k = start; k < end; ++k)
                         faces[k] = face;
                     break;

@@ -488,12 +488,12 @@ QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintD
                 width += group.last().rect.width();
             }
             const QRectF span = cell.rect.united(cells[end - 1].rect);
-            // An exponent stands close to its base; a number in the middle
-            // of its cells.
-            const qreal x = exponent ? span.left() - kExponentTuck * style.cellWidth
-                            : style.numbersCentred
-                                ? span.center().x() - width / 2
-                                : cell.rect.center().x() - group.first().rect.width() / 2;
+            // An exponent stands close to its base, a root's argument close
+            // to its sign; any other number in the middle of its cells.
+            const bool underRoot = i > 0 && cells[i - 1].character == QStringView(&kRoot, 1);
+            const qreal x = exponent    ? span.left() - kExponentTuck * style.cellWidth
+                            : underRoot ? cell.rect.center().x() - group.first().rect.width() / 2
+                                        : span.center().x() - width / 2;
             for (RowPiece& piece : group) {
                 piece.rect.translate(x, 0);
                 piece.ink.translate(x, 0);
@@ -732,7 +732,6 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         rowStyle.lineHeight = face.lineHeight;
         rowStyle.wraps = design.sizing != Sizing::FitsText;
         rowStyle.numbersTogether = style.numbersTogether;
-        rowStyle.numbersCentred = index == RowSet::Upper || index == RowSet::Lower;
         const QString& caption = set[index];
         rowStyle.box = rowStyle.wraps
                            ? QSizeF(design.place.size())

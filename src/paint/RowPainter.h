@@ -68,11 +68,6 @@ struct RowStyle {
     /// RowPieces); off, every character keeps its cell as the design draws
     /// it, and the exponent its font.
     bool numbersTogether = true;
-    /// Whether a number is centred in its cells, as over or under a
-    /// fraction's bar (the upper and lower rows); elsewhere its first digit
-    /// stands where the first cell would put it, so that an item, a root's
-    /// argument or an answer begins where its cells do.
-    bool numbersCentred = false;
 
     bool operator==(const RowStyle&) const = default;
 };
@@ -115,7 +110,7 @@ inline constexpr qsizetype kNumberDigits = 12;
 inline constexpr qreal kExponentRise = 0.4;
 /// How far an exponent is drawn into the cell before it, in its own em,
 /// which closes the room of the base's side bearing.
-inline constexpr qreal kExponentTuck = 0.2;
+inline constexpr qreal kExponentTuck = 0.4;
 
 /// The pieces of `caption` drawn in `style`: the cells of its characters, a
 /// run of bars on one line merged into its stroke, blanks left out. Metrics
@@ -123,7 +118,8 @@ inline constexpr qreal kExponentTuck = 0.2;
 ///
 /// A number's digits sit together: a run of up to kNumberDigits digits
 /// (with a decimal point between them) on one line is drawn at the digits'
-/// own advance, as one group within the cells the run takes, so "１２" reads
+/// own advance, as one group in the middle of the cells the run takes (a
+/// root's argument at the start of them, by its sign), so "１２" reads
 /// as twelve and the columns before and after the run stay where the cells
 /// put them (a fraction's bar still spans its numbers). A longer run is no
 /// number a class reads, and keeps a digit a cell. Digits and the signs × ÷ ＋ －
