@@ -126,6 +126,8 @@ bool classroom(FakePlatform& platform, const QString& output) {
     return ok;
 }
 
+namespace {
+
 // A card of each kind in each face, as the preview and print draw them:
 // face-<face>-<kind>.png, the design's card at `scale` times its size.
 bool faces(const QString& output, qreal scale) {
@@ -171,6 +173,8 @@ bool faces(const QString& output, qreal scale) {
     SetBoardFace(BoardFace::Brush);
     return ok;
 }
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     const bool inClassroom = argc == 4 && qstrcmp(argv[1], "--classroom") == 0;
