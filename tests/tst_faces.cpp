@@ -371,6 +371,22 @@ private slots:
                  QStringLiteral("Klee One"));
     }
 
+    // The keys of a presenter's remote stay commands in the face box: they
+    // never change the face.
+    void remoteKeysInTheFaceBox() {
+        openWindow([](FakePlatform& platform) {
+            platform.files = {{QStringLiteral("sums.txt"), kSums}};
+        });
+        auto* box = window->findChild<QComboBox*>(QStringLiteral("FaceBox"));
+        QVERIFY(box);
+        box->setFocus();
+        for (const Qt::Key key :
+             {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_B, Qt::Key_Period, Qt::Key_F5, Qt::Key_M})
+            QTest::keyClick(box, key);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(CurrentBoardFace(), BoardFace::Brush);
+    }
+
     // A settings file with a face of no name keeps the brush face.
     void unknownFaceInTheSettingsFile() {
         const QString path = QDir(config.path()).filePath(QStringLiteral("odd.ini"));

@@ -194,7 +194,9 @@ size_t qHash(const FactsKey& key, size_t seed = 0) {
 FontFacts& facts(const QFont& font, QPaintDevice* device) {
     // A window resized by hand passes through many sizes: the facts of
     // those it left are dropped, with the glyphs that hold their fonts.
-    constexpr qsizetype kFonts = 16;
+    // Each size has its row face, its number face and the faces of its
+    // exponents and of the runs of kanji that the row face lacks.
+    constexpr qsizetype kFonts = 32;
     static QHash<FactsKey, FontFacts> cache;
     const FactsKey key{font, device ? device->logicalDpiY() : 0};
     if (!cache.contains(key) && cache.size() >= kFonts)
