@@ -16,18 +16,24 @@ Board::Line NumberLine(qint64 questionNo) {
             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')};
 }
 
-QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again) {
     const HeaderLineDesign& all = BoardHeaderDesign().total;
+    if (again) {
+        return {NumberLine(questionNo),
+                {all.points, all.at.x(), all.at.y(),
+                 QCoreApplication::translate("Board", "もう一度 %1/%2")
+                     .arg(NumberText(questionNo).trimmed(), NumberText(total).trimmed())}};
+    }
     return {NumberLine(questionNo),
             {all.points, all.at.x(), all.at.y(),
              // The number without the space that leads it for a sign.
              QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
 }
 
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again) {
     BoardAhead ahead;
     if (coming.next) {
-        ahead.header = HeaderLines(coming.next->number, total);
+        ahead.header = HeaderLines(coming.next->number, total, again);
         ahead.question = LayoutQuestion(coming.next->question);
         ahead.answer = BlankAnswer();
     }
