@@ -52,6 +52,7 @@ QString helpText() {
         "        karinam --pdf cards|sheet ファイル 出力.pdf\n"
         "        karinam --pdf sheet [--pages questions|answers|both]\n"
         "                [--per-page 10|20|30] ファイル 出力.pdf\n"
+        "        karinam --pdf cards|sheet --face brush|textbook|gothic ファイル 出力.pdf\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -81,6 +82,9 @@ QString helpText() {
         "  --ruby always|answer|never\n"
         "                 ふりがなを、いつも（always、ふつう）、答えで（answer: カードの\n"
         "                 裏と解答のページだけ）、なし（never）で印刷します。\n"
+        "  --face brush|textbook|gothic\n"
+        "                 PDF の問題と答えの書体です。brush は毛筆（ふつう）、textbook は\n"
+        "                 教科書体、gothic は UD ゴシックです。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
@@ -89,6 +93,7 @@ QString helpText() {
         "       karinam --pdf cards|sheet FILE OUT.pdf\n"
         "       karinam --pdf sheet [--pages questions|answers|both]\n"
         "               [--per-page 10|20|30] FILE OUT.pdf\n"
+        "       karinam --pdf cards|sheet --face brush|textbook|gothic FILE OUT.pdf\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -119,6 +124,9 @@ QString helpText() {
         "                 print the readings of furigana always (the default), with\n"
         "                 the answer (on the backs of cards and the answer pages\n"
         "                 only) or never\n"
+        "  --face brush|textbook|gothic\n"
+        "                 the face of the questions and answers in the PDF: brush\n"
+        "                 (the default), textbook or a universal-design gothic\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -172,6 +180,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     std::optional<QString> pagesValue;
     std::optional<QString> perPageValue;
     std::optional<QString> rubyValue;
+    std::optional<QString> faceValue;
     std::optional<QString> missingValue;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray& bytes = arguments[i];
@@ -202,7 +211,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
                 pdf = true;
             } else if (valueOption(kPagesOption, pagesValue) ||
                        valueOption(kPerPageOption, perPageValue) ||
-                       valueOption(kRubyOption, rubyValue)) {
+                       valueOption(kRubyOption, rubyValue) || valueOption(kFaceOption, faceValue)) {
                 // Read with its value.
             } else {
                 request.kind = StartRequest::Wrong;
@@ -287,6 +296,25 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         sheet.perPage = value;
     }
+    if (faceValue && !pdf) {
+        return wrong(QStringLiteral("%1 は、PDF（--pdf）にだけ使えます。").arg(kFaceOption),
+                     QStringLiteral("%1 goes with --pdf only.").arg(kFaceOption));
+    }
+    BoardFace face = BoardFace::Brush;
+    if (faceValue) {
+        // Read here by name, as the settings file names them (BoardFaceKey).
+        if (*faceValue == QStringLiteral("textbook")) {
+            face = BoardFace::Textbook;
+        } else if (*faceValue == QStringLiteral("gothic")) {
+            face = BoardFace::Gothic;
+        } else if (*faceValue != QStringLiteral("brush")) {
+            return wrong(QStringLiteral("--face に「%1」は使えません。brush（毛筆）、"
+                                        "textbook（教科書体）、gothic（UDゴシック）のどれかです。")
+                             .arg(*faceValue),
+                         QStringLiteral("--face cannot be '%1'; name brush, textbook or gothic.")
+                             .arg(*faceValue));
+        }
+    }
     if (pdf && operands.size() != 3) {
         return wrong(QStringLiteral("--pdf には、形と問題ファイルと書き出す PDF を指定してください"
                                     "（karinam --pdf cards|sheet ファイル 出力.pdf）。"),
@@ -304,7 +332,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         StartRequest request{StartRequest::Pdf, {}, {}, {}};
         request.pdf = {layout == QStringLiteral("cards") ? PdfLayout::Cards : PdfLayout::Sheet,
-                       operands[1], operands[2], sheet};
+                       operands[1], operands[2], sheet, face};
         return request;
     }
     if (check && operands.isEmpty()) {

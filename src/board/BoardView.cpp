@@ -72,6 +72,11 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
         parts.questionRows[RowSet::Upper]->setRootRow(parts.questionRows[RowSet::Main]);
     if (parts.answerRows[RowSet::Upper] && parts.answerRows[RowSet::Main])
         parts.answerRows[RowSet::Upper]->setRootRow(parts.answerRows[RowSet::Main]);
+    // The exponents stand by their bases in the main row.
+    if (parts.questionRows[RowSet::Exponent] && parts.questionRows[RowSet::Main])
+        parts.questionRows[RowSet::Exponent]->setBaseRow(parts.questionRows[RowSet::Main]);
+    if (parts.answerRows[RowSet::Exponent] && parts.answerRows[RowSet::Main])
+        parts.answerRows[RowSet::Exponent]->setBaseRow(parts.answerRows[RowSet::Main]);
     return control;
 }
 
@@ -184,6 +189,14 @@ void BoardView::layOut() {
     // What was rendered ahead at the old scale would never be shown.
     if (rescaled)
         PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+}
+
+void BoardView::applyFace() {
+    for (auto& [control, design] : placed) {
+        if (design.face == Face::Brush)
+            ApplyDesign(*control, design, factor, font());
+    }
+    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
 void BoardView::prepare(const BoardAhead& ahead) {

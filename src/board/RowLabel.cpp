@@ -124,6 +124,15 @@ void RowLabel::setRootRow(QWidget* mainRow) {
     update();
 }
 
+void RowLabel::setBaseRow(QWidget* mainRow) {
+    if (baseRow)
+        baseRow->removeEventFilter(this);
+    baseRow = mainRow;
+    if (baseRow)
+        baseRow->installEventFilter(this);
+    update();
+}
+
 qreal RowLabel::cellWidth() const {
     // The em of a font given in points, unrounded. At the scale 1.3 the
     // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
@@ -205,7 +214,8 @@ bool RowLabel::sameLook(const Key& a, const Key& b) const {
     // All but the box of a row that fits its text, which is its caption's.
     return a.style.font == b.style.font && a.style.ink == b.style.ink &&
            a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
-           a.style.rootRowBelow == b.style.rootRowBelow && a.room == b.room &&
+           a.style.rootRowBelow == b.style.rootRowBelow &&
+           a.style.exponentBaseBelow == b.style.exponentBaseBelow && a.room == b.room &&
            a.readingInk == b.readingInk && (fitsText || a.style.box == b.style.box) &&
            a.ratio == b.ratio && a.back == b.back;
 }
@@ -238,6 +248,13 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>
     style.wraps = !fitsText;
     if (!readings.isEmpty())
         key.readingInk = readingInk.isValid() ? readingInk : style.ink;
+    if (baseRow) {
+        // From the top of one row's box to the other's, rooms left out.
+        const auto* baseLabel = qobject_cast<const RowLabel*>(baseRow.data());
+        const QPoint here = mapToGlobal(QPoint(0, room));
+        const QPoint there = baseRow->mapToGlobal(QPoint(0, baseLabel ? baseLabel->room : 0));
+        style.exponentBaseBelow = there.y() - here.y();
+    }
     if (rootRow) {
         // From the top of one row's box to the other's, rooms left out.
         const auto* rootLabel = qobject_cast<const RowLabel*>(rootRow.data());
@@ -378,8 +395,9 @@ void RowLabel::changeEvent(QEvent* event) {
 }
 
 bool RowLabel::eventFilter(QObject* watched, QEvent* event) {
-    // The bars follow the main row's "√": drawn anew where it moves.
-    if (watched == rootRow && event->type() == QEvent::Move)
+    // The bars follow the main row's "√", the exponents their bases: drawn
+    // anew where it moves.
+    if ((watched == rootRow || watched == baseRow) && event->type() == QEvent::Move)
         update();
     return QLabel::eventFilter(watched, event);
 }

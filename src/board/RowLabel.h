@@ -84,6 +84,10 @@ public:
     /// sibling below it: they are drawn at the height of the √'s top, where
     /// they join it. For the upper row of each row set.
     void setRootRow(QWidget* mainRow);
+    /// Makes the row the exponent row of the bases in `mainRow`, a sibling
+    /// below it (RowStyle::exponentBaseBelow). For the exponent row of each
+    /// row set.
+    void setBaseRow(QWidget* mainRow);
 
     /// The width of one full-width cell in pixels: the em of the row's font,
     /// which need not be a whole number of pixels at a scaled size.
@@ -146,6 +150,7 @@ private:
     bool rowPlaced = false;
     bool roomInside = false;
     int room = 0;
+    QPointer<QWidget> baseRow;
     Rendering shown;
     Rendering ahead;
     int renders = 0;

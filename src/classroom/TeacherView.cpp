@@ -13,6 +13,7 @@
 #include "paint/Fonts.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/FaceBox.h"
 #include "window/Twins.h"
 
 #include <QAbstractItemView>
@@ -183,6 +184,10 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     QComboBox* ruby = TwinBox(settings, RubyBoxDesign(), this);
     ruby->setFont(gothic(12));
     settingsRow->addWidget(ruby);
+    settingsRow->addWidget(label(tr("書体"), this));
+    QComboBox* face = MakeFaceBox(settings, QStringLiteral("Teacher.FaceBox"), this);
+    face->setFont(gothic(12));
+    settingsRow->addWidget(face);
     // The time of the drill, beside the settings it follows from.
     runTime = new RunTimeLabel(platform, this);
     runTime->setObjectName(QStringLiteral("Teacher.Time"));
@@ -249,6 +254,11 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     BindButton(*saveMarkedButton, *commands.saveMarked);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
+}
+
+void TeacherView::applyFace() {
+    classBoard->applyFace();
+    nextBoard->applyFace();
 }
 
 void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& teacher) {

@@ -10,6 +10,7 @@
 #include "board/Scale.h"
 #include "board/Stage.h"
 #include "board/Styling.h"
+#include "classroom/BoardWindow.h"
 #include "classroom/Classroom.h"
 #include "classroom/TeacherView.h"
 #include "layout/Layout.h"
@@ -22,6 +23,7 @@
 #include "text/TextHelpers.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/FaceBox.h"
 #include "window/KeptMarks.h"
 #include "window/KeptSettings.h"
 #include "window/Twins.h"
@@ -45,7 +47,35 @@
 #include <memory>
 #include <utility>
 
-namespace {} // namespace
+namespace {
+
+// The setting 書体 is the program's own, beside the design's controls: its
+// label over its box as Speed's are, in the free band between the title and
+// Speed. Not rows of the design, which lists the seed's controls.
+const ControlDesign& faceLabelDesign() {
+    static const ControlDesign design{.role = Role::SpeedLabel,
+                                      .kind = ControlKind::Label,
+                                      .objectName = QStringLiteral("FaceLabel"),
+                                      .place = {600, 12, 48, 19},
+                                      .caption = QStringLiteral("書体"),
+                                      .back = kWindowGreen,
+                                      .text = kWhite,
+                                      .points = 14.25,
+                                      .bold = true,
+                                      .sizing = Sizing::FitsText};
+    return design;
+}
+
+const ControlDesign& faceBoxDesign() {
+    static const ControlDesign design{.role = Role::SpeedBox,
+                                      .kind = ControlKind::ComboBox,
+                                      .objectName = QStringLiteral("FaceBox"),
+                                      .place = {600, 32, 121, 27},
+                                      .points = 12};
+    return design;
+}
+
+} // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this),
@@ -157,6 +187,39 @@ void MainWindow::createRubyBox() {
     connect(stage, &Stage::scaled, this, place);
 }
 
+void MainWindow::createFaceBox() {
+    auto* label = new QLabel(tr("書体"), stage);
+    label->setObjectName(faceLabelDesign().objectName);
+    SetColours(label, faceLabelDesign().back, faceLabelDesign().text);
+    StyleLabel(label, faceLabelDesign().sizing);
+    faceBox = MakeFaceBox(*settings, faceBoxDesign().objectName, stage);
+    const auto place = [this, label] {
+        ApplyDesign(*label, faceLabelDesign(), stage->scale(), font());
+        ApplyDesign(*faceBox, faceBoxDesign(), stage->scale(), font());
+    };
+    place();
+    connect(stage, &Stage::scaled, this, place);
+    connect(settings, &DrillSettings::faceChanged, this, &MainWindow::applyFace);
+}
+
+void MainWindow::applyFace(BoardFace face) {
+    SetBoardFace(face);
+    // Every control in the rows' face takes it anew, in this window and in
+    // the classroom's, and what was drawn ahead in the old face is drawn
+    // again.
+    for (const ControlDesign& design : WindowDesign()) {
+        if (design.face == Face::Brush)
+            ApplyDesign(*stage->control(design.role), design, stage->scale(), font());
+    }
+    if (classroom) {
+        if (BoardWindow* alone = classroom->boardWindow())
+            alone->boardView().applyFace();
+        if (TeacherView* teacher = classroom->teacherView())
+            teacher->applyFace();
+    }
+    prepareComing();
+}
+
 void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
@@ -206,6 +269,9 @@ void MainWindow::createControls() {
               [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < byTab.size(); ++i)
         setTabOrder(stage->control(byTab[i - 1]->role), stage->control(byTab[i]->role));
+    createFaceBox();
+    if (!byTab.empty())
+        setTabOrder(stage->control(byTab.back()->role), faceBox);
 
     // The list follows its folder, which is read off the window's thread:
     // the window opens at once, also on a share that is slow to answer.
@@ -473,6 +539,7 @@ void MainWindow::restoreKept() {
     for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
         connect(settings, changed, this, &MainWindow::keepSettings);
     connect(settings, &DrillSettings::rubyShownChanged, this, &MainWindow::keepSettings);
+    connect(settings, &DrillSettings::faceChanged, this, &MainWindow::keepSettings);
     if (kept.boardScreen)
         classroom->preferBoardScreen(*kept.boardScreen);
     connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
@@ -506,6 +573,7 @@ void MainWindow::keepSettings() const {
     values.answersOn = settings->answersOn();
     values.soundOff = settings->soundOff();
     values.rubyShown = settings->rubyShown();
+    values.face = settings->face();
     if (!loadedName.isEmpty()) {
         values.folder = QDir(platform.questionFolder()).absolutePath();
         values.file = loadedName;

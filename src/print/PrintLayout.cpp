@@ -776,7 +776,10 @@ void paintScaled(QPainter& painter, const QRectF& target, const QRectF& source, 
     // at (x, y); PaintCard draws it at `scale` when given a target of the
     // card's own shape.
     const QRectF card(QPointF(x, y) - source.topLeft() * scale, CardSize() * scale);
-    const CardStyle style{kInk, kInk, QColor()};
+    // Printed, every character keeps its cell and the row's face, so that
+    // the words of the PDF are the rows' characters, one word for each
+    // run (a change of font would begin a new word).
+    const CardStyle style{kInk, kInk, QColor(), false};
     if (question)
         PaintCard(painter, card, rows, RowSet{}, style, target);
     else

@@ -55,3 +55,10 @@ void DrillSettings::setRubyShown(RubyShown shown) {
     ruby = shown;
     emit rubyShownChanged(shown);
 }
+
+void DrillSettings::setFace(BoardFace face) {
+    if (face == boardFace)
+        return;
+    boardFace = face;
+    emit faceChanged(face);
+}

@@ -18,6 +18,7 @@ const QString kCount = QStringLiteral("drill/count");
 const QString kAnswers = QStringLiteral("drill/answers");
 const QString kSoundOff = QStringLiteral("drill/soundOff");
 const QString kRuby = QStringLiteral("drill/ruby");
+const QString kFace = QStringLiteral("board/face");
 const QString kFolder = QStringLiteral("files/folder");
 const QString kFile = QStringLiteral("files/file");
 const QString kBoardScreen = QStringLiteral("classroom/boardScreen");
@@ -93,6 +94,8 @@ KeptValues ReadKeptValues(const QString& path) {
     values.answersOn = flagOf(file, kAnswers);
     values.soundOff = flagOf(file, kSoundOff);
     values.rubyShown = rubyOf(file);
+    if (const std::optional<QString> face = textOf(file, kFace))
+        values.face = BoardFaceOfKey(*face);
     values.folder = textOf(file, kFolder);
     if (values.folder && !QDir::isAbsolutePath(*values.folder))
         values.folder.reset();
@@ -124,6 +127,8 @@ void WriteKeptValues(const QString& path, const KeptValues& values) {
     put(kSoundOff, values.soundOff);
     if (values.rubyShown)
         file.setValue(kRuby, RubyShownName(*values.rubyShown));
+    if (values.face)
+        file.setValue(kFace, BoardFaceKey(*values.face));
     put(kFolder, values.folder);
     put(kFile, values.file);
     put(kBoardScreen, values.boardScreen);
@@ -141,4 +146,6 @@ void RestoreSettings(DrillSettings& settings, const KeptValues& values) {
         settings.setSoundOff(*values.soundOff);
     if (values.rubyShown)
         settings.setRubyShown(*values.rubyShown);
+    if (values.face)
+        settings.setFace(*values.face);
 }
