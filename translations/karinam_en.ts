@@ -557,6 +557,25 @@
     </message>
 </context>
 <context>
+    <name>RubyBox</name>
+    <message>
+        <source>ふりがな</source>
+        <translation>Furigana</translation>
+    </message>
+    <message>
+        <source>いつも</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>答えで</source>
+        <translation>With answer</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Never</translation>
+    </message>
+</context>
+<context>
     <name>TeacherPhase</name>
     <message>
         <source>出題前</source>

@@ -180,7 +180,7 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         settingsRow->addWidget(check);
     }
     settingsRow->addSpacing(8);
-    settingsRow->addWidget(label(RubyLabelDesign().caption, this));
+    settingsRow->addWidget(label(RubyCaption(), this));
     QComboBox* ruby = TwinBox(settings, RubyBoxDesign(), this);
     ruby->setFont(gothic(12));
     settingsRow->addWidget(ruby);

@@ -171,13 +171,12 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
 
 void MainWindow::createRubyBox() {
     // ふりがな and its list, besides the design's controls, scaled with them.
-    auto* label = new QLabel(RubyLabelDesign().caption, stage);
+    auto* label = new QLabel(RubyCaption(), stage);
     label->setObjectName(RubyLabelDesign().objectName);
     SetColours(label, RubyLabelDesign().back, RubyLabelDesign().text);
     StyleLabel(label, RubyLabelDesign().sizing);
     auto* box = new QComboBox(stage);
     box->setObjectName(RubyBoxDesign().objectName);
-    box->addItems(RubyBoxDesign().items);
     BindRubyBox(*box, *settings);
     const auto place = [this, label, box] {
         ApplyDesign(*label, RubyLabelDesign(), stage->scale(), font());

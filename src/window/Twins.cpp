@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListView>
 #include <QPushButton>
 
@@ -38,11 +39,12 @@ const ControlDesign& RubyLabelDesign() {
     static const ControlDesign design{.role = Role::RubyLabel,
                                       .kind = ControlKind::Label,
                                       .objectName = QStringLiteral("RubyLabel"),
-                                      .place = {624, 12, 70, 19},
+                                      .place = {480, 12, 80, 19},
                                       .caption = QStringLiteral("ふりがな"),
                                       .back = kWindowGreen,
                                       .text = kWhite,
-                                      .points = 12,
+                                      .points = 14.25,
+                                      .bold = true,
                                       .sizing = Sizing::FitsText};
     return design;
 }
@@ -52,15 +54,23 @@ const ControlDesign& RubyBoxDesign() {
         .role = Role::RubyBox,
         .kind = ControlKind::ComboBox,
         .objectName = QStringLiteral("RubyBox"),
-        .place = {616, 32, 105, 27},
+        .place = {480, 32, 105, 27},
         .caption = QStringLiteral("いつも"),
         .points = 14.25,
         .items = {QStringLiteral("いつも"), QStringLiteral("答えで"), QStringLiteral("なし")}};
     return design;
 }
 
+QString RubyCaption() {
+    return QCoreApplication::translate("RubyBox", "ふりがな");
+}
+
 void BindRubyBox(QComboBox& box, DrillSettings& settings) {
     // The items in the order of the choices: いつも, 答えで, なし.
+    box.clear();
+    box.addItems({QCoreApplication::translate("RubyBox", "いつも"),
+                  QCoreApplication::translate("RubyBox", "答えで"),
+                  QCoreApplication::translate("RubyBox", "なし")});
     box.setEditable(false);
     const auto indexOf = [](RubyShown shown) { return int(shown); };
     box.setCurrentIndex(indexOf(settings.rubyShown()));
@@ -101,11 +111,11 @@ QPushButton* TwinButton(QAction& command, const ControlDesign& design, QWidget* 
 QComboBox* TwinBox(DrillSettings& settings, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QComboBox(parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
-    twin->addItems(design.items);
     if (design.role == Role::RubyBox) {
         BindRubyBox(*twin, settings);
         return twin;
     }
+    twin->addItems(design.items);
     twin->setEditable(true);
     twin->setInsertPolicy(QComboBox::NoInsert);
     twin->setCompleter(nullptr);

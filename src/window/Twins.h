@@ -33,7 +33,10 @@ void BindBox(QComboBox& box, DrillSettings& settings, Role role);
 const ControlDesign& RubyLabelDesign();
 const ControlDesign& RubyBoxDesign();
 
-/// Makes `box`, a list of RubyBoxDesign's items, edit ふりがな.
+/// The caption ふりがな in the program's language.
+QString RubyCaption();
+/// Fills `box` with the three choices in the program's language and makes
+/// it edit ふりがな.
 void BindRubyBox(QComboBox& box, DrillSettings& settings);
 /// Makes `check` edit the setting of `role` (answers or mute).
 void BindCheck(QCheckBox& check, DrillSettings& settings, Role role);
