@@ -23,17 +23,21 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
              QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
 }
 
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool answersOn) {
     BoardAhead ahead;
     if (coming.next) {
         ahead.header = HeaderLines(coming.next->number, total);
         ahead.question = LayoutQuestion(coming.next->question);
+        if (answersOn)
+            ahead.answerRoom = LayoutAnswer(coming.next->answer);
         ahead.answer = BlankAnswer();
+        ahead.answerOfNext = true;
     }
     // The answer comes first: the next question's blank answer rows are
     // rendered in the answer's own wait.
     if (coming.answer) {
         ahead.answer = LayoutAnswer(*coming.answer);
+        ahead.answerOfNext = false;
         ahead.answerInk = kAnswerBlue;
     }
     return ahead;

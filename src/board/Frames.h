@@ -26,6 +26,13 @@ struct BoardAhead {
     std::optional<QVector<Board::Line>> header;
     std::optional<RowSet> question;
     std::optional<RowSet> answer;
+    /// The answer that the next question makes room for, with `question`
+    /// (BoardPicture::answerRoom).
+    std::optional<RowSet> answerRoom;
+    /// Whether `answer` is the next question's (its blank rows, or in the
+    /// teacher's copy its answer) rather than the answer of the question in
+    /// hand: a board that places each card where it fits draws it there.
+    bool answerOfNext = false;
     /// The ink of the answer rows; invalid for the ink they have.
     QColor answerInk;
     bool operator==(const BoardAhead&) const = default;
@@ -38,8 +45,9 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total);
 
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
-/// question's wait with answers on, and in every wait the next question.
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total);
+/// question's wait with answers on, and in every wait the next question,
+/// with room for its answer when `answersOn`.
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool answersOn = false);
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,

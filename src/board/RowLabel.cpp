@@ -93,7 +93,14 @@ void RowLabel::setCaption(const QString& caption) {
 }
 
 void RowLabel::prepare(const QString& caption, const QColor& ink) {
-    const Key key = keyFor(caption, ink);
+    prepareFor(caption, keyFor(caption, ink));
+}
+
+void RowLabel::prepare(const QString& caption, const QColor& ink, const Place& place) {
+    prepareFor(caption, keyFor(caption, ink, &place));
+}
+
+void RowLabel::prepareFor(const QString& caption, const Key& key) {
     if ((caption == text() && shown.key == key) || (ahead.caption == caption && ahead.key == key))
         return;
     Rendering next = layOut(caption, key);
@@ -118,15 +125,18 @@ void RowLabel::setRootRow(QWidget* mainRow) {
     update();
 }
 
-qreal RowLabel::cellWidth() const {
+qreal RowLabel::cellWidthOf(const QFont& face, int dpi) {
     // The em of a font given in points, unrounded. At the scale 1.3 the
     // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
     // 83 and 42, two exponent cells would be a pixel wider than one main
     // cell, and the exponents would drift off their digits along the row.
-    const QFont& face = font();
     if (face.pixelSize() > 0)
         return face.pixelSize();
-    return face.pointSizeF() * logicalDpiY() / 72.0;
+    return face.pointSizeF() * dpi / 72.0;
+}
+
+qreal RowLabel::cellWidth() const {
+    return cellWidthOf(font(), logicalDpiY());
 }
 
 qreal RowLabel::cellX(int index) const {
@@ -174,17 +184,29 @@ void RowLabel::fit() {
         resize(sizeHint());
 }
 
-RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const {
+RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink,
+                               const Place* place) const {
     Key key;
-    const QSize size = sizeFor(caption);
     RowStyle& style = key.style;
-    style.font = font();
+    style.font = place ? place->font : font();
     style.ink = ink.isValid() ? ink : palette().color(foregroundRole());
-    style.cellWidth = cellWidth();
-    style.lineHeight = fontMetrics().height();
+    if (place) {
+        const QFontMetrics metrics(place->font, const_cast<RowLabel*>(this));
+        style.cellWidth = cellWidthOf(place->font, logicalDpiY());
+        style.lineHeight = metrics.height();
+    } else {
+        style.cellWidth = cellWidth();
+        style.lineHeight = fontMetrics().height();
+    }
+    const QSize size = !place     ? sizeFor(caption)
+                       : fitsText ? QSize(qCeil(Quarters(caption, false) * style.cellWidth / 4.0),
+                                          int(style.lineHeight))
+                                  : place->geometry.size();
     style.box = size;
     style.wraps = !fitsText;
-    if (rootRow) {
+    if (place && rootRow) {
+        style.rootRowBelow = place->rootRowBelow;
+    } else if (rootRow) {
         const QPoint here = mapToGlobal(QPoint());
         const QPoint there = rootRow->mapToGlobal(QPoint());
         style.rootRowBelow = there.y() - here.y();
@@ -193,7 +215,7 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const 
     // main row runs past the board's edge.
     key.visible = QRect(QPoint(), size);
     if (const QWidget* parent = parentWidget())
-        key.visible &= QRect(-pos(), parent->size());
+        key.visible &= QRect(-(place ? place->geometry.topLeft() : pos()), parent->size());
     key.ratio = devicePixelRatioF();
     if (autoFillBackground())
         key.back = palette().color(backgroundRole());

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <optional>
+
 /// A row of the board: a label whose text is the row's caption (outside
 /// tools read the rows by it), drawn by the row painter (RowPainter.h) on
 /// the grid of the width rule, a character (a cluster) a cell, and a
@@ -28,9 +30,11 @@
 /// The rendering is of the part of the row that its parent shows: the main
 /// row of a long expression is cut off at the board's edge and has no pixels
 /// beyond it. So a row keeps at most the board's width of pixels by its
-/// height, the eight rows at 3840 x 2160 no more than 18 MB; and a caption
-/// is prepared only while all rows together keep less than kAheadBudget, so
-/// the next question never makes it more.
+/// height, the eight rows of the window's board at 3840 x 2160 no more than
+/// 18 MB, and a card as large as the board alone's at 3840 x 2160 no more
+/// than the board's 33 MB; and a caption is prepared only while all rows
+/// together keep less than kAheadBudget, so the next question never makes
+/// it more.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:
@@ -40,7 +44,9 @@ public:
     /// The bytes up to which all rows together keep prepared renderings:
     /// a caption that would take them past it is not prepared, and its
     /// setCaption renders it.
-    static constexpr qsizetype kAheadBudget = qsizetype(16) * 1024 * 1024;
+    /// Room for a card that fills the board alone at 3840 x 2160 shown and
+    /// the next prepared.
+    static constexpr qsizetype kAheadBudget = qsizetype(80) * 1024 * 1024;
 
     /// Sets the caption and, for a row that fits its text, its size.
     void setCaption(const QString& caption);
@@ -51,6 +57,20 @@ public:
     /// that shows `caption` already. Nothing when that would take the
     /// renderings of all rows past kAheadBudget.
     void prepare(const QString& caption, const QColor& ink = QColor());
+
+    /// Where a row is to stand and in which font: its geometry in its
+    /// parent (for a row that fits its text, its top left), and for an upper
+    /// row the place of the main row below it (setRootRow).
+    struct Place {
+        QFont font;
+        QRect geometry;
+        std::optional<qreal> rootRowBelow;
+        bool operator==(const Place&) const = default;
+    };
+    /// The same as prepare, for the row once it has been given the font and
+    /// geometry of `place`: a board that moves or scales its rows from one
+    /// card to the next renders the next ahead where it will stand.
+    void prepare(const QString& caption, const QColor& ink, const Place& place);
 
     /// Makes the row's bars those of roots whose "√" stands in `mainRow`, a
     /// sibling below it: they are drawn at the height of the √'s top, where
@@ -108,13 +128,16 @@ private:
     Rendering ahead;
     int renders = 0;
 
+    static qreal cellWidthOf(const QFont& face, int dpi);
+    void prepareFor(const QString& caption, const Key& key);
     void fit();
     QSize captionSize(const QString& caption) const;
     /// The row's size with `caption`: its caption's, or its own when fixed.
     QSize sizeFor(const QString& caption) const;
     /// Whether renderings for `a` and `b` look alike but for their captions.
     bool sameLook(const Key& a, const Key& b) const;
-    Key keyFor(const QString& caption, const QColor& ink = QColor()) const;
+    Key keyFor(const QString& caption, const QColor& ink = QColor(),
+               const Place* place = nullptr) const;
     Rendering layOut(const QString& caption, const Key& key) const;
     void draw(Rendering& rendering);
     void repaintChanges(const Rendering& before, const Rendering& after);

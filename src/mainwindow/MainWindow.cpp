@@ -43,7 +43,21 @@
 #include <memory>
 #include <utility>
 
-namespace {} // namespace
+namespace {
+
+// The notice in full screen, where the class reads the board: in the band
+// above it between the title and Speed, on the board's yellow, in as many
+// lines as that holds.
+ControlDesign fullScreenNotice() {
+    ControlDesign notice = DesignOf(Role::Notice);
+    notice.place = QRect(248, 6, 480, 60);
+    notice.onBoard = false;
+    notice.back = DesignOf(Role::Board).back;
+    return notice;
+}
+constexpr int kFullScreenNoticeLines = 3;
+
+} // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this),
@@ -311,6 +325,7 @@ void MainWindow::connectCommands() {
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
+    connect(stage, &Stage::scaled, this, &MainWindow::placeNotice);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -374,6 +389,7 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
     }
     bank.store(read.lines);
     drill.forgetBank();
+    lesson->measureFile();
     loadedFile = read;
     loadedName = name;
     keepSettings();
@@ -449,12 +465,36 @@ void MainWindow::keepSettings() const {
 
 void MainWindow::showNotice(const QString& text) {
     folderNoticeShown = false;
-    // Its sentences, one a line, kept to the notice's lines.
-    notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
-                              notice->width(), kNoticeLines));
-    notice->setVisible(!text.isEmpty());
+    noticeText = text;
+    fitNotice();
     if (classroom)
         classroom->showNotice(text);
+}
+
+void MainWindow::fitNotice() {
+    // Its sentences, one a line, kept to the notice's lines.
+    const int lines = stage->isFullScreen() ? kFullScreenNoticeLines : kNoticeLines;
+    notice->setText(FitNotice(noticeText.split(u'\n', Qt::SkipEmptyParts), notice->font(),
+                              notice->width(), lines));
+    notice->setVisible(!noticeText.isEmpty());
+}
+
+void MainWindow::placeNotice() {
+    const bool fullScreen = stage->isFullScreen();
+    QWidget* parent = fullScreen ? static_cast<QWidget*>(stage) : board;
+    if (notice->parentWidget() != parent)
+        notice->setParent(parent);
+    const ControlDesign& design = fullScreen ? fullScreenNotice() : DesignOf(Role::Notice);
+    ApplyDesign(*notice, design, stage->scale(), font());
+    SetColours(notice, design.back, design.text);
+    notice->setAutoFillBackground(fullScreen);
+    fitNotice();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && stage)
+        placeNotice();
 }
 
 QString MainWindow::shortName(const QString& name) const {
@@ -609,7 +649,12 @@ void MainWindow::showHeader(qint64 questionNo, qint64 total) {
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    lesson->showQuestion(LayoutQuestion(line));
+    // A board that shows only the card keeps the answer's room under the
+    // question, so that the question stays where it is when the answer comes.
+    std::optional<RowSet> answerRoom;
+    if (const std::optional<int> pair = drill.pairOnBoard(); pair && answersOn())
+        answerRoom = LayoutAnswer(bank.answer(*pair));
+    lesson->showQuestion(LayoutQuestion(line), answerRoom);
 }
 
 void MainWindow::showAnswer(const Line& line) {
@@ -655,7 +700,7 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), answersOn());
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);
