@@ -1,5 +1,6 @@
 #include "board/BoardView.h"
 
+#include "board/PictureRow.h"
 #include "board/RowLabel.h"
 #include "board/Scale.h"
 #include "board/Stage.h"
@@ -95,6 +96,13 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
         parts.answerRows[i]->setCaption(picture.answer.row[i]);
         parts.answerRows[i]->setVisible(picture.answerShown);
     }
+    // The pictures of picture lines, on a layer that a board gets with its
+    // first picture.
+    const RowSet none;
+    const RowSet& question = picture.questionShown ? picture.question : none;
+    const RowSet& answer = picture.answerShown ? picture.answer : none;
+    if (PictureRow* pictures = PictureRow::on(*parts.board, question.picture || answer.picture))
+        pictures->showPictures(question, answer, picture.answerInk);
     if (parts.pausedSign)
         parts.pausedSign->setVisible(picture.paused);
     if (parts.endSign)
@@ -223,7 +231,7 @@ void BoardView::layOutScreen() {
         }
     }
     measureFile();
-    cardPlace = placeOf(cardExtent);
+    cardPlace = shownPictures ? designPlace() : placeOf(cardExtent);
     if (cardPlace.factor > 0)
         placeRows(cardPlace, shown);
     // What was rendered ahead for the old size would never be shown.
@@ -238,6 +246,19 @@ void BoardView::measureFile() {
 BlockPlace BoardView::placeOf(const CardExtent& card) const {
     return PlaceBlock(card, screenBoard.room,
                       card.answer.isEmpty() ? factorAlone : factorWithAnswers);
+}
+
+BlockPlace BoardView::designPlace() const {
+    // The rows where the design's board as wide as this one puts them, as
+    // the pictures' slots are (PictureRow).
+    return {width() / qreal(boardSize().width()), QPoint(), QPoint()};
+}
+
+BlockPlace BoardView::placeOf(const RowSet& question, const std::optional<RowSet>& answer,
+                              int upperWrap) const {
+    if (question.picture || (answer && answer->picture))
+        return designPlace();
+    return placeOf(CardExtentOf(question, answer, upperWrap));
 }
 
 RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet& captions,
@@ -328,7 +349,7 @@ void BoardView::prepare(const BoardAhead& ahead) {
         if (!room && ahead.answerOfNext && ahead.answer &&
             !RowSetExtent(*ahead.answer, kAnswerRows).isEmpty())
             room = ahead.answer;
-        next = placeOf(CardExtentOf(nextQuestion->rows, room, nextQuestion->upperWrap));
+        next = placeOf(nextQuestion->rows, room, nextQuestion->upperWrap);
     }
     // The answer of the card in hand, where its card had no room for it
     // (answers switched on during its question): the card takes its place
@@ -337,7 +358,7 @@ void BoardView::prepare(const BoardAhead& ahead) {
     if (ahead.answer && !ahead.answerOfNext && shown.questionShown) {
         const CardExtent card = CardExtentOf(shown.question, *ahead.answer, shownWrap);
         if (card != cardExtent && !card.answer.isEmpty())
-            moved = placeOf(card);
+            moved = placeOf(shown.question, *ahead.answer, shownWrap);
     }
     if (moved && moved->factor > 0) {
         next.reset();
@@ -379,7 +400,13 @@ void BoardView::showPicture(const BoardPicture& picture) {
     const ScreenRowSet question = ScreenRows(picture.question);
     drawn.question = question.rows;
     cardExtent = pictureCard(picture, question);
-    const BlockPlace place = placeOf(cardExtent);
+    // A card with a picture stands as the design's board puts it, the
+    // picture in its slot.
+    const std::optional<RowSet> answer =
+        picture.answerRoom ? picture.answerRoom
+                           : (picture.answerShown ? std::optional(picture.answer) : std::nullopt);
+    shownPictures = picture.questionShown && (question.rows.picture || (answer && answer->picture));
+    const BlockPlace place = shownPictures ? designPlace() : placeOf(cardExtent);
     if (place.factor > 0) {
         cardPlace = place;
         shownWrap = question.upperWrap;

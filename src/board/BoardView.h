@@ -116,6 +116,8 @@ private:
     CardExtent cardExtent;
     /// The width at which the shown question's upper row wraps (ScreenRows).
     int shownWrap = 0;
+    /// Whether the shown card has a picture, and so stands as in the design.
+    bool shownPictures = false;
     BoardPicture shown;
     BoardAhead coming;
     BoardParts parts;
@@ -126,6 +128,10 @@ private:
     void layOutScreen();
     void measureFile();
     BlockPlace placeOf(const CardExtent& card) const;
+    /// The place of a card, as the design's board puts one with a picture.
+    BlockPlace placeOf(const RowSet& question, const std::optional<RowSet>& answer,
+                       int upperWrap) const;
+    BlockPlace designPlace() const;
     /// The place of row `index` of the question or answer rows with
     /// `captions`, when the card stands at `place`.
     RowLabel::Place rowPlace(bool answer, std::size_t index, const RowSet& captions,
