@@ -388,6 +388,40 @@ private slots:
         QCOMPARE(after, counts);
     }
 
+    // A card with a picture, in the question or the answer, stands as the
+    // design's board as wide as the board alone puts it, as the picture's
+    // slot does; the next card without one is placed for the screen again.
+    void cardWithAPictureStandsAsDesigned_data() {
+        QTest::addColumn<bool>("inAnswer");
+        QTest::newRow("the question's picture") << false;
+        QTest::newRow("the answer's picture") << true;
+    }
+    void cardWithAPictureStandsAsDesigned() {
+        QFETCH(bool, inAnswer);
+        BoardView view(1, nullptr, BoardView::Fit::Screen);
+        view.resize(1920, 1080);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        BoardPicture picture;
+        picture.bannersShown = false;
+        picture.questionShown = true;
+        picture.answerShown = true;
+        picture.question = rowSet(QStringLiteral("何度？"));
+        picture.answer = rowSet(QStringLiteral("\u3000２５度"));
+        (inAnswer ? picture.answer : picture.question).picture =
+            PictureLine{QStringLiteral("温度計.png"), QString()};
+        view.showPicture(picture);
+        QCOMPARE(view.placeShown(), (BlockPlace{1920 / 977.0, QPoint(), QPoint()}));
+
+        picture.question.picture.reset();
+        picture.answer.picture.reset();
+        view.showPicture(picture);
+        const BlockPlace place = view.placeShown();
+        QCOMPARE(place, PlaceBlock(CardExtentOf(picture.question, picture.answer),
+                                   ScreenBoardOf(QSizeF(1920, 1080)).room, 0));
+        QVERIFY(place.factor > 1920 / 977.0);
+    }
+
     // On the board alone, each card as large as it fits and centred, its
     // ink under the header's band and clear of the board's edges, in file
     // order at speed 0 (PageDown to go on); a question stays where it is
