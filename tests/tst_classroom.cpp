@@ -55,6 +55,28 @@ QString answer(int k) {
     return QStringLiteral("\u3000") + WideForm(QString::number(2 * k));
 }
 
+// Where the card stands on the board alone: the boxes of the rows that show
+// ink, in pixels of the board.
+QRect cardOn(const BoardWindow& board) {
+    QRect card;
+    const QWidget* area = board.boardView().boardArea();
+    for (const RowLabel* row : area->findChildren<RowLabel*>()) {
+        if (!row->isVisibleTo(area) || row->text().trimmed().isEmpty() ||
+            row->text().remove(QChar(0x3000)).isEmpty())
+            continue;
+        card |= QRect(row->mapTo(area, QPoint()), row->size());
+    }
+    return card;
+}
+
+// Whether `card` lies centred across a board of `area` and in the middle
+// of it from top to bottom, its rows' boxes a little taller than their ink.
+bool centred(const QRect& card, QSize area) {
+    return !card.isEmpty() && QRect(QPoint(), area).contains(card) &&
+           near(card.center().x(), area.width() / 2.0, area.width() * 0.01) &&
+           near(card.center().y(), area.height() / 2.0, area.height() * 0.06);
+}
+
 } // namespace
 
 class TestClassroom : public QObject, WindowDriver {
@@ -142,9 +164,9 @@ private slots:
     }
 
     // Shift+F11 puts the board alone full screen on the screen the window is
-    // not on, scaled by min(W / 977, H / 505) and centred in the board's
-    // yellow, and the teacher's view where the window was; Shift+F11 again
-    // gives the window back where it was.
+    // not on, the board's yellow filling it and the card centred on it at
+    // the size that fits, and the teacher's view where the window was;
+    // Shift+F11 again gives the window back where it was.
     void boardAloneGoesToTheOtherScreen_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -168,16 +190,17 @@ private slots:
         QCOMPARE(board->screen(), target);
         QVERIFY(board->isFullScreen());
         QCOMPARE(board->geometry(), target->geometry());
+        // The board fills the screen, and the card (the file's title over
+        // its subtitle) stands centred on it, as large as it fits.
         const QSize area = target->geometry().size();
-        const qreal s = std::min(area.width() / 977.0, area.height() / 505.0);
         const BoardView& view = board->boardView();
-        QVERIFY2(near(view.scale(), s, 0.0005), qPrintable(QString::number(view.scale())));
         const QWidget* drawn = view.boardArea();
-        const QRect onScreen(drawn->mapTo(board, QPoint()), drawn->size());
-        QVERIFY2(near(onScreen.width(), 977 * s) && near(onScreen.height(), 505 * s) &&
-                     near(onScreen.center().x(), area.width() / 2.0) &&
-                     near(onScreen.center().y(), area.height() / 2.0),
-                 qPrintable(geometryText(onScreen)));
+        QCOMPARE(QRect(drawn->mapTo(board, QPoint()), drawn->size()), QRect(QPoint(), area));
+        const QRect card = cardOn(*board);
+        QVERIFY2(centred(card, area), qPrintable(geometryText(card)));
+        QVERIFY2(card.width() > area.width() * 0.8 || card.height() > area.height() * 0.7,
+                 qPrintable(geometryText(card)));
+        const qreal s = view.scale();
         QVERIFY(near(rowOf(board, Role::QuestionMain)->font().pointSizeF(), 48 * s, 0.01));
         QVERIFY(near(rowOf(board, Role::AnswerExponent)->cellWidth(), 32 * s, 0.01));
         QCOMPARE(rowOf(board, Role::QuestionMain)->text(), QString("たし算"));
@@ -264,10 +287,12 @@ private slots:
         platform->at(answers ? 3300 : 1300, [&] { press(Qt::Key_B); });
         platform->at(answers ? 3400 : 1400, [&] {
             QVERIFY(sign->isVisibleTo(board));
+            // In the bottom right corner, clear of the card.
             const QRect place(sign->mapTo(board->boardView().boardArea(), QPoint()), sign->size());
-            const qreal s = board->boardView().scale();
-            QVERIFY2(place.left() > 800 * s && place.top() > 442 * s && place.right() < 977 * s &&
-                         place.bottom() < 505 * s,
+            const QSize area = board->boardView().boardArea()->size();
+            QVERIFY2(place.left() > area.width() * 0.8 && place.top() > area.height() * 0.85 &&
+                         place.right() < area.width() && place.bottom() < area.height() &&
+                         !place.intersects(cardOn(*board)),
                      qPrintable(geometryText(place)));
         });
         platform->at(answers ? 4400 : 2400, [&] { press(Qt::Key_B); });
@@ -924,8 +949,8 @@ private slots:
         QTest::mouseClick(swap, Qt::LeftButton);
         QCOMPARE(boardWindow()->screen(), laptop);
         QCOMPARE(boardWindow()->geometry(), laptop->geometry());
-        QVERIFY(
-            near(boardWindow()->boardView().scale(), std::min(1093 / 977.0, 614 / 505.0), 0.0005));
+        QCOMPARE(boardWindow()->boardView().boardArea()->size(), QSize(1093, 614));
+        QVERIFY(centred(cardOn(*boardWindow()), QSize(1093, 614)));
         QCOMPARE(teacher()->screen(), projector);
         QVERIFY(projector->availableGeometry().contains(teacher()->frameGeometry()));
         QTest::mouseClick(swap, Qt::LeftButton);

@@ -121,9 +121,15 @@ class TestFullScreen : public QObject, WindowDriver {
         const qreal s = fillScale(size);
         QVERIFY2(near(window->designScale(), s, 0.002),
                  qPrintable(QStringLiteral("scale %1, not %2").arg(window->designScale()).arg(s)));
-        for (const ControlDesign& design : WindowDesign()) {
+        for (ControlDesign design : WindowDesign()) {
             const QWidget* widget = control<QWidget>(design.role);
             const QRect actual = inWindow(widget);
+            // In full screen the notice stands off the board, in the band
+            // above it between the title and the settings.
+            if (design.role == Role::Notice && window->isFullScreen()) {
+                design.place = QRect(248, 6, 224, 60);
+                design.onBoard = false;
+            }
             const QRectF expected = designed(design, s, designOrigin(size));
             const QString where = design.objectName + QStringLiteral(" at %1,%2 %3x%4, not %5,%6")
                                                           .arg(actual.x())
@@ -491,7 +497,8 @@ private slots:
     }
 
     // The notice of a load that failed scales as the design's own fonts do,
-    // place and font, and comes back to its size.
+    // and in full screen stands off the board that the class reads, in the
+    // band above it; it comes back to its place and size.
     void noticeScalesWithTheDesign() {
         open("1 projector");
         button(Role::LoadButton)->click(); // nothing selected
@@ -502,7 +509,27 @@ private slots:
         pressF11();
         QVERIFY(notice->isVisible());
         QVERIFY(near(notice->font().pointSizeF(), 14.25 * window->designScale(), 0.01));
-        QVERIFY(near(notice->width(), place.width() * window->designScale(), 1));
+        QVERIFY(caption(Role::Notice).contains("選んで"));
+        const QWidget* board = control<QWidget>(Role::Board);
+        const QRect boardOnWindow(board->mapTo(window.get(), QPoint()), board->size());
+        const QRect noticeOnWindow(notice->mapTo(window.get(), QPoint()), notice->size());
+        QVERIFY2(!noticeOnWindow.intersects(boardOnWindow) &&
+                     window->rect().contains(noticeOnWindow) && noticeOnWindow.height() > 0,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(noticeOnWindow.x())
+                                .arg(noticeOnWindow.y())
+                                .arg(noticeOnWindow.width())
+                                .arg(noticeOnWindow.height())));
+        // Where it lies over no other control of the window.
+        for (const ControlDesign& design : WindowDesign()) {
+            if (design.onBoard || design.role == Role::Board)
+                continue;
+            const QWidget* other = control<QWidget>(design.role);
+            if (!other || !other->isVisible())
+                continue;
+            const QRect otherOnWindow(other->mapTo(window.get(), QPoint()), other->size());
+            QVERIFY2(!noticeOnWindow.intersects(otherOnWindow), qPrintable(design.objectName));
+        }
         pressF11();
         QCOMPARE(notice->font().pointSizeF(), 14.25);
         QCOMPARE(notice->geometry(), place);

@@ -563,14 +563,27 @@ private slots:
     // Captions are prepared only while the renderings of all rows stay
     // within the budget: at 3840 x 2160 a main row as wide as the board is
     // 2.4 MB, and a run of long expressions prepared ahead in every row
-    // would keep twice the window's rows.
+    // would keep twice the rows; here rows enough to keep more than half
+    // the budget.
     void preparedRenderingsStayWithinTheBudget() {
         const qreal scale = 3.086;
-        QWidget board;
-        board.resize(qRound(977 * scale), qRound(505 * scale));
         const QString wide = QStringLiteral("１").repeated(20);
+        // What one such row keeps, to keep three quarters of the budget.
+        qsizetype rowBytes = 0;
+        {
+            QWidget probe;
+            probe.resize(qRound(977 * scale), qRound(64 * scale));
+            const auto row = scaledRow(wide, 48 * scale, true, true, &probe);
+            QImage image(probe.size(), QImage::Format_ARGB32_Premultiplied);
+            probe.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            rowBytes = row->cacheBytes();
+        }
+        QVERIFY(rowBytes > 0);
+        const int count = int(RowLabel::kAheadBudget * 3 / 4 / rowBytes);
+        QWidget board;
+        board.resize(qRound(977 * scale), qRound(64 * scale) * count);
         std::vector<std::unique_ptr<RowLabel>> rows;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < count; ++i) {
             rows.push_back(scaledRow(wide, 48 * scale, true, true, &board));
             rows.back()->move(0, qRound(64 * scale) * i);
         }

@@ -168,8 +168,10 @@ class TestRubyBoard : public QObject, WindowDriver {
     // `ink`: the room above its caption holds their ink, the caption keeps
     // its place on the board (`designTop` scaled), and a single reading is
     // centred over its base, inside the cells that its base's space takes.
+    // A board that shows only the card (`designPlace` false) places its rows
+    // where the card goes instead.
     void checkRow(const RowLabel* row, const Role role, const QList<RowSet::Ruby>& readings,
-                  const QColor& ink) {
+                  const QColor& ink, bool designPlace = true) {
         QCOMPARE(row->readings(), readings);
         const qreal scale =
             row->parentWidget()->width() / qreal(DesignOf(Role::Board).place.width());
@@ -179,7 +181,7 @@ class TestRubyBoard : public QObject, WindowDriver {
         const int room = row->readingRoom();
         // The row's own box where the design puts it; a lower row's caption
         // moves down under its readings.
-        QVERIFY2(std::abs(row->y() + (lower ? 0 : room) - top) <= 1,
+        QVERIFY2(!designPlace || std::abs(row->y() + (lower ? 0 : room) - top) <= 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(row->y()).arg(room).arg(top)));
         if (readings.isEmpty()) {
             QCOMPARE(room, 0);
@@ -284,7 +286,8 @@ private slots:
                 const RowLabel* row = rowOf(board, roles[std::size_t(i)]);
                 QCOMPARE(row->text(), rows[i]);
                 checkRow(row, roles[std::size_t(i)], rows.ruby[std::size_t(i)],
-                         ofAnswer ? kBlue : kBlack);
+                         ofAnswer ? kBlue : kBlack,
+                         view != View::BoardAlone && view != View::Teacher);
             }
             // The rows of a wrapped line, its readings between them: the
             // lower row's readings lie below the upper row's caption.
@@ -349,12 +352,12 @@ private slots:
                 QCOMPARE(main->text(),
                          shown == RubyShown::Never ? QStringLiteral("図書館") : rows[RowSet::Main]);
                 checkRow(main, Role::QuestionMain, classReads ? rows.ruby[RowSet::Main] : none,
-                         kBlack);
+                         kBlack, board == window.get());
             }
             const RowLabel* copy =
                 rowOf(inTeacher<BoardView>(QStringLiteral("Teacher.Board")), Role::QuestionMain);
             checkRow(copy, Role::QuestionMain,
-                     teacherInk.isValid() ? rows.ruby[RowSet::Main] : none, teacherInk);
+                     teacherInk.isValid() ? rows.ruby[RowSet::Main] : none, teacherInk, false);
             // Under 答えで the answer's own readings show with it.
             if (answerPhase && shown != RubyShown::Never) {
                 const RowLabel* answer = rowOf(boardWindow(), Role::AnswerMain);
@@ -489,8 +492,8 @@ private slots:
         press(Qt::Key_Escape);
     }
 
-    // A file without readings: no row has room for any, and every row keeps
-    // the design's place in every view, as before furigana.
+    // A file without readings: no row has room for any, and every row of the
+    // window's boards keeps the design's place, as before furigana.
     void withoutReadingsNothingMoves_data() {
         QTest::addColumn<View>("view");
         QTest::newRow("window") << View::Window;
@@ -518,7 +521,12 @@ private slots:
                 for (const Role role : *roles) {
                     const RowLabel* row = rowOf(board, role);
                     QCOMPARE(row->readingRoom(), 0);
-                    checkRow(row, role, {}, kBlack);
+                    // The board alone and its copy place the card for the
+                    // screen; the window's boards keep the design's place.
+                    const bool design = view == View::Window || view == View::FullScreen;
+                    checkRow(row, role, {}, kBlack, design);
+                    if (!design)
+                        continue;
                     const qreal scale =
                         row->parentWidget()->width() / qreal(DesignOf(Role::Board).place.width());
                     QVERIFY(std::abs(row->x() - DesignOf(role).place.left() * scale) <= 1);

@@ -2,7 +2,7 @@
 // after loading a sample, during a run, full screen during the run, one
 // picture of the question rows for each construct of the markup, 問題の一覧
 // of the sample, and the classroom: the board alone on a projector, the teacher's view on a laptop
-// beside it, a drill at speed 0 and the marks. Drawn on Qt's offscreen
+// beside it, a drill at speed 0, the marks and a card of the board alone. Drawn on Qt's offscreen
 // platform with a 1920 x 1080 screen (tools/screen-1920x1080.json), for the
 // classroom with a 1920 x 1080 projector and a 1366 x 768 laptop at 125 %
 // beside it (tools/screens-classroom.json), and the fake platform's clock,
@@ -123,6 +123,14 @@ bool classroom(FakePlatform& platform, const QString& output) {
     QTest::keyClick(teacher, Qt::Key_PageDown);
     QTest::keyClick(teacher, Qt::Key_PageDown);
     ok = save(*teacher, output, QStringLiteral("manual.png")) && ok;
+    QTest::keyClick(teacher, Qt::Key_Escape);
+
+    // A card of the kanji readings with its answer, as large as it fits on
+    // the projector.
+    load(platform, window, QStringLiteral("漢字の読み.txt"));
+    Control<QPushButton>(window, Role::StartButton)->click();
+    QTest::keyClick(teacher, Qt::Key_PageDown);
+    ok = save(*board, output, QStringLiteral("board-alone-card.png")) && ok;
     QTest::keyClick(teacher, Qt::Key_Escape);
     return ok;
 }

@@ -29,10 +29,11 @@ void Board::setLines(const QVector<Line>& lines) {
     drawn = lines;
 }
 
-void Board::setScale(qreal newScale) {
-    if (newScale == scale)
+void Board::setScale(qreal newScale, qreal newAcross) {
+    if (newScale == scale && newAcross == across)
         return;
     scale = newScale;
+    across = newAcross;
     update();
 }
 
@@ -55,7 +56,7 @@ qsizetype Board::cacheBytes() const {
 }
 
 bool Board::fits(const Rendering& rendering, const Line& line) const {
-    return rendering.line == line && rendering.scale == scale &&
+    return rendering.line == line && rendering.scale == scale && rendering.across == across &&
            rendering.pixels.devicePixelRatio() == devicePixelRatioF();
 }
 
@@ -96,7 +97,7 @@ QPointF Board::lineOrigin(const Line& line) const {
     // at x 800) moves left to end inside the board, rather than lose its
     // last character at the edge.
     const QFontMetricsF metrics(lineFont(line), this);
-    const qreal x = line.x * scale;
+    const qreal x = line.x * scale * across;
     const qreal over = x + metrics.boundingRect(line.text).right() - (width() - kEdge * scale);
     return {over > 0 ? std::max<qreal>(0, x - over) : x, line.y * scale};
 }
@@ -112,7 +113,7 @@ QRect Board::lineRect(const Line& line) const {
 }
 
 Board::Rendering Board::render(const Line& line) const {
-    Rendering rendering{line, scale, lineRect(line), QImage()};
+    Rendering rendering{line, scale, across, lineRect(line), QImage()};
     if (rendering.place.isEmpty())
         return rendering;
     const qreal ratio = devicePixelRatioF();

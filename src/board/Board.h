@@ -40,8 +40,10 @@ public:
     /// only the lines that change: "全 10 問" stays as it is at every
     /// question of a run.
     void setLines(const QVector<Line>& lines);
-    /// Draws every line at `scale` times its size and place from now on.
-    void setScale(qreal scale);
+    /// Draws every line at `scale` times its size and place from now on,
+    /// its place across `across` times further still: a board wider than
+    /// the design's proportions keeps the total at its right.
+    void setScale(qreal scale, qreal across = 1);
     /// The lines drawn since the last clear, in order.
     const QVector<Line>& lines() const { return drawn; }
 
@@ -62,12 +64,14 @@ private:
     struct Rendering {
         Line line;
         qreal scale = 0;
+        qreal across = 1;
         QRect place;
         QImage pixels;
     };
 
     QVector<Line> drawn;
     qreal scale = 1;
+    qreal across = 1;
     QVector<Rendering> renderings;
     QVector<Rendering> ahead;
 

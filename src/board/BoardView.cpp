@@ -5,10 +5,21 @@
 #include "board/Scale.h"
 #include "board/Stage.h"
 #include "board/Styling.h"
+#include "text/TextHelpers.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
+
+// Whether a row's caption has no ink.
+bool isBlankRow(QStringView caption) {
+    const QList<QStringView> clusters = Clusters(caption);
+    return std::all_of(clusters.begin(), clusters.end(), IsBlankCluster);
+}
 
 // The size of the board in the design: 977 × 505.
 QSize boardSize() {
@@ -110,8 +121,8 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
         parts.endSign->setVisible(picture.ended);
 }
 
-BoardView::BoardView(qreal preferredScale, QWidget* parent)
-    : QWidget(parent), preferredScale(preferredScale) {
+BoardView::BoardView(qreal preferredScale, QWidget* parent, Fit fit)
+    : QWidget(parent), preferredScale(preferredScale), fit(fit) {
     const ControlDesign& boardDesign = DesignOf(Role::Board);
     SetColours(this, boardDesign.back, QColor());
     Board* board = new Board(this);
@@ -176,6 +187,10 @@ void BoardView::resizeEvent(QResizeEvent* event) {
 }
 
 void BoardView::layOut() {
+    if (fit == Fit::Screen) {
+        layOutScreen();
+        return;
+    }
     const qreal s = FillScale(size(), boardSize());
     const QSize area = ScaledSize(boardSize(), s);
     const QRect centred(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
@@ -192,6 +207,12 @@ void BoardView::layOut() {
 }
 
 void BoardView::applyFace() {
+    if (fit == Fit::Screen) {
+        // Every control takes the face anew, the rows where their card goes.
+        factor = 0;
+        layOutScreen();
+        return;
+    }
     for (auto& [control, design] : placed) {
         if (design.face == Face::Brush)
             ApplyDesign(*control, design, factor, font());
@@ -199,12 +220,237 @@ void BoardView::applyFace() {
     PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
+void BoardView::layOutScreen() {
+    if (size().isEmpty())
+        return;
+    // The banners, おわり and the header as the design's board filling the
+    // widget would have them; the rows where their card goes.
+    const qreal s = FillScale(size(), boardSize());
+    const QSize area = ScaledSize(boardSize(), s);
+    const QPoint centred((width() - area.width()) / 2, (height() - area.height()) / 2);
+    screenBoard = ScreenBoardOf(QSizeF(size()));
+    const qreal header = screenBoard.headerScale;
+    const bool rescaled = s != factor;
+    factor = s;
+    for (auto& [control, design] : placed) {
+        const bool row = design.kind == ControlKind::Row;
+        if (row)
+            continue;
+        if (control == parts.board) {
+            ApplyDesign(*control, design, header, font());
+            parts.board->setScale(header, screenBoard.headerAcross);
+            control->setGeometry(rect());
+        } else if (control == parts.pausedSign) {
+            ApplyDesign(*control, design, header, font());
+            const int margin = qRound(screenBoard.room.left());
+            control->move(width() - control->width() - margin,
+                          height() - control->height() - margin);
+        } else if (control == parts.endSign) {
+            if (rescaled)
+                ApplyDesign(*control, design, s, font());
+            control->setGeometry(rect());
+        } else if (rescaled) {
+            ApplyDesign(*control, design, s, font());
+            control->move(control->pos() + centred);
+        } else {
+            control->setGeometry(ScaledRect(design.place, s).translated(centred));
+        }
+    }
+    measureFile();
+    cardPlace = shownPictures ? designPlace() : placeOf(cardExtent);
+    if (cardPlace.factor > 0) {
+        placeRows(cardPlace, shown);
+    } else {
+        // No card yet: the rows take their face at the design's place, so
+        // that what is prepared for them starts from it.
+        for (auto& [control, design] : placed) {
+            if (design.kind == ControlKind::Row)
+                control->setFont(ScaledFont(DesignFont(design, font()), design.points, s));
+        }
+    }
+    // What was rendered ahead for the old size would never be shown.
+    prepare(coming);
+}
+
+void BoardView::measureFile() {
+    factorWithAnswers = blocks ? FileFactor(blocks->cards, screenBoard.room.size()) : 0;
+    factorAlone = blocks ? FileFactor(blocks->questions, screenBoard.room.size()) : 0;
+}
+
+BlockPlace BoardView::placeOf(const CardExtent& card) const {
+    return PlaceBlock(card, screenBoard.room,
+                      card.answer.isEmpty() ? factorAlone : factorWithAnswers);
+}
+
+BlockPlace BoardView::designPlace() const {
+    // The rows where the design's board as wide as this one puts them, as
+    // the pictures' slots are (PictureRow).
+    return {width() / qreal(boardSize().width()), QPoint(), QPoint()};
+}
+
+BlockPlace BoardView::placeOf(const RowSet& question, const std::optional<RowSet>& answer,
+                              int upperWrap) const {
+    if (question.picture || (answer && answer->picture))
+        return designPlace();
+    return placeOf(CardExtentOf(question, answer, upperWrap));
+}
+
+RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet& captions,
+                                    const BlockPlace& place, int upperWrap) const {
+    const std::array<Role, 4>& roles = answer ? kAnswerRows : kQuestionRows;
+    const ControlDesign& design = DesignOf(roles[index]);
+    const QString& caption = captions[int(index)];
+    const QPoint offset = answer ? place.answer : place.question;
+    RowLabel::Place row;
+    row.font = ScaledFont(DesignFont(design, font()), design.points, place.factor);
+    QRect geometry = ScaledRect(design.place, place.factor).translated(offset);
+    const qreal cell = row.font.pointSizeF() * logicalDpiY() / 72.0;
+    if (!answer && index == RowSet::Upper && upperWrap > 0) {
+        // The lines of a long text line, wrapped at their own width, as
+        // many as there are.
+        const int lines = (Quarters(caption, false) + upperWrap - 1) / upperWrap;
+        geometry.setWidth(qCeil(upperWrap * cell / 4.0));
+        geometry.setHeight(std::max(1, lines) * QFontMetrics(row.font, this).height());
+    } else if (design.sizing != Sizing::FitsText) {
+        // A fixed row no wider than its caption, where that is narrower
+        // than its place: it wraps where the design's row wraps, and a move
+        // repaints no more of the board than its ink.
+        const int needs = qCeil(Quarters(caption, false) * cell / 4.0);
+        geometry.setWidth(std::clamp(needs, 1, std::max(1, geometry.width())));
+    }
+    // A row without ink stands above the board: its box, a blank column
+    // of the answer say, would lie over the other set's rows, which would
+    // then be repainted with it.
+    if (isBlankRow(caption))
+        geometry.moveTop(-4 * geometry.height());
+    row.geometry = geometry;
+    if (index == RowSet::Upper || index == RowSet::Exponent) {
+        const RowLabel::Place main = rowPlace(answer, RowSet::Main, captions, place, upperWrap);
+        (index == RowSet::Upper ? row.rootRowBelow : row.baseRowBelow) =
+            main.geometry.y() - geometry.y();
+    }
+    return row;
+}
+
+void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) {
+    for (const bool answer : {false, true}) {
+        const std::array<RowLabel*, 4>& rows = answer ? parts.answerRows : parts.questionRows;
+        const RowSet& captions = answer ? picture.answer : picture.question;
+        for (std::size_t i = 0; i < 4; ++i) {
+            RowLabel& row = *rows[i];
+            const RowLabel::Place at = rowPlace(answer, i, captions, place, shownWrap);
+            if (row.font() != at.font)
+                row.setFont(at.font);
+            // The row's own box: the label takes the room of its readings
+            // besides.
+            row.setRowGeometry(at.geometry);
+        }
+    }
+}
+
+namespace {
+
+// The card of `picture` on a board for a screen, its question's rows
+// `question` (ScreenRows): the question, and the answer it makes room for
+// or shows.
+CardExtent pictureCard(const BoardPicture& picture, const ScreenRowSet& question) {
+    if (!picture.questionShown)
+        return {};
+    std::optional<RowSet> answer = picture.answerRoom;
+    if (!answer && picture.answerShown)
+        answer = picture.answer;
+    return CardExtentOf(question.rows, answer, question.upperWrap);
+}
+
+} // namespace
+
 void BoardView::prepare(const BoardAhead& ahead) {
     coming = ahead;
-    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+    if (fit == Fit::Design) {
+        PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+        return;
+    }
+    if (ahead.header)
+        parts.board->prepare(*ahead.header);
+    // Each part where it will stand: the next question at the next card's
+    // place, the answer at its own card's.
+    std::optional<BlockPlace> next;
+    std::optional<ScreenRowSet> nextQuestion;
+    if (ahead.question) {
+        nextQuestion = ScreenRows(*ahead.question);
+        std::optional<RowSet> room = ahead.answerRoom;
+        if (!room && ahead.answerOfNext && ahead.answer &&
+            !RowSetExtent(*ahead.answer, kAnswerRows).isEmpty())
+            room = ahead.answer;
+        next = placeOf(nextQuestion->rows, room, nextQuestion->upperWrap);
+    }
+    // The answer of the card in hand, where its card had no room for it
+    // (answers switched on during its question): the card takes its place
+    // with the answer when that comes, its question first of all.
+    std::optional<BlockPlace> moved;
+    if (ahead.answer && !ahead.answerOfNext && shown.questionShown) {
+        const CardExtent card = CardExtentOf(shown.question, *ahead.answer, shownWrap);
+        if (card != cardExtent && !card.answer.isEmpty())
+            moved = placeOf(shown.question, *ahead.answer, shownWrap);
+    }
+    if (moved && moved->factor > 0) {
+        next.reset();
+        for (std::size_t i = 0; i < 4; ++i) {
+            parts.questionRows[i]->prepare(
+                shown.question[int(i)], QColor(),
+                shown.questionReadings ? shown.question.ruby[i] : QList<RowSet::Ruby>(),
+                shown.questionReadingInk, rowPlace(false, i, shown.question, *moved, shownWrap));
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (next && next->factor > 0) {
+            parts.questionRows[i]->prepare(
+                nextQuestion->rows[int(i)], QColor(),
+                ahead.questionReadings ? nextQuestion->rows.ruby[i] : QList<RowSet::Ruby>(),
+                ahead.questionReadingInk,
+                rowPlace(false, i, nextQuestion->rows, *next, nextQuestion->upperWrap));
+        }
+        if (!ahead.answer)
+            continue;
+        const BlockPlace& at = ahead.answerOfNext ? (next ? *next : cardPlace)
+                               : moved            ? *moved
+                                                  : cardPlace;
+        if (at.factor > 0) {
+            parts.answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk,
+                                         ahead.answer->ruby[i], QColor(),
+                                         rowPlace(true, i, *ahead.answer, at));
+        }
+    }
+    PrepareBoardPictures(*parts.board, coming);
 }
 
 void BoardView::showPicture(const BoardPicture& picture) {
-    DrawPicture(parts, picture, shown);
-    shown = picture;
+    if (fit == Fit::Design) {
+        DrawPicture(parts, picture, shown);
+        shown = picture;
+        return;
+    }
+    if (picture.fileBlocks != blocks) {
+        blocks = picture.fileBlocks;
+        measureFile();
+    }
+    // The question as this board lays it out: a long text line wrapped on.
+    BoardPicture drawn = picture;
+    const ScreenRowSet question = ScreenRows(picture.question);
+    drawn.question = question.rows;
+    cardExtent = pictureCard(picture, question);
+    // A card with a picture stands as the design's board puts it, the
+    // picture in its slot.
+    const std::optional<RowSet> answer =
+        picture.answerRoom ? picture.answerRoom
+                           : (picture.answerShown ? std::optional(picture.answer) : std::nullopt);
+    shownPictures = picture.questionShown && (question.rows.picture || (answer && answer->picture));
+    const BlockPlace place = shownPictures ? designPlace() : placeOf(cardExtent);
+    if (place.factor > 0) {
+        cardPlace = place;
+        shownWrap = question.upperWrap;
+        placeRows(place, drawn);
+    }
+    DrawPicture(parts, drawn, shown);
+    shown = drawn;
 }

@@ -3,7 +3,9 @@
 #include "board/Board.h"
 #include "board/Frames.h"
 #include "board/Lesson.h"
+#include "board/RowLabel.h"
 #include "layout/RowSet.h"
+#include "paint/CardBlock.h"
 #include "paint/Design.h"
 
 #include <QColor>
@@ -11,6 +13,8 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,11 +45,21 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
 void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before);
 
 /// A board built from the window's design: the same board, banners and rows,
-/// in the same fonts and places, scaled as a whole to fill the widget by
-/// min(width / 977, height / 505) and centred, the board's yellow beside it.
-/// While the picture is paused a small 停止中 shows in the board's bottom
-/// right corner, where no row reaches; at a run's end おわり covers the whole
+/// in the same fonts. As the design (Fit::Design) the whole board is scaled
+/// to fill the widget by min(width / 977, height / 505) and centred, the
+/// board's yellow beside it. For a screen (Fit::Screen, the board alone and
+/// the teacher's copy of it) the board fills the widget and each card is
+/// placed as CardBlock.h says: its question's rows, with the answer's, as
+/// one block at the file's size, or smaller where it does not fit, centred
+/// under a small header; the banners keep the design's places. While the
+/// picture is paused a small 停止中 shows in the board's bottom right
+/// corner, where no row reaches; at a run's end おわり covers the whole
 /// board, large and centred in the rows' face.
+///
+/// A card placed for a screen is rendered ahead where it will stand, in its
+/// font and at its place (RowLabel::prepare with a place), so that showing it
+/// moves the rows and copies pixels; the file's size is worked out when the
+/// picture brings the file's blocks and when the widget is resized.
 ///
 /// It draws a BoardPicture and nothing else: no buttons, no notice, no
 /// focus, no clicks of its own (they go to the widget behind it); what it is
@@ -55,8 +69,11 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
 class BoardView : public QWidget {
     Q_OBJECT
 public:
+    /// How the board is laid out in the widget.
+    enum class Fit { Design, Screen };
+
     /// A board whose size hint is the board's at `preferredScale`.
-    explicit BoardView(qreal preferredScale = 1, QWidget* parent = nullptr);
+    explicit BoardView(qreal preferredScale = 1, QWidget* parent = nullptr, Fit fit = Fit::Design);
 
     /// Shows `picture`, changing only what differs from the last one.
     void showPicture(const BoardPicture& picture);
@@ -68,8 +85,14 @@ public:
     /// comes ahead in it.
     void applyFace();
 
-    /// The factor at which the board is drawn now.
-    qreal scale() const { return factor; }
+    /// The factor at which the board is drawn now; for a screen, the factor
+    /// of the card's rows.
+    qreal scale() const { return fit == Fit::Screen ? cardPlace.factor : factor; }
+    /// Where the card shown now stands, for a screen.
+    const BlockPlace& placeShown() const { return cardPlace; }
+    /// The file's factors for a screen: of its cards with their answers and
+    /// of its questions alone; 0 before a file.
+    std::pair<qreal, qreal> fileFactors() const { return {factorWithAnswers, factorAlone}; }
     /// The board itself, on which the rows lie: the widget's yellow area
     /// less the margins.
     QWidget* boardArea() const;
@@ -84,7 +107,20 @@ protected:
 
 private:
     qreal preferredScale;
+    Fit fit;
     qreal factor = 0;
+    ScreenBoard screenBoard;
+    std::shared_ptr<const FileBlocks> blocks;
+    qreal factorWithAnswers = 0;
+    qreal factorAlone = 0;
+    BlockPlace cardPlace;
+    /// The picture's card, and the place of the card that the last prepare
+    /// rendered ahead as the next one.
+    CardExtent cardExtent;
+    /// The width at which the shown question's upper row wraps (ScreenRows).
+    int shownWrap = 0;
+    /// Whether the shown card has a picture, and so stands as in the design.
+    bool shownPictures = false;
     BoardPicture shown;
     BoardAhead coming;
     BoardParts parts;
@@ -92,4 +128,17 @@ private:
     std::vector<std::pair<QWidget*, ControlDesign>> placed;
 
     void layOut();
+    void layOutScreen();
+    void measureFile();
+    BlockPlace placeOf(const CardExtent& card) const;
+    /// The place of a card, as the design's board puts one with a picture.
+    BlockPlace placeOf(const RowSet& question, const std::optional<RowSet>& answer,
+                       int upperWrap) const;
+    BlockPlace designPlace() const;
+    /// The place of row `index` of the question or answer rows with
+    /// `captions`, when the card stands at `place`.
+    RowLabel::Place rowPlace(bool answer, std::size_t index, const RowSet& captions,
+                             const BlockPlace& place, int upperWrap = 0) const;
+    /// Moves and scales the rows to `place` for the captions of `picture`.
+    void placeRows(const BlockPlace& place, const BoardPicture& picture);
 };

@@ -31,18 +31,22 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again) {
 }
 
 BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again, RubyShown shown,
-                           const RowSet& onBoard) {
+                           const RowSet& onBoard, bool answersOn) {
     BoardAhead ahead;
     if (coming.next) {
         ahead.header = HeaderLines(coming.next->number, total, again);
         ahead.question = LayoutShownQuestion(coming.next->question, shown);
         ahead.questionReadings = shown == RubyShown::Always;
+        if (answersOn)
+            ahead.answerRoom = LayoutShownAnswer(coming.next->answer, shown);
         ahead.answer = BlankAnswer();
+        ahead.answerOfNext = true;
     }
     // The answer comes first: the next question's blank answer rows are
     // rendered in the answer's own wait.
     if (coming.answer) {
         ahead.answer = LayoutShownAnswer(*coming.answer, shown);
+        ahead.answerOfNext = false;
         ahead.answerInk = kAnswerBlue;
         // So does the question's reading that comes with it.
         if (shown == RubyShown::WithAnswer) {
@@ -66,6 +70,10 @@ void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
         if (ahead.answer)
             answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk, ahead.answer->ruby[i]);
     }
+    PrepareBoardPictures(board, ahead);
+}
+
+void PrepareBoardPictures(Board& board, const BoardAhead& ahead) {
     // A picture is scaled ahead too: at the deadline it is a copy of pixels.
     const bool questionPicture = ahead.question && ahead.question->picture;
     const bool answerPicture = ahead.answer && ahead.answer->picture;

@@ -31,6 +31,13 @@ struct BoardAhead {
     bool questionReadings = true;
     QColor questionReadingInk;
     std::optional<RowSet> answer;
+    /// The answer that the next question makes room for, with `question`
+    /// (BoardPicture::answerRoom).
+    std::optional<RowSet> answerRoom;
+    /// Whether `answer` is the next question's (its blank rows, or in the
+    /// teacher's copy its answer) rather than the answer of the question in
+    /// hand: a board that places each card where it fits draws it there.
+    bool answerOfNext = false;
     /// The ink of the answer rows; invalid for the ink they have.
     QColor answerInk;
     bool operator==(const BoardAhead&) const = default;
@@ -46,16 +53,21 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again = f
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
 /// question's wait with answers on, and in every wait the next question,
-/// with the header of a re-run when `again`, laid out as `shown` says.
+/// with the header of a re-run when `again`, laid out as `shown` says, and
+/// room for its answer when `answersOn`.
 /// Under RubyShown::WithAnswer the question on the board, `onBoard`, takes
 /// its readings with its answer: during the question's wait its rows render
 /// that, and the next question's rows are rendered in the answer's wait.
 BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again = false,
-                           RubyShown shown = RubyShown::Always, const RowSet& onBoard = {});
+                           RubyShown shown = RubyShown::Always, const RowSet& onBoard = {},
+                           bool answersOn = false);
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
                   const std::array<RowLabel*, 4>& answerRows, const BoardAhead& ahead);
+/// Renders the pictures of `ahead` into `board`'s layer of pictures, as
+/// PrepareBoard does: for a board that places its rows itself.
+void PrepareBoardPictures(Board& board, const BoardAhead& ahead);
 
 /// Paints what has changed in the window `window`, if it is shown, and
 /// hands it to the window system now, instead of when the event loop gets

@@ -68,8 +68,15 @@ void Lesson::showWelcome() {
     change(next);
 }
 
+void Lesson::measureFile() {
+    BoardPicture next = picture;
+    next.fileBlocks = std::make_shared<const FileBlocks>(MeasureFile(bank));
+    change(next);
+}
+
 void Lesson::showCard(const RowSet& question, const RowSet& answer) {
     BoardPicture next = picture;
+    next.answerRoom.reset();
     next.ended = false;
     next.header.clear();
     next.bannersShown = false;
@@ -93,10 +100,11 @@ void Lesson::showHeader(qint64 questionNo, qint64 total) {
     showHeader(HeaderLines(questionNo, total, drill.isMarkedRun()));
 }
 
-void Lesson::showQuestion(const RowSet& question) {
+void Lesson::showQuestion(const RowSet& question, const std::optional<RowSet>& answerRoom) {
     BoardPicture next = picture;
     next.ended = false;
     next.question = question;
+    next.answerRoom = answerRoom;
     next.answer = BlankAnswer();
     revealed = false;
     change(next);

@@ -5,12 +5,14 @@
 #include "drill/DrillView.h"
 #include "layout/Layout.h"
 #include "layout/RowSet.h"
+#include "paint/CardBlock.h"
 #include "text/Line.h"
 
 #include <QColor>
 #include <QObject>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +43,12 @@ struct BoardPicture {
     /// The run has asked its last question; until the next start or load.
     /// The boards for the class show おわり, the window's keeps its card.
     bool ended = false;
+    /// The answer that the question's card makes room for under it before
+    /// it comes, on a board that shows only the card; none with answers off.
+    std::optional<RowSet> answerRoom;
+    /// The blocks of the loaded file's cards, from which such a board takes
+    /// one size for the file (CardBlock.h); none before a load.
+    std::shared_ptr<const FileBlocks> fileBlocks;
     bool operator==(const BoardPicture&) const = default;
 };
 
@@ -106,8 +114,11 @@ public:
     /// The header of question `questionNo` of `total` of the drill's run,
     /// which says so when the run asks the marked questions again.
     void showHeader(qint64 questionNo, qint64 total);
-    /// The question, over blank answer rows that stay shown or hidden.
-    void showQuestion(const RowSet& question);
+    /// The question, over blank answer rows that stay shown or hidden, with
+    /// room under it for `answerRoom` on a board that shows only the card.
+    void showQuestion(const RowSet& question, const std::optional<RowSet>& answerRoom = {});
+    /// Measures the blocks of the bank's cards, after a load.
+    void measureFile();
     /// The answer rows shown, in blue.
     void showAnswer(const RowSet& answer);
     void hideAnswer();

@@ -98,7 +98,17 @@ void RowLabel::setCaption(const QString& caption, const QList<RowSet::Ruby>& rea
 
 void RowLabel::prepare(const QString& caption, const QColor& ink,
                        const QList<RowSet::Ruby>& readings, const QColor& readingInk) {
-    const Key key = keyFor(caption, readings, ink, readingInk);
+    prepareFor(caption, readings, keyFor(caption, readings, ink, readingInk));
+}
+
+void RowLabel::prepare(const QString& caption, const QColor& ink,
+                       const QList<RowSet::Ruby>& readings, const QColor& readingInk,
+                       const Place& place) {
+    prepareFor(caption, readings, keyFor(caption, readings, ink, readingInk, &place));
+}
+
+void RowLabel::prepareFor(const QString& caption, const QList<RowSet::Ruby>& readings,
+                          const Key& key) {
     if ((holds(shown, caption, readings) && caption == text() && shown.key == key) ||
         (holds(ahead, caption, readings) && ahead.key == key))
         return;
@@ -133,15 +143,18 @@ void RowLabel::setBaseRow(QWidget* mainRow) {
     update();
 }
 
-qreal RowLabel::cellWidth() const {
+qreal RowLabel::cellWidthOf(const QFont& face, int dpi) {
     // The em of a font given in points, unrounded. At the scale 1.3 the
     // main rows' em is 83.2 px and the exponent row's 41.6 px; rounded to
     // 83 and 42, two exponent cells would be a pixel wider than one main
     // cell, and the exponents would drift off their digits along the row.
-    const QFont& face = font();
     if (face.pixelSize() > 0)
         return face.pixelSize();
-    return face.pointSizeF() * logicalDpiY() / 72.0;
+    return face.pointSizeF() * dpi / 72.0;
+}
+
+qreal RowLabel::cellWidth() const {
+    return cellWidthOf(font(), logicalDpiY());
 }
 
 qreal RowLabel::cellX(int index) const {
@@ -179,12 +192,12 @@ QRect RowLabel::rowPlace() const {
     return roomInside ? place.adjusted(0, 0, 0, -room) : place.adjusted(0, room, 0, 0);
 }
 
-int RowLabel::roomFor(const QList<RowSet::Ruby>& readings) const {
+int RowLabel::roomFor(const QList<RowSet::Ruby>& readings, const QFont* face) const {
     if (readings.isEmpty())
         return 0;
     RowStyle row;
-    row.font = font();
-    row.cellWidth = cellWidth();
+    row.font = face ? *face : font();
+    row.cellWidth = cellWidthOf(row.font, logicalDpiY());
     return qCeil(ReadingStyle(row, const_cast<RowLabel*>(this)).lineHeight);
 }
 
@@ -233,29 +246,44 @@ void RowLabel::fit() {
 }
 
 RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>& readings,
-                               const QColor& ink, const QColor& readingInk) const {
+                               const QColor& ink, const QColor& readingInk,
+                               const Place* place) const {
     Key key;
-    const QSize size = sizeFor(caption);
-    // The room of the readings shown is known since the last fit; a paint
-    // measures no font for it.
-    key.room = readings == shownReadings ? room : roomFor(readings);
     RowStyle& style = key.style;
-    style.font = font();
+    style.font = place ? place->font : font();
     style.ink = ink.isValid() ? ink : palette().color(foregroundRole());
-    style.cellWidth = cellWidth();
-    style.lineHeight = fontMetrics().height();
+    if (place) {
+        const QFontMetrics metrics(place->font, const_cast<RowLabel*>(this));
+        style.cellWidth = cellWidthOf(place->font, logicalDpiY());
+        style.lineHeight = metrics.height();
+        key.room = roomFor(readings, &place->font);
+    } else {
+        style.cellWidth = cellWidth();
+        style.lineHeight = fontMetrics().height();
+        // The room of the readings shown is known since the last fit; a
+        // paint measures no font for it.
+        key.room = readings == shownReadings ? room : roomFor(readings);
+    }
+    const QSize size = !place     ? sizeFor(caption)
+                       : fitsText ? QSize(qCeil(Quarters(caption, false) * style.cellWidth / 4.0),
+                                          int(style.lineHeight))
+                                  : place->geometry.size();
     style.box = size;
     style.wraps = !fitsText;
     if (!readings.isEmpty())
         key.readingInk = readingInk.isValid() ? readingInk : style.ink;
-    if (baseRow) {
+    if (place && baseRow) {
+        style.exponentBaseBelow = place->baseRowBelow;
+    } else if (baseRow) {
         // From the top of one row's box to the other's, rooms left out.
         const auto* baseLabel = qobject_cast<const RowLabel*>(baseRow.data());
         const QPoint here = mapToGlobal(QPoint(0, room));
         const QPoint there = baseRow->mapToGlobal(QPoint(0, baseLabel ? baseLabel->room : 0));
         style.exponentBaseBelow = there.y() - here.y();
     }
-    if (rootRow) {
+    if (place && rootRow) {
+        style.rootRowBelow = place->rootRowBelow;
+    } else if (rootRow) {
         // From the top of one row's box to the other's, rooms left out.
         const auto* rootLabel = qobject_cast<const RowLabel*>(rootRow.data());
         const QPoint here = mapToGlobal(QPoint(0, room));
@@ -265,7 +293,7 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>
     // Only what the parent shows of the row is drawn: a long expression's
     // main row runs past the board's edge. The label stands where the room
     // of these readings puts it.
-    const QRect row = rowPlace();
+    const QRect row = place ? place->geometry : rowPlace();
     key.visible = QRect(QPoint(), size + QSize(0, key.room));
     if (const QWidget* parent = parentWidget())
         key.visible &= QRect(-QPoint(row.left(), roomInside ? row.top() : row.top() - key.room),

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <optional>
+
 /// A row of the board: a label whose text is the row's caption (outside
 /// tools read the rows by it), drawn by the row painter (RowPainter.h) on
 /// the grid of the width rule, a character (a cluster) a cell, and a
@@ -29,9 +31,11 @@
 /// The rendering is of the part of the row that its parent shows: the main
 /// row of a long expression is cut off at the board's edge and has no pixels
 /// beyond it. So a row keeps at most the board's width of pixels by its
-/// height, the eight rows at 3840 x 2160 no more than 18 MB; and a caption
-/// is prepared only while all rows together keep less than kAheadBudget, so
-/// the next question never makes it more.
+/// height, the eight rows of the window's board at 3840 x 2160 no more than
+/// 18 MB, and a card as large as the board alone's at 3840 x 2160 no more
+/// than the board's 33 MB; and a caption is prepared only while all rows
+/// together keep less than kAheadBudget, so the next question never makes
+/// it more.
 ///
 /// A row may show readings of furigana over its caption (RowSet::ruby), in
 /// its face at half its size: the label then grows upwards by the room of
@@ -50,7 +54,9 @@ public:
     /// The bytes up to which all rows together keep prepared renderings:
     /// a caption that would take them past it is not prepared, and its
     /// setCaption renders it.
-    static constexpr qsizetype kAheadBudget = qsizetype(16) * 1024 * 1024;
+    /// Room for a card that fills the board alone at 3840 x 2160 shown and
+    /// the next prepared.
+    static constexpr qsizetype kAheadBudget = qsizetype(80) * 1024 * 1024;
 
     /// Sets the caption and, for a row that fits its text, its size; with
     /// `readings` over it, in `readingInk` (the row's ink when invalid).
@@ -65,6 +71,23 @@ public:
     /// The same for a caption with `readings` in `readingInk`.
     void prepare(const QString& caption, const QColor& ink = QColor(),
                  const QList<RowSet::Ruby>& readings = {}, const QColor& readingInk = QColor());
+
+    /// Where a row is to stand and in which font: its own box in its parent
+    /// (setRowGeometry; for a row that fits its text, its top left), and for
+    /// an upper row and an exponent row the distance down to the main row's
+    /// box below it (setRootRow, setBaseRow).
+    struct Place {
+        QFont font;
+        QRect geometry;
+        std::optional<qreal> rootRowBelow;
+        std::optional<qreal> baseRowBelow;
+        bool operator==(const Place&) const = default;
+    };
+    /// The same as prepare, for the row once it has been given the font and
+    /// the box of `place`: a board that moves or scales its rows from one
+    /// card to the next renders the next ahead where it will stand.
+    void prepare(const QString& caption, const QColor& ink, const QList<RowSet::Ruby>& readings,
+                 const QColor& readingInk, const Place& place);
 
     /// Places the row's own box, without the room of its readings: the
     /// design's place at the window's scale (for a row that fits its text,
@@ -155,6 +178,8 @@ private:
     Rendering ahead;
     int renders = 0;
 
+    static qreal cellWidthOf(const QFont& face, int dpi);
+    void prepareFor(const QString& caption, const QList<RowSet::Ruby>& readings, const Key& key);
     void fit();
     QSize captionSize(const QString& caption) const;
     /// The row's box with `caption`: its caption's size, or its own when
@@ -162,15 +187,17 @@ private:
     QSize sizeFor(const QString& caption) const;
     /// The row's own box in the parent.
     QRect rowPlace() const;
-    /// The room that `readings` take above the row.
-    int roomFor(const QList<RowSet::Ruby>& readings) const;
+    /// The room that `readings` take above the row, in `face` (the row's
+    /// own font when none).
+    int roomFor(const QList<RowSet::Ruby>& readings, const QFont* face = nullptr) const;
     /// Whether `rendering` is of `caption` with `readings`.
     static bool holds(const Rendering& rendering, const QString& caption,
                       const QList<RowSet::Ruby>& readings);
     /// Whether renderings for `a` and `b` look alike but for their captions.
     bool sameLook(const Key& a, const Key& b) const;
     Key keyFor(const QString& caption, const QList<RowSet::Ruby>& readings,
-               const QColor& ink = QColor(), const QColor& readingInk = QColor()) const;
+               const QColor& ink = QColor(), const QColor& readingInk = QColor(),
+               const Place* place = nullptr) const;
     Rendering layOut(const QString& caption, const QList<RowSet::Ruby>& readings,
                      const Key& key) const;
     void draw(Rendering& rendering);

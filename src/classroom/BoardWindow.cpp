@@ -15,7 +15,7 @@ BoardWindow::BoardWindow(Platform& platform) : QWidget(nullptr), platform(platfo
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    board = new BoardView(1, this);
+    board = new BoardView(1, this, BoardView::Fit::Screen);
     layout->addWidget(board);
     setMouseTracking(true);
 }

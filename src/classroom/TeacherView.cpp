@@ -128,17 +128,20 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
 
     // The class's board and the next question.
     auto* boards = new QHBoxLayout;
-    const auto column = [&](QLabel*& caption, BoardView*& view, const char* name) {
+    // The copy of the class's board places each card as the board alone
+    // does; the next question stands as in the design.
+    const auto column = [&](QLabel*& caption, BoardView*& view, const char* name,
+                            BoardView::Fit fit) {
         auto* box = new QVBoxLayout;
         caption = label(QString(), this);
         box->addWidget(caption);
-        view = new BoardView(kBoardScale, this);
+        view = new BoardView(kBoardScale, this, fit);
         view->setObjectName(QString::fromLatin1(name));
         box->addWidget(view, 1);
         boards->addLayout(box, 1);
     };
-    column(boardCaption, classBoard, "Teacher.Board");
-    column(nextCaption, nextBoard, "Teacher.Next");
+    column(boardCaption, classBoard, "Teacher.Board", BoardView::Fit::Screen);
+    column(nextCaption, nextBoard, "Teacher.Next", BoardView::Fit::Design);
     root->addLayout(boards, 1);
 
     // The buttons of a run, and the marks.

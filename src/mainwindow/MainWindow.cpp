@@ -75,6 +75,18 @@ const ControlDesign& faceBoxDesign() {
     return design;
 }
 
+// The notice in full screen, where the class reads the board: in the band
+// above it between the title and the settings, on the board's yellow, in as many
+// lines as that holds.
+ControlDesign fullScreenNotice() {
+    ControlDesign notice = DesignOf(Role::Notice);
+    notice.place = QRect(248, 6, 224, 60);
+    notice.onBoard = false;
+    notice.back = DesignOf(Role::Board).back;
+    return notice;
+}
+constexpr int kFullScreenNoticeLines = 3;
+
 } // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
@@ -413,6 +425,7 @@ void MainWindow::connectCommands() {
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
+    connect(stage, &Stage::scaled, this, &MainWindow::placeNotice);
     // A double-click on a file, or Enter in the list, loads it, as the load
     // button would: only while it is open.
     connect(fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -479,6 +492,7 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
     keepMarks();
     bank.store(read.lines, read.pictures);
     drill.forgetBank();
+    lesson->measureFile();
     loadedFile = read;
     loadedName = name;
     keptMarks = ReadKeptMarks(KeptMarksFile(platform.settingsFile()), loadedPath(), bank);
@@ -645,12 +659,36 @@ void MainWindow::saveMarked() {
 
 void MainWindow::showNotice(const QString& text) {
     folderNoticeShown = false;
-    // Its sentences, one a line, kept to the notice's lines.
-    notice->setText(FitNotice(text.split(u'\n', Qt::SkipEmptyParts), notice->font(),
-                              notice->width(), kNoticeLines));
-    notice->setVisible(!text.isEmpty());
+    noticeText = text;
+    fitNotice();
     if (classroom)
         classroom->showNotice(text);
+}
+
+void MainWindow::fitNotice() {
+    // Its sentences, one a line, kept to the notice's lines.
+    const int lines = stage->isFullScreen() ? kFullScreenNoticeLines : kNoticeLines;
+    notice->setText(FitNotice(noticeText.split(u'\n', Qt::SkipEmptyParts), notice->font(),
+                              notice->width(), lines));
+    notice->setVisible(!noticeText.isEmpty());
+}
+
+void MainWindow::placeNotice() {
+    const bool fullScreen = stage->isFullScreen();
+    QWidget* parent = fullScreen ? static_cast<QWidget*>(stage) : board;
+    if (notice->parentWidget() != parent)
+        notice->setParent(parent);
+    const ControlDesign& design = fullScreen ? fullScreenNotice() : DesignOf(Role::Notice);
+    ApplyDesign(*notice, design, stage->scale(), font());
+    SetColours(notice, design.back, design.text);
+    notice->setAutoFillBackground(fullScreen);
+    fitNotice();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && stage)
+        placeNotice();
 }
 
 QString MainWindow::shortName(const QString& name) const {
@@ -810,7 +848,12 @@ void MainWindow::showHeader(qint64 questionNo, qint64 total) {
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    lesson->showQuestion(LayoutShownQuestion(line, settings->rubyShown()));
+    // A board that shows only the card keeps the answer's room under the
+    // question, so that the question stays where it is when the answer comes.
+    std::optional<RowSet> answerRoom;
+    if (const std::optional<int> pair = drill.pairOnBoard(); pair && answersOn())
+        answerRoom = LayoutShownAnswer(bank.answer(*pair), settings->rubyShown());
+    lesson->showQuestion(LayoutShownQuestion(line, settings->rubyShown()), answerRoom);
 }
 
 void MainWindow::showAnswer(const Line& line) {
@@ -856,8 +899,9 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(),
-                                             settings->rubyShown(), lesson->board().question);
+    const BoardAhead ahead =
+        ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(), settings->rubyShown(),
+                        lesson->board().question, answersOn());
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);

@@ -135,6 +135,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Platform& platform;
@@ -145,6 +146,8 @@ private:
     DrillSettings* settings;
     QuestionFiles* files = nullptr;
     bool folderNoticeShown = false;
+    /// The notice's sentences as given, fitted anew where it moves.
+    QString noticeText;
     /// The file of the loaded bank as its load read it, and its name, for
     /// the preview and the print.
     QuestionFileText loadedFile;
@@ -235,6 +238,11 @@ private:
     void showLoadResult(const QString& name, OpenProblem openProblem, const QuestionFileText& read);
     void showLoaded();
     void showNotice(const QString& text);
+    /// Puts the notice on the board, or in full screen in the band above it,
+    /// where the class does not read, and fits its text there.
+    void placeNotice();
+    /// Fits the notice's sentences to its place.
+    void fitNotice();
     QString shortName(const QString& name) const;
     void endProgram();
 

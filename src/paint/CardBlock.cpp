@@ -1,0 +1,219 @@
+#include "paint/CardBlock.h"
+
+#include "bank/QuestionBank.h"
+#include "layout/Layout.h"
+#include "paint/Design.h"
+#include "text/TextHelpers.h"
+
+#include <QtMath>
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// A quarter of a full-width cell on the design's board (the em of 48 pt
+// rows is 64 px).
+constexpr qreal kQuarter = 16;
+// The design's board, whose proportions the header keeps.
+constexpr qreal kBoardWidth = 977;
+// The header's band on the design's board: its two lines end above the
+// rows' first line, at 116 px.
+constexpr qreal kHeaderBand = 110;
+
+// The extent of one row, from the top left of its design place: a fixed
+// row continues on its next line where a cell would pass its right edge,
+// as the row painter wraps it.
+QRectF rowExtent(const QString& text, const ControlDesign& design, bool exponentRow,
+                 int wrapQuarters) {
+    const qreal em = design.points * 4 / 3;
+    const bool wraps = design.sizing != Sizing::FitsText || wrapQuarters > 0;
+    const qreal boxWidth = wrapQuarters > 0 ? wrapQuarters * kQuarter : design.place.width();
+    qreal x = 0;
+    int line = 0;
+    qreal left = -1;
+    qreal right = 0;
+    int lastLine = 0;
+    for (const QStringView cluster : Clusters(text)) {
+        const qreal width = ClusterQuarters(cluster) * kQuarter / (exponentRow ? 2 : 1);
+        if (wraps && x > 0 && x + width > boxWidth) {
+            x = 0;
+            ++line;
+        }
+        if (!IsBlankCluster(cluster)) {
+            // The first line's leading blanks are the answer's column, no
+            // ink; a wrapped line's ink begins at its edge.
+            const qreal start = line == 0 ? x : 0;
+            left = left < 0 ? start : std::min(left, start);
+            right = std::max(right, x + width);
+            lastLine = line;
+        }
+        x += width;
+    }
+    if (left < 0)
+        return {};
+    return {left, 0, right - left, (lastLine + 1) * em};
+}
+
+} // namespace
+
+QRectF RowSetExtent(const RowSet& rows, const std::array<Role, 4>& roles, int upperWrap) {
+    QRectF extent;
+    for (int i = 0; i < 4; ++i) {
+        const ControlDesign& design = DesignOf(roles[std::size_t(i)]);
+        QRectF row =
+            rowExtent(rows[i], design, i == RowSet::Exponent, i == RowSet::Upper ? upperWrap : 0);
+        if (row.isEmpty())
+            continue;
+        row.translate(design.place.topLeft());
+        // A reading stands over its base in the half line above the row.
+        if (!rows.ruby[std::size_t(i)].isEmpty())
+            row.setTop(row.top() - design.points * 2 / 3);
+        extent = extent.isEmpty() ? row : extent.united(row);
+    }
+    return extent;
+}
+
+ScreenRowSet ScreenRows(const RowSet& rows) {
+    ScreenRowSet screen{rows, 0};
+    const QString& upper = rows[RowSet::Upper];
+    const QString& lower = rows[RowSet::Lower];
+    const bool textLine = !upper.isEmpty() && lower.startsWith(u' ') &&
+                          Trim(rows[RowSet::Main]).isEmpty() && rows[RowSet::Exponent].isEmpty();
+    const bool readings =
+        std::any_of(rows.ruby.begin(), rows.ruby.end(),
+                    [](const QList<RowSet::Ruby>& ruby) { return !ruby.isEmpty(); });
+    if (!textLine || readings)
+        return screen;
+    const QString rest = lower.mid(1);
+    if (rest.contains(QChar(0x3000)))
+        return screen;
+    const qsizetype limit = Clusters(upper).size() + 1;
+    QList<QStringView> clusters = Clusters(rest);
+    if (clusters.size() < limit)
+        return screen;
+    QStringList lines{upper};
+    const auto text = [](const QList<QStringView>& part) {
+        QString line;
+        for (const QStringView cluster : part)
+            line += cluster;
+        return Trim(line);
+    };
+    while (clusters.size() >= limit) {
+        const qsizetype at = TextLineWrap(clusters, limit);
+        if (at <= 0 || at >= clusters.size())
+            break;
+        lines.append(QStringLiteral(" ") + text(clusters.first(at)));
+        clusters = clusters.mid(at);
+        while (!clusters.isEmpty() && IsBlankCluster(clusters.first()))
+            clusters.removeFirst();
+    }
+    if (!clusters.isEmpty())
+        lines.append(QStringLiteral(" ") + text(clusters));
+    int widest = 0;
+    for (const QString& line : std::as_const(lines))
+        widest = std::max(widest, Quarters(line, false));
+    QString joined;
+    for (const QString& line : std::as_const(lines))
+        joined += line + QString((widest - Quarters(line, false)) / 2, u' ');
+    screen.rows[RowSet::Upper] = joined;
+    screen.rows[RowSet::Lower].clear();
+    screen.upperWrap = widest;
+    return screen;
+}
+
+CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer,
+                        int upperWrap) {
+    CardExtent card;
+    card.question = RowSetExtent(question, kQuestionRows, upperWrap);
+    if (answer)
+        card.answer = RowSetExtent(*answer, kAnswerRows);
+    return card;
+}
+
+QSizeF BlockSize(const CardExtent& card) {
+    const QSizeF question = card.question.size();
+    const QSizeF answer = card.answer.size();
+    if (card.question.isEmpty())
+        return card.answer.isEmpty() ? QSizeF() : answer;
+    if (card.answer.isEmpty())
+        return question;
+    return {std::max(question.width(), answer.width()),
+            question.height() + kBlockGap + answer.height()};
+}
+
+ScreenBoard ScreenBoardOf(QSizeF board) {
+    ScreenBoard screen;
+    if (board.isEmpty())
+        return screen;
+    screen.headerScale =
+        std::min(board.width() / kBoardWidth / 2, board.height() * 0.08 / kHeaderBand);
+    screen.headerAcross = board.width() / (kBoardWidth * screen.headerScale);
+    const qreal margin = std::min(board.width(), board.height()) * 0.04;
+    const qreal top = std::max(kHeaderBand * screen.headerScale, margin);
+    screen.room = QRectF(margin, top, board.width() - 2 * margin, board.height() - 2 * top);
+    return screen;
+}
+
+qreal FitFactor(QSizeF block, QSizeF room) {
+    if (block.isEmpty() || room.isEmpty())
+        return 0;
+    return std::min(room.width() / block.width(), room.height() / block.height());
+}
+
+qreal FileFactor(const QList<QSizeF>& blocks, QSizeF room) {
+    QList<qreal> fits;
+    fits.reserve(blocks.size());
+    for (const QSizeF& block : blocks) {
+        if (const qreal fit = FitFactor(block, room); fit > 0)
+            fits.append(fit);
+    }
+    if (fits.isEmpty())
+        return 0;
+    // Three quarters fit at the factor of the card that has a quarter of
+    // the cards below it.
+    const qsizetype n = fits.size();
+    const qsizetype at = n - (3 * n + 3) / 4;
+    std::nth_element(fits.begin(), fits.begin() + at, fits.end());
+    return fits[at];
+}
+
+BlockPlace PlaceBlock(const CardExtent& card, const QRectF& room, qreal fileFactor) {
+    BlockPlace place;
+    const QSizeF block = BlockSize(card);
+    const qreal fit = FitFactor(block, room.size());
+    if (fit <= 0)
+        return place;
+    const qreal f = fileFactor > 0 ? std::min(fileFactor, fit) : fit;
+    place.factor = f;
+    const QPointF centre = room.center();
+    const qreal top = centre.y() - block.height() * f / 2;
+    const auto offset = [&](const QRectF& extent, qreal y) {
+        const QPointF at(centre.x() - extent.width() * f / 2, y);
+        const QPointF shift = at - extent.topLeft() * f;
+        return QPoint(qRound(shift.x()), qRound(shift.y()));
+    };
+    if (!card.question.isEmpty())
+        place.question = offset(card.question, top);
+    if (!card.answer.isEmpty()) {
+        const qreal below = card.question.isEmpty() ? 0 : (card.question.height() + kBlockGap) * f;
+        place.answer = offset(card.answer, top + below);
+    }
+    return place;
+}
+
+FileBlocks MeasureFile(const QuestionBank& bank) {
+    FileBlocks blocks;
+    const int pairs = bank.pairCount();
+    blocks.questions.reserve(pairs);
+    blocks.cards.reserve(pairs);
+    for (int pair = 1; pair <= pairs; ++pair) {
+        const ScreenRowSet question = ScreenRows(LayoutQuestion(bank.question(pair)));
+        const CardExtent card =
+            CardExtentOf(question.rows, LayoutAnswer(bank.answer(pair)), question.upperWrap);
+        blocks.questions.append(BlockSize({card.question, {}}));
+        blocks.cards.append(BlockSize(card));
+    }
+    return blocks;
+}
