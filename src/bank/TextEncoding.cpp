@@ -123,7 +123,8 @@ struct BlockBits {
 BlockBits blockBitsSse2(const uchar* p) {
     BlockBits bits;
     for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + qsizetype(16) * part));
         const auto mask = [&](__m128i flags) {
             return quint64(quint32(_mm_movemask_epi8(flags))) << (16 * part);
         };
@@ -145,7 +146,8 @@ BlockBits blockBitsSse2(const uchar* p) {
 __attribute__((target("avx2"))) BlockBits blockBitsAvx2(const uchar* p) {
     BlockBits bits;
     for (int part = 0; part < 2; ++part) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * part));
+        const __m256i bytes =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + qsizetype(32) * part));
         const int shift = 32 * part;
         const __m256i rare = _mm256_or_si256(
             _mm256_or_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(char(0xEF))),
@@ -310,7 +312,7 @@ qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& good, qint64&
     for (;;) {
         const qsizetype from = i;
         i += takeBlocks(p + i, n - i, good);
-        stepsFor = i > from ? 64 : std::min<qsizetype>(stepsFor * 2, 64 * 1024);
+        stepsFor = i > from ? 64 : std::min<qsizetype>(stepsFor * 2, qsizetype(64) * 1024);
         if (n - i <= stepsFor)
             return i + scanUtf8Steps(p + i, n - i, last, good, bad);
         // Ends where a character ends: a sequence cut by the end of the
