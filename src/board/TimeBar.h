@@ -20,11 +20,12 @@
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
-/// text and kept: a step repaints only the columns that the bar's end crossed and
-/// the words, and nothing behind the bar (it is opaque). The progress
-/// bar's own value follows the wait as it is shown, not each step, which
-/// would repaint it whole; what it draws and says (text()) follows each
-/// step. It does not show a busy bar nor stand upright.
+/// text and kept: a step repaints, at once, only the one rectangle around
+/// the columns that the bar's end crossed and the words, and nothing behind
+/// the bar (it is opaque). The progress bar's own value follows the wait as
+/// it is shown, not each step, which would repaint it whole; what it draws
+/// and says (text()) follows each step. It does not show a busy bar nor
+/// stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
