@@ -365,6 +365,30 @@
         <source>%1（応答がありません）</source>
         <translation>%1 (not answering)</translation>
     </message>
+    <message>
+        <source>絵のファイルが、問題ファイルのフォルダーにありません。絵の名前のわくだけを出します。</source>
+        <translation>the picture is not in the question file&apos;s folder; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵のファイルを読み取れません。絵の名前のわくだけを出します。</source>
+        <translation>the picture file cannot be read; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵は、問題ファイルのフォルダーか、その中のフォルダーに置いてください（「..」や外を指すリンクは使えません）。</source>
+        <translation>put the picture in the question file&apos;s folder or a folder inside it (no &quot;..&quot; and no link pointing outside it).</translation>
+    </message>
+    <message>
+        <source>絵が大きすぎます（5000 万画素まで）。絵の名前のわくだけを出します。</source>
+        <translation>the picture is too large (50 million pixels at most); a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>ファイルの中身が、名前の拡張子の形式の絵ではありません。絵の名前のわくだけを出します。</source>
+        <translation>the file is not a picture of the kind its name&apos;s ending says; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵のファイルがこわれていて、絵を出せません。絵の名前のわくだけを出します。</source>
+        <translation>the picture file is damaged and does not decode; a frame with its name shows instead.</translation>
+    </message>
 </context>
 <context>
     <name>PrintLayout</name>

@@ -1,5 +1,6 @@
 #include "board/Frames.h"
 
+#include "board/PictureRow.h"
 #include "board/RowLabel.h"
 #include "layout/Layout.h"
 #include "paint/Design.h"
@@ -48,6 +49,15 @@ void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
             questionRows[i]->prepare((*ahead.question)[int(i)]);
         if (ahead.answer)
             answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk);
+    }
+    // A picture is scaled ahead too: at the deadline it is a copy of pixels.
+    const bool questionPicture = ahead.question && ahead.question->picture;
+    const bool answerPicture = ahead.answer && ahead.answer->picture;
+    if (PictureRow* pictures = PictureRow::on(board, questionPicture || answerPicture)) {
+        if (questionPicture)
+            pictures->prepare(*ahead.question, false, QColor());
+        if (answerPicture)
+            pictures->prepare(*ahead.answer, true, ahead.answerInk);
     }
 }
 

@@ -25,7 +25,8 @@
 /// does not answer its look (a link into a share that hangs) is listed as
 /// such, and looked at again a while later.
 ///
-/// A load reads its file on a worker (Platform::runOffThread); its result
+/// A load reads its file on a worker (Platform::runOffThread), with the
+/// pictures that its picture lines name from the folder (ReadPictures); its result
 /// comes as loadFinished, and one that takes longer than a moment says so
 /// (loadIsSlow).
 ///

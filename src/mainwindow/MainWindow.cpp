@@ -372,7 +372,7 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
         showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
         return;
     }
-    bank.store(read.lines);
+    bank.store(read.lines, read.pictures);
     drill.forgetBank();
     loadedFile = read;
     loadedName = name;

@@ -181,6 +181,31 @@ QString LineNoticeText(LineNotice notice, Language language) {
         return words(language,
                      QT_TRANSLATE_NOOP("Messages",
                                        "分数・累乗・平方根の中には、ふりがなをつけられません。"));
+    case LineNotice::PictureMissing:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "絵のファイルが、問題ファイルのフォルダーにありません。"
+                                       "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureUnreadable:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵のファイルを読み取れません。"
+                                                             "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureLeavesFolder:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "絵は、問題ファイルのフォルダーか、その中のフォルダーに"
+                                       "置いてください（「..」や外を指すリンクは使えません）。"));
+    case LineNotice::PictureTooLarge:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵が大きすぎます（5000 万画素まで）。"
+                                                             "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureWrongType:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "ファイルの中身が、名前の拡張子の形式の絵ではありません。"
+                                       "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureDoesNotDecode:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵のファイルがこわれていて、"
+                                                             "絵を出せません。"
+                                                             "絵の名前のわくだけを出します。"));
     case LineNotice::ControlCharacters:
         return words(language,
                      QT_TRANSLATE_NOOP(
