@@ -203,6 +203,14 @@ inline int takenOfBlock(BlockBits bits, qint64& good) {
 qsizetype takeBlocksSse2(const uchar* p, qsizetype n, qint64& good) {
     qsizetype i = 0;
     while (i + 64 <= n) {
+        // ASCII alone, the most of most files, at the cost of four loads.
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        if (_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)))) == 0) {
+            i += 64;
+            continue;
+        }
         const int taken = takenOfBlock(blockBitsSse2(p + i), good);
         if (taken == 0)
             break;
@@ -216,6 +224,12 @@ __attribute__((target("avx2"))) qsizetype takeBlocksAvx2(const uchar* p, qsizety
                                                          qint64& good) {
     qsizetype i = 0;
     while (i + 64 <= n) {
+        const auto* at = reinterpret_cast<const __m256i*>(p + i);
+        if (_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1))) == 0) {
+            i += 64;
+            continue;
+        }
         const int taken = takenOfBlock(blockBitsAvx2(p + i), good);
         if (taken == 0)
             break;
