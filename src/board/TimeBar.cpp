@@ -86,12 +86,17 @@ void TimeBar::step(Paint paint) {
     // The steps before it need no precision, and are not worth the
     // processor time that the drill's deadlines take to be met exactly.
     const qint64 stepAt = now + kStepMs * 1'000'000;
-    const auto next = [this] {
-        nextStep = 0;
-        step(Paint::Now);
+    // A step within the wait paints at once; the one at the deadline, which
+    // comes beside the drill's own paint of what follows, with the window.
+    const auto next = [this](Paint paint) {
+        return [this, paint] {
+            nextStep = 0;
+            step(paint);
+        };
     };
-    nextStep = stepAt <= *wait->deadlineNs ? platform.scheduleRelaxed(stepAt, next)
-                                           : platform.schedule(*wait->deadlineNs + 1, next);
+    nextStep = stepAt <= *wait->deadlineNs
+                   ? platform.scheduleRelaxed(stepAt, next(Paint::Now))
+                   : platform.schedule(*wait->deadlineNs + 1, next(Paint::Later));
 }
 
 void TimeBar::show(int value, const QString& text, Paint paint) {
