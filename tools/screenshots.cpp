@@ -278,5 +278,27 @@ int main(int argc, char* argv[]) {
         ok = save(*preview, output, QStringLiteral("preview.png")) && ok;
     else
         ok = false;
+
+    // Furigana on the board: the kanji-reading sample's long question over
+    // its wrap, with its answer, in a window of its own at the design's size.
+    FakePlatform rubyPlatform;
+    rubyPlatform.folder = platform.folder;
+    MainWindow rubyWindow(rubyPlatform);
+    rubyWindow.show();
+    rubyPlatform.runDue();
+    load(rubyPlatform, rubyWindow, QStringLiteral("漢字の読み（ふりがな）.txt"));
+    Control<QComboBox>(rubyWindow, Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
+    Control<QComboBox>(rubyWindow, Role::CountBox)->setEditText(QStringLiteral("5"));
+    Control<QCheckBox>(rubyWindow, Role::AnswersCheck)->setChecked(true);
+    Control<QCheckBox>(rubyWindow, Role::MuteCheck)->setChecked(true);
+    // Without the beeps each wait is a second: the fifth answer at 9 s.
+    rubyPlatform.after(9500, [&] {
+        QCoreApplication::processEvents();
+        ok = save(*Control<QWidget>(rubyWindow, Role::Board), output,
+                  QStringLiteral("furigana.png")) &&
+             ok;
+    });
+    Control<QPushButton>(rubyWindow, Role::StartButton)->click();
+    rubyPlatform.runUntilIdle();
     return ok ? 0 : 1;
 }

@@ -78,6 +78,9 @@ QString helpText() {
         "  --per-page 10|20|30\n"
         "                 プリントの 1 ページの問題数です（ふつうは 20）。長い問題は\n"
         "                 欄が広がるので、そのページの問題は少なくなります。\n"
+        "  --ruby always|answer|never\n"
+        "                 ふりがなを、いつも（always、ふつう）、答えで（answer: カードの\n"
+        "                 裏と解答のページだけ）、なし（never）で印刷します。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
@@ -112,6 +115,10 @@ QString helpText() {
         "  --per-page 10|20|30\n"
         "                 the questions of a worksheet page (20 unless told); a\n"
         "                 long question takes a higher cell, so its page holds fewer\n"
+        "  --ruby always|answer|never\n"
+        "                 print the readings of furigana always (the default), with\n"
+        "                 the answer (on the backs of cards and the answer pages\n"
+        "                 only) or never\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -164,6 +171,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     // The worksheet's options, each with its value as given.
     std::optional<QString> pagesValue;
     std::optional<QString> perPageValue;
+    std::optional<QString> rubyValue;
     std::optional<QString> missingValue;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray& bytes = arguments[i];
@@ -193,7 +201,8 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
             } else if (argument == kPdfOption) {
                 pdf = true;
             } else if (valueOption(kPagesOption, pagesValue) ||
-                       valueOption(kPerPageOption, perPageValue)) {
+                       valueOption(kPerPageOption, perPageValue) ||
+                       valueOption(kRubyOption, rubyValue)) {
                 // Read with its value.
             } else {
                 request.kind = StartRequest::Wrong;
@@ -235,7 +244,22 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
             QStringLiteral("%1 は、プリント（--pdf sheet）にだけ使えます。").arg(sheetOption),
             QStringLiteral("%1 goes with --pdf sheet only.").arg(sheetOption));
     }
+    if (rubyValue && !pdf) {
+        return wrong(QStringLiteral("%1 は、--pdf にだけ使えます。").arg(kRubyOption),
+                     QStringLiteral("%1 goes with --pdf only.").arg(kRubyOption));
+    }
     SheetOptions sheet;
+    if (rubyValue) {
+        const std::optional<RubyShown> ruby = RubyShownNamed(*rubyValue);
+        if (!ruby) {
+            return wrong(QStringLiteral("--ruby に「%1」は使えません。always（いつも）、"
+                                        "answer（答えで）、never（なし）のどれかです。")
+                             .arg(*rubyValue),
+                         QStringLiteral("--ruby cannot be '%1'; name always, answer or never.")
+                             .arg(*rubyValue));
+        }
+        sheet.ruby = *ruby;
+    }
     if (pagesValue) {
         if (*pagesValue == QStringLiteral("questions")) {
             sheet.pages = SheetPages::Questions;

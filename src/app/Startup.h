@@ -48,6 +48,9 @@ inline const QString kPdfOption = QStringLiteral("--pdf");
 inline const QString kPagesOption = QStringLiteral("--pages");
 /// The option of --pdf sheet that chooses the questions a page: 10, 20, 30.
 inline const QString kPerPageOption = QStringLiteral("--per-page");
+/// The option of --pdf that says how readings of furigana print: always,
+/// answer (on the back and the page of answers only) or never.
+inline const QString kRubyOption = QStringLiteral("--ruby");
 
 /// A message for the terminal in both languages, each line led by the
 /// program's name as a terminal program's messages are.

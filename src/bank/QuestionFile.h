@@ -84,6 +84,9 @@ inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 /// The largest picture file that is read.
 inline constexpr qint64 kMaxPictureBytes = qint64(64) * 1024 * 1024;
 
+/// How the lines of a file end.
+enum class LineEnd { CrLf, Lf, Cr };
+
 struct QuestionFileText {
     QStringList lines;
     /// None on success; otherwise why the file could not be read or is no
@@ -93,6 +96,9 @@ struct QuestionFileText {
     /// with a byte-order mark.
     TextEncoding encoding = TextEncoding::Utf8;
     bool byteOrderMark = false;
+    /// How the file's first line ends; CR LF, as Windows editors write, for a
+    /// file of one line without an end.
+    LineEnd lineEnd = LineEnd::CrLf;
     /// The lines after the last one read, when the wanted number was reached,
     /// up to the last of them that is not blank: counted up to where the
     /// read stopped, so with `end` other than WholeFile the file has at least

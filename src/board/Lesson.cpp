@@ -1,6 +1,7 @@
 #include "board/Lesson.h"
 
 #include "bank/QuestionBank.h"
+#include "board/Frames.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
 #include "paint/Design.h"
@@ -32,6 +33,12 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
         picture.marks.emplace_back(marked, bank.question(marked));
     picture.pairOnBoard = pair;
     picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
+    if (drill.isRunning()) {
+        picture.runStartNs = drill.runStartNs();
+        picture.afterWaitMs = drill.timeAfterWaitMs();
+    } else {
+        picture.startMs = drill.startMs(bank);
+    }
     return picture;
 }
 
@@ -42,9 +49,11 @@ Lesson::Lesson(const Drill& drill, const QuestionBank& bank, QObject* parent)
 }
 
 void Lesson::change(const BoardPicture& next) {
-    if (next == picture)
+    BoardPicture shown = next;
+    shown.questionReadings = next.rubyShown != RubyShown::WithAnswer || revealed;
+    if (shown == picture)
         return;
-    picture = next;
+    picture = shown;
     emit boardChanged();
 }
 
@@ -69,6 +78,7 @@ void Lesson::showCard(const RowSet& question, const RowSet& answer) {
     next.answerShown = true;
     next.answer = answer;
     next.answerInk = kAnswerBlack;
+    revealed = true;
     change(next);
 }
 
@@ -79,11 +89,16 @@ void Lesson::showHeader(const QVector<Board::Line>& header) {
     change(next);
 }
 
+void Lesson::showHeader(qint64 questionNo, qint64 total) {
+    showHeader(HeaderLines(questionNo, total, drill.isMarkedRun()));
+}
+
 void Lesson::showQuestion(const RowSet& question) {
     BoardPicture next = picture;
     next.ended = false;
     next.question = question;
     next.answer = BlankAnswer();
+    revealed = false;
     change(next);
 }
 
@@ -92,6 +107,7 @@ void Lesson::showAnswer(const RowSet& answer) {
     next.answerShown = true;
     next.answerInk = kAnswerBlue;
     next.answer = answer;
+    revealed = true;
     change(next);
 }
 
@@ -110,5 +126,18 @@ void Lesson::showPaused(bool paused) {
 void Lesson::showEnd() {
     BoardPicture next = picture;
     next.ended = true;
+    change(next);
+}
+
+void Lesson::setRubyShown(RubyShown shown) {
+    BoardPicture next = picture;
+    next.rubyShown = shown;
+    change(next);
+}
+
+void Lesson::showRows(const RowSet& question, const RowSet& answer) {
+    BoardPicture next = picture;
+    next.question = question;
+    next.answer = answer;
     change(next);
 }

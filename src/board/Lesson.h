@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/TeacherPhase.h"
 #include "drill/DrillView.h"
+#include "layout/Layout.h"
 #include "layout/RowSet.h"
 #include "text/Line.h"
 
@@ -28,6 +29,14 @@ struct BoardPicture {
     bool answerShown = false;
     RowSet answer;
     QColor answerInk;
+    /// How the class sees furigana: the rows hold the readings that it
+    /// shows (see LayoutShownQuestion).
+    RubyShown rubyShown = RubyShown::Always;
+    /// Whether the question rows' readings show: under WithAnswer only once
+    /// the answer does.
+    bool questionReadings = true;
+    /// The ink of the question rows' readings; invalid for the rows' own.
+    QColor questionReadingInk;
     bool paused = false;
     /// The run has asked its last question; until the next start or load.
     /// The boards for the class show おわり, the window's keeps its card.
@@ -56,6 +65,12 @@ struct TeacherPicture {
     /// The pair whose question is on the board, and whether it is marked.
     std::optional<int> pairOnBoard;
     bool markedNow = false;
+    /// Between runs, the time a start would take (none at speed 0); during
+    /// a run, when it began and the time it has left after the wait in
+    /// progress (none at speed 0).
+    std::optional<qint64> startMs;
+    qint64 runStartNs = 0;
+    std::optional<qint64> afterWaitMs;
     bool operator==(const TeacherPicture&) const = default;
 };
 
@@ -88,6 +103,9 @@ public:
     void showCard(const RowSet& question, const RowSet& answer);
     /// The header of the question in hand.
     void showHeader(const QVector<Board::Line>& header);
+    /// The header of question `questionNo` of `total` of the drill's run,
+    /// which says so when the run asks the marked questions again.
+    void showHeader(qint64 questionNo, qint64 total);
     /// The question, over blank answer rows that stay shown or hidden.
     void showQuestion(const RowSet& question);
     /// The answer rows shown, in blue.
@@ -96,6 +114,12 @@ public:
     void showPaused(bool paused);
     /// The run has asked its last question.
     void showEnd();
+    /// How the class sees furigana from now on: the question's readings
+    /// show or hide at once. The rows, laid out for the setting, are the
+    /// caller's to give again (showRows).
+    void setRubyShown(RubyShown shown);
+    /// The rows of what the board shows laid out anew, all else kept.
+    void showRows(const RowSet& question, const RowSet& answer);
 
 signals:
     /// The class's board changed.
@@ -105,6 +129,8 @@ private:
     const Drill& drill;
     const QuestionBank& bank;
     BoardPicture picture;
+    /// Whether what the board shows is revealed: an answer or a card.
+    bool revealed = false;
 
     void change(const BoardPicture& next);
 };

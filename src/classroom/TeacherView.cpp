@@ -6,6 +6,7 @@
 #include "board/Stage.h"
 #include "board/Styling.h"
 #include "board/TimeBar.h"
+#include "classroom/RunTime.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
 #include "messages/Messages.h"
@@ -177,6 +178,17 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         check->setFont(gothic(12));
         settingsRow->addWidget(check);
     }
+    settingsRow->addSpacing(8);
+    settingsRow->addWidget(label(RubyLabelDesign().caption, this));
+    QComboBox* ruby = TwinBox(settings, RubyBoxDesign(), this);
+    ruby->setFont(gothic(12));
+    settingsRow->addWidget(ruby);
+    // The time of the drill, beside the settings it follows from.
+    runTime = new RunTimeLabel(platform, this);
+    runTime->setObjectName(QStringLiteral("Teacher.Time"));
+    SetColours(runTime, QColor(), kYellow);
+    runTime->setFont(gothic(12));
+    settingsRow->addWidget(runTime);
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("Teacher.Notice"));
     SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
@@ -210,13 +222,31 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     markList->setFixedHeight(80);
     markList->setSelectionMode(QAbstractItemView::NoSelection);
     markList->setFocusPolicy(Qt::NoFocus);
-    marks->addWidget(markList);
+    // What is done with the marks, beside them.
+    auto* marked = new QHBoxLayout;
+    marked->addWidget(markList, 1);
+    auto* markFile = new QVBoxLayout;
+    clearMarksButton =
+        own(tr("しるしを消す"), "Teacher.ClearMarksButton", DesignOf(Role::ForwardButton).back);
+    clearMarksButton->setToolTip(TeacherButtonTip(TeacherButton::ClearMarks));
+    saveMarkedButton = own(tr("「もう一度」の問題を保存"), "Teacher.SaveMarkedButton",
+                           DesignOf(Role::LoadButton).back);
+    saveMarkedButton->setToolTip(TeacherButtonTip(TeacherButton::SaveMarked));
+    for (QPushButton* button : {clearMarksButton, saveMarkedButton}) {
+        button->setFont(gothic(10.5));
+        markFile->addWidget(button);
+    }
+    markFile->addStretch(1);
+    marked->addLayout(markFile);
+    marks->addLayout(marked);
     files->addLayout(marks, 3);
     root->addLayout(files);
 
     connect(nextButton, &QPushButton::clicked, commands.next, &QAction::trigger);
     connect(markButton, &QPushButton::clicked, commands.mark, &QAction::trigger);
     connect(markedRunButton, &QPushButton::clicked, commands.markedRun, &QAction::trigger);
+    BindButton(*clearMarksButton, *commands.clearMarks);
+    BindButton(*saveMarkedButton, *commands.saveMarked);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
 }
@@ -228,9 +258,14 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     const bool classSeesAnswer = board.answerShown && board.answer != BlankAnswer();
     const bool unseen = teacher.answer && !classSeesAnswer;
     if (unseen) {
-        copy.answer = LayoutAnswer(*teacher.answer);
+        copy.answer = LayoutShownAnswer(*teacher.answer, board.rubyShown);
         copy.answerShown = true;
         copy.answerInk = kUnseenInk;
+    }
+    // So are the question's readings that the class sees with the answer.
+    if (!board.questionReadings) {
+        copy.questionReadings = true;
+        copy.questionReadingInk = kUnseenInk;
     }
     classBoard->showPicture(copy);
     // At the end the class sees おわり over the board, not its answer.
@@ -238,15 +273,18 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 
     // Told again at each step of a wait (its showing, the wait, what comes),
     // the next question is laid out only when it changes.
-    if (!shownOnce || teacher.next != shown.next) {
+    if (!shownOnce || teacher.next != shown.next || board.rubyShown != shownRuby) {
+        shownRuby = board.rubyShown;
         BoardPicture card;
         card.bannersShown = false;
         if (teacher.next) {
             card.header = {NumberLine(teacher.next->number)};
             card.questionShown = true;
-            card.question = LayoutQuestion(teacher.next->question);
+            card.question = LayoutShownQuestion(teacher.next->question, board.rubyShown);
+            if (board.rubyShown == RubyShown::WithAnswer)
+                card.questionReadingInk = kUnseenInk;
             card.answerShown = true;
-            card.answer = LayoutAnswer(teacher.next->answer);
+            card.answer = LayoutShownAnswer(teacher.next->answer, board.rubyShown);
             card.answerInk = kAnswerBlue;
         }
         nextBoard->showPicture(card);
@@ -258,6 +296,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     bar->showPaused(teacher.phase == TeacherPhase::Paused ? std::optional(teacher.resumeFrom)
                                                           : std::nullopt);
     bar->showWait(teacher.wait);
+    runTime->showTimes(teacher);
     const bool running =
         teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
     nextButton->setEnabled(running);
@@ -273,8 +312,13 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 void TeacherView::prepare(const BoardAhead& classAhead, const ComingLines& coming) {
     BoardAhead copy = classAhead;
     if (!coming.answer && coming.next) {
-        copy.answer = LayoutAnswer(coming.next->answer);
+        copy.answer = LayoutShownAnswer(coming.next->answer, shownRuby);
         copy.answerInk = kUnseenInk;
+    }
+    // The question's readings that the class does not see yet, in grey.
+    if (!copy.questionReadings) {
+        copy.questionReadings = true;
+        copy.questionReadingInk = kUnseenInk;
     }
     classBoard->prepare(copy);
 }
@@ -282,7 +326,7 @@ void TeacherView::prepare(const BoardAhead& classAhead, const ComingLines& comin
 void TeacherView::showMarks(const TeacherPicture& teacher) {
     markList->clear();
     for (const auto& [pair, question] : teacher.marks) {
-        auto* item = new QListWidgetItem(MarkEntryText(pair, question.text), markList);
+        auto* item = new QListWidgetItem(MarkEntryText(pair, WithoutRuby(question).text), markList);
         // The question on the board, in bold.
         if (teacher.pairOnBoard == pair) {
             QFont bold = markList->font();

@@ -45,6 +45,11 @@ void QuestionFiles::stop() {
     platform.cancel(std::exchange(slowLoad, 0));
 }
 
+void QuestionFiles::listAgainSoon() {
+    if (!stopped)
+        listSoon(0);
+}
+
 void QuestionFiles::listSoon(qint64 gapNs) {
     // Changes that come while a listing runs make one listing after it.
     if (listing) {

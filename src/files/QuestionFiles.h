@@ -56,6 +56,9 @@ public:
     void start();
     /// No more listings, loads or signals: the program ends.
     void stop();
+    /// Lists the folder again soon: the program has put a file in it, which
+    /// the list is to show at once rather than when the system tells.
+    void listAgainSoon();
 
     /// The names as the edits so far have left them.
     const QStringList& names() const { return shown; }

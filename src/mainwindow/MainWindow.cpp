@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "bank/AgainFile.h"
 #include "bank/QuestionFile.h"
 #include "board/Board.h"
 #include "board/BoardView.h"
@@ -21,6 +22,7 @@
 #include "text/TextHelpers.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/KeptMarks.h"
 #include "window/KeptSettings.h"
 #include "window/Twins.h"
 #include "window/TypingGuard.h"
@@ -137,6 +139,24 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     return widget;
 }
 
+void MainWindow::createRubyBox() {
+    // ふりがな and its list, besides the design's controls, scaled with them.
+    auto* label = new QLabel(RubyLabelDesign().caption, stage);
+    label->setObjectName(RubyLabelDesign().objectName);
+    SetColours(label, RubyLabelDesign().back, RubyLabelDesign().text);
+    StyleLabel(label, RubyLabelDesign().sizing);
+    auto* box = new QComboBox(stage);
+    box->setObjectName(RubyBoxDesign().objectName);
+    box->addItems(RubyBoxDesign().items);
+    BindRubyBox(*box, *settings);
+    const auto place = [this, label, box] {
+        ApplyDesign(*label, RubyLabelDesign(), stage->scale(), font());
+        ApplyDesign(*box, RubyBoxDesign(), stage->scale(), font());
+    };
+    place();
+    connect(stage, &Stage::scaled, this, place);
+}
+
 void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
@@ -166,6 +186,7 @@ void MainWindow::createControls() {
     BindBox(*countBox, *settings, Role::CountBox);
     BindCheck(*answersCheck, *settings, Role::AnswersCheck);
     BindCheck(*muteCheck, *settings, Role::MuteCheck);
+    createRubyBox();
     fileList = control<QListWidget>(Role::FileList);
     // The window shows the pause beside the board, with the question to go
     // on from.
@@ -307,7 +328,23 @@ void MainWindow::connectCommands() {
     connect(commands->preview, &QAction::triggered, this, &MainWindow::openCardPreview);
     connect(commands->print, &QAction::triggered, this, &MainWindow::openPrintPreview);
     connect(commands->quit, &QAction::triggered, this, &MainWindow::onExitClicked);
+    connect(commands->clearMarks, &QAction::triggered, this, &MainWindow::clearMarks);
+    connect(commands->saveMarked, &QAction::triggered, this, &MainWindow::saveMarked);
+    // The time a start would take follows the settings in the teacher's
+    // view.
+    for (auto changed : {&DrillSettings::speedTextChanged, &DrillSettings::countTextChanged})
+        connect(settings, changed, this, &MainWindow::updateViews);
+    connect(settings, &DrillSettings::answersOnChanged, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
+    // The question's readings show or hide at once; what is rendered ahead
+    // is rendered for the new setting.
+    connect(settings, &DrillSettings::rubyShownChanged, this, [this](RubyShown shown) {
+        lesson->setRubyShown(shown);
+        relayRuby(shown);
+        if (preview)
+            preview->setRubyShown(shown);
+        prepareComing();
+    });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
@@ -340,6 +377,7 @@ void MainWindow::resetScreen() {
     resumeLabel->hide();
     commands->stepBack->setVisible(false);
     commands->stepForward->setVisible(false);
+    updateMarkCommands();
     updateViews();
 }
 
@@ -372,10 +410,15 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
         showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
         return;
     }
+    // The marks of the file before are kept before its bank goes.
+    keepMarks();
     bank.store(read.lines, read.pictures);
     drill.forgetBank();
     loadedFile = read;
     loadedName = name;
+    keptMarks = ReadKeptMarks(KeptMarksFile(platform.settingsFile()), loadedPath(), bank);
+    drill.restoreMarks(bank, keptMarks);
+    updateMarkCommands();
     keepSettings();
     if (preview)
         preview->setFile(name, loadedFile);
@@ -386,13 +429,34 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
 void MainWindow::showLoaded() {
     // The title and subtitle of the loaded file, ready for a run: what a load
     // shows, and what a drill ended early returns to.
-    lesson->showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
+    lesson->showCard(LayoutShownQuestion(bank.title(), settings->rubyShown()),
+                     LayoutShownAnswer(bank.subtitle(), settings->rubyShown()));
     commands->start->setEnabled(true);
     commands->random->setEnabled(true);
     commands->pause->setEnabled(false);
     commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
+}
+
+void MainWindow::relayRuby(RubyShown shown) {
+    // なし lays a line out without its readings' room: the board's rows are
+    // laid out again for the setting, the card or the question in hand.
+    const BoardPicture& onBoard = lesson->board();
+    if (!onBoard.questionShown || bank.lineCount() == 0)
+        return;
+    if (onBoard.header.isEmpty()) {
+        lesson->showRows(LayoutShownQuestion(bank.title(), shown),
+                         LayoutShownAnswer(bank.subtitle(), shown));
+        return;
+    }
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (!pair)
+        return;
+    lesson->showRows(LayoutShownQuestion(bank.question(*pair), shown),
+                     onBoard.answer == BlankAnswer()
+                         ? BlankAnswer()
+                         : LayoutShownAnswer(bank.answer(*pair), shown));
 }
 
 void MainWindow::restoreKept() {
@@ -408,6 +472,7 @@ void MainWindow::restoreKept() {
         connect(settings, changed, this, &MainWindow::keepSettings);
     for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
         connect(settings, changed, this, &MainWindow::keepSettings);
+    connect(settings, &DrillSettings::rubyShownChanged, this, &MainWindow::keepSettings);
     if (kept.boardScreen)
         classroom->preferBoardScreen(*kept.boardScreen);
     connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
@@ -440,11 +505,75 @@ void MainWindow::keepSettings() const {
     values.countText = settings->countText();
     values.answersOn = settings->answersOn();
     values.soundOff = settings->soundOff();
+    values.rubyShown = settings->rubyShown();
     if (!loadedName.isEmpty()) {
         values.folder = QDir(platform.questionFolder()).absolutePath();
         values.file = loadedName;
     }
     WriteKeptValues(path, values);
+}
+
+QString MainWindow::loadedPath() const {
+    if (loadedName.isEmpty())
+        return {};
+    return QDir(platform.questionFolder()).absoluteFilePath(loadedName);
+}
+
+void MainWindow::keepMarks() {
+    if (loadedName.isEmpty() || drill.markedPairs() == keptMarks)
+        return;
+    keptMarks = drill.markedPairs();
+    WriteKeptMarks(KeptMarksFile(platform.settingsFile()), loadedPath(), bank, keptMarks);
+}
+
+void MainWindow::updateMarkCommands() {
+    commands->clearMarks->setEnabled(!drill.markedPairs().empty());
+    commands->saveMarked->setEnabled(bank.pairCount() > 0 && !saving);
+}
+
+void MainWindow::clearMarks() {
+    if (drill.hasEnded() || files->loading())
+        return;
+    drill.clearMarks();
+    keepMarks();
+    updateMarkCommands();
+    updateViews();
+}
+
+void MainWindow::saveMarked() {
+    if (drill.hasEnded() || files->loading() || saving || bank.pairCount() == 0)
+        return;
+    const QStringList lines = AgainFileLines(loadedFile.lines, drill.markedPairs());
+    if (lines.isEmpty()) {
+        showNotice(NoMarksToSaveText());
+        return;
+    }
+    // Written on a worker, as a load is read: a share that is slow to
+    // answer leaves the window live. The bank stays as it is, whatever
+    // comes of it.
+    saving = true;
+    updateMarkCommands();
+    const qsizetype count = (lines.size() - 2) / 2;
+    const auto saved = std::make_shared<SavedFile>();
+    const QString loaded = loadedName;
+    platform.runOffThread(
+        this,
+        [saver =
+             platform.newFileSaver([loaded](int attempt) { return AgainFileName(loaded, attempt); },
+                                   QuestionFileBytes(lines, loadedFile)),
+         saved] { *saved = saver(); },
+        [this, saved, count] {
+            saving = false;
+            updateMarkCommands();
+            if (drill.hasEnded())
+                return;
+            if (saved->result.problem != SaveProblem::None) {
+                showNotice(MarksNotSavedText(shortName(saved->name), saved->result.error));
+                return;
+            }
+            showNotice(MarksSavedText(shortName(saved->name), count));
+            files->listAgainSoon();
+        });
 }
 
 void MainWindow::showNotice(const QString& text) {
@@ -468,6 +597,7 @@ void MainWindow::endProgram() {
     drill.end();
     files->stop();
     keepSettings();
+    keepMarks();
     classroom->hideAll();
     // The window goes at once, before the event loop returns: while a load
     // waits on a share that does not answer, the process may not end until
@@ -541,6 +671,7 @@ void MainWindow::onNextKey() {
 
 void MainWindow::onMarkKey() {
     drill.toggleMark();
+    updateMarkCommands();
     updateViews();
 }
 
@@ -570,6 +701,7 @@ void MainWindow::openCardPreview() {
     }
     if (!preview) {
         preview = new CardPreview(this);
+        preview->setRubyShown(settings->rubyShown());
         preview->setFile(loadedName, loadedFile);
     }
     preview->show();
@@ -592,8 +724,10 @@ void MainWindow::openPrintPreview() {
         showNotice(StartProblemText(StartProblem::NoCompletePair));
         return;
     }
+    QuestionBank marked;
+    marked.store(AgainFileLines(loadedFile.lines, drill.markedPairs()), loadedFile.pictures);
     OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
-                     LoadNoticeSentences(loadedFile, RowFacesDraw));
+                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked, settings->rubyShown());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -605,15 +739,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHeader(qint64 questionNo, qint64 total) {
     // The board repaints the number, and the total only where it changes.
-    lesson->showHeader(HeaderLines(questionNo, total));
+    lesson->showHeader(questionNo, total);
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    lesson->showQuestion(LayoutQuestion(line));
+    lesson->showQuestion(LayoutShownQuestion(line, settings->rubyShown()));
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    lesson->showAnswer(LayoutAnswer(line));
+    lesson->showAnswer(LayoutShownAnswer(line, settings->rubyShown()));
 }
 
 void MainWindow::hideAnswer() {
@@ -655,7 +789,8 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(),
+                                             settings->rubyShown(), lesson->board().question);
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);
@@ -673,6 +808,9 @@ void MainWindow::setLoadAvailable(bool available) {
     // class sees its end. One that Esc stopped shows the loaded file again.
     if (available && drill.pairOnBoard())
         lesson->showEnd();
+    // A run's marks are kept once it is over, not during its waits.
+    if (available)
+        keepMarks();
     commands->load->setEnabled(available);
     updateViews();
 }

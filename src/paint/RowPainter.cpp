@@ -529,7 +529,12 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         // A row with nothing to draw is left out whole.
         if (row.pieces.isEmpty() && !row.filled)
             continue;
-        const QPointF place = design.place.topLeft();
+        const QList<RowSet::Ruby>& ruby = set.ruby[std::size_t(index)];
+        // A lower row with readings moves down by their line, as on the
+        // board, clear of the upper row just above it.
+        QPointF place = design.place.topLeft();
+        if (index == RowSet::Lower && !ruby.isEmpty())
+            place.ry() += std::ceil(ReadingStyle(rowStyle, painter.device()).lineHeight);
         row.box = QRectF(place, rowStyle.box);
         QRectF rowInk;
         for (RowPiece& piece : row.pieces) {
@@ -539,7 +544,6 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         }
         row.clipped = !rowInk.isEmpty() && !row.box.contains(rowInk);
         ink |= row.clipped ? (rowInk & row.box) : rowInk;
-        const QList<RowSet::Ruby>& ruby = set.ruby[std::size_t(index)];
         if (!ruby.isEmpty()) {
             row.readingStyle = ReadingStyle(rowStyle, painter.device());
             row.readings = ReadingPieces(caption, ruby, rowStyle, painter.device());

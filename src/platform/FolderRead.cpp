@@ -1,7 +1,10 @@
 // What a reading of the question folder found, the same on every system;
 // the reading itself is the system's (LocalFile.cpp, LocalFileWindows.cpp).
 
+#include "platform/FileSave.h"
 #include "platform/LocalFile.h"
+
+#include <cerrno>
 
 QHash<QString, QByteArray> FolderRead::bytesOf() const {
     QHash<QString, QByteArray> bytes;
@@ -26,4 +29,17 @@ QStringList FolderRead::unanswered() const {
             names.append(file.shown);
     }
     return names;
+}
+
+NewFileResult SaveNewFileIn(const QByteArray& folder,
+                            const std::function<QByteArray(int)>& nameBytesOf,
+                            const QByteArray& contents) {
+    NewFileResult saved;
+    for (saved.attempt = 1; saved.attempt <= 999; ++saved.attempt) {
+        saved.result = SaveNewFileAt(folder + nameBytesOf(saved.attempt), contents);
+        if (saved.result.problem != SaveProblem::CannotWrite || saved.result.error != EEXIST)
+            return saved;
+    }
+    saved.attempt = 999;
+    return saved;
 }

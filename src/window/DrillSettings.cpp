@@ -48,3 +48,10 @@ void DrillSettings::setSoundOff(bool off) {
     mute = off;
     emit soundOffChanged(off);
 }
+
+void DrillSettings::setRubyShown(RubyShown shown) {
+    if (shown == ruby)
+        return;
+    ruby = shown;
+    emit rubyShownChanged(shown);
+}

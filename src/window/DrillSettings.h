@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/DrillView.h"
+#include "layout/Layout.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     QString countText() const { return countTyped; }
     bool answersOn() const { return answers; }
     bool soundOff() const { return mute; }
+    /// ふりがな: how the class sees the readings of furigana.
+    RubyShown rubyShown() const { return ruby; }
 
     /// The speed and the count as the drill reads them; none where the text
     /// is no number (nor, for the count, "all").
@@ -36,16 +39,19 @@ public:
     void setCountText(const QString& text);
     void setAnswersOn(bool on);
     void setSoundOff(bool off);
+    void setRubyShown(RubyShown shown);
 
 signals:
     void speedTextChanged(const QString& text);
     void countTextChanged(const QString& text);
     void answersOnChanged(bool on);
     void soundOffChanged(bool off);
+    void rubyShownChanged(RubyShown shown);
 
 private:
     QString speedTyped;
     QString countTyped;
     bool answers = false;
     bool mute = false;
+    RubyShown ruby = RubyShown::Always;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/Layout.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,6 +15,7 @@ struct KeptValues {
     std::optional<QString> countText;
     std::optional<bool> answersOn;
     std::optional<bool> soundOff;
+    std::optional<RubyShown> rubyShown;
     /// The folder of the last file, as an absolute path, and its bare name.
     std::optional<QString> folder;
     std::optional<QString> file;

@@ -34,6 +34,44 @@ void BindBox(QComboBox& box, DrillSettings& settings, Role role) {
         QObject::connect(&settings, &DrillSettings::countTextChanged, &box, show);
 }
 
+const ControlDesign& RubyLabelDesign() {
+    static const ControlDesign design{.role = Role::RubyLabel,
+                                      .kind = ControlKind::Label,
+                                      .objectName = QStringLiteral("RubyLabel"),
+                                      .place = {624, 12, 70, 19},
+                                      .caption = QStringLiteral("ふりがな"),
+                                      .back = kWindowGreen,
+                                      .text = kWhite,
+                                      .points = 12,
+                                      .sizing = Sizing::FitsText};
+    return design;
+}
+
+const ControlDesign& RubyBoxDesign() {
+    static const ControlDesign design{
+        .role = Role::RubyBox,
+        .kind = ControlKind::ComboBox,
+        .objectName = QStringLiteral("RubyBox"),
+        .place = {616, 32, 105, 27},
+        .caption = QStringLiteral("いつも"),
+        .points = 14.25,
+        .items = {QStringLiteral("いつも"), QStringLiteral("答えで"), QStringLiteral("なし")}};
+    return design;
+}
+
+void BindRubyBox(QComboBox& box, DrillSettings& settings) {
+    // The items in the order of the choices: いつも, 答えで, なし.
+    box.setEditable(false);
+    const auto indexOf = [](RubyShown shown) { return int(shown); };
+    box.setCurrentIndex(indexOf(settings.rubyShown()));
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &settings, [&settings](int index) {
+        if (index >= 0 && index <= int(RubyShown::Never))
+            settings.setRubyShown(RubyShown(index));
+    });
+    QObject::connect(&settings, &DrillSettings::rubyShownChanged, &box,
+                     [&box, indexOf](RubyShown shown) { box.setCurrentIndex(indexOf(shown)); });
+}
+
 void BindCheck(QCheckBox& check, DrillSettings& settings, Role role) {
     const bool answers = role == Role::AnswersCheck;
     Q_ASSERT_X(answers || role == Role::MuteCheck, "BindCheck", "a check box of no setting");
@@ -63,10 +101,14 @@ QPushButton* TwinButton(QAction& command, const ControlDesign& design, QWidget* 
 QComboBox* TwinBox(DrillSettings& settings, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QComboBox(parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
+    twin->addItems(design.items);
+    if (design.role == Role::RubyBox) {
+        BindRubyBox(*twin, settings);
+        return twin;
+    }
     twin->setEditable(true);
     twin->setInsertPolicy(QComboBox::NoInsert);
     twin->setCompleter(nullptr);
-    twin->addItems(design.items);
     BindBox(*twin, settings, design.role);
     return twin;
 }

@@ -27,6 +27,14 @@ class QWidget;
 
 /// Makes `box` edit the setting of `role` (the speed or the count box).
 void BindBox(QComboBox& box, DrillSettings& settings, Role role);
+/// ふりがな and its list, which the window shows besides the design's
+/// controls, above the top band's free middle: its caption and the list of
+/// the three choices いつも, 答えで, なし, in their order.
+const ControlDesign& RubyLabelDesign();
+const ControlDesign& RubyBoxDesign();
+
+/// Makes `box`, a list of RubyBoxDesign's items, edit ふりがな.
+void BindRubyBox(QComboBox& box, DrillSettings& settings);
 /// Makes `check` edit the setting of `role` (answers or mute).
 void BindCheck(QCheckBox& check, DrillSettings& settings, Role role);
 
