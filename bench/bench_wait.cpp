@@ -306,6 +306,10 @@ void MeasureResponse(Rig& rig) {
     // Waits of 40 ms, question and answer, until the clicks are done.
     rig.view.nextSpeed = [] { return 0.01; };
     rig.run(1e9);
+    // A run that ended before the last click (its questions done first on a
+    // loaded machine) leaves clicks to handle: the poster waits for each.
+    while (handled.load() < kClicks)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     poster.join();
     if (rig.drill.isPaused())
         rig.drill.togglePause();

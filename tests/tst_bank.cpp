@@ -477,6 +477,76 @@ private slots:
         }
     }
 
+    // Long runs of UTF-8 are judged many bytes at a time, and bytes fed in
+    // pieces of a few a character at a time: both count the same good and
+    // bad bytes. Each row puts its bytes after ASCII at every place of the
+    // first blocks, before a run of kana, and again four times after ASCII
+    // and a run of kana that ends at every place of a block; the kana are
+    // as many as make the choice turn from Shift-JIS to UTF-8 at some count,
+    // and ASCII fills the last block: a byte miscounted anywhere would move
+    // where it turns.
+    void detectEncodingInRuns_data() {
+        QTest::addColumn<QByteArray>("among");
+        QTest::newRow("a lone lead byte") << QByteArray("\xE3");
+        QTest::newRow("a character cut short") << QByteArray("\xE3\x81");
+        QTest::newRow("a stray continuation byte") << QByteArray("\x81");
+        QTest::newRow("a lead byte and a character") << QByteArray("\xE3\xE3\x81\x82");
+        QTest::newRow("a character and a stray byte") << QByteArray("\xE3\x81\x82\x81");
+        QTest::newRow("overlong two bytes") << QByteArray("\xC0\x80\xC1\xBF");
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\x80");
+        QTest::newRow("the first of three bytes after E0") << QByteArray("\xE0\xA0\x80");
+        QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("the last before the surrogates") << QByteArray("\xED\x9F\xBF");
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80");
+        QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80\xF5\x80");
+        QTest::newRow("two bytes") << QByteArray("\xC3\xA9\xDF\xBF");
+        QTest::newRow("a two-byte lead before ascii") << QByteArray("\xDF"
+                                                                    "a");
+        QTest::newRow("bytes that are never utf-8") << QByteArray("\xF8\xFF\xFE");
+        QTest::newRow("shift-jis") << ShiftJis("東京");
+    }
+    void detectEncodingInRuns() {
+        QFETCH(QByteArray, among);
+        const QByteArray kana = QStringLiteral("あ").toUtf8();
+        const auto inPieces = [](const QByteArray& bytes) {
+            EncodingDetector detector;
+            for (qsizetype at = 0; at < bytes.size(); at += 7)
+                detector.feed(
+                    QByteArrayView(bytes).sliced(at, std::min<qsizetype>(7, bytes.size() - at)));
+            return detector.choice();
+        };
+        const QByteArray fill(70, 'a');
+        for (int before = 0; before <= 66; ++before) {
+            const QByteArray ascii(before, 'a');
+            bool turnedAfter = false;
+            bool turnedBefore = false;
+            for (int count = 0; count <= 72; ++count) {
+                const QByteArray kanaRun = kana.repeated(count);
+                for (const QByteArray& bytes :
+                     {ascii + among + kanaRun + fill, ascii + kanaRun + among.repeated(4) + fill}) {
+                    const EncodingChoice choice = DetectEncoding(bytes);
+                    if (choice != inPieces(bytes))
+                        QFAIL(
+                            qPrintable(QStringLiteral("%1 bytes of ascii, %2 kana: %3 %4")
+                                           .arg(before)
+                                           .arg(count)
+                                           .arg(QString::fromLatin1(EncodingName(choice.encoding)),
+                                                QString::fromLatin1(bytes.toHex(' ')))));
+                }
+                turnedAfter =
+                    turnedAfter ||
+                    DetectEncoding(ascii + among + kanaRun + fill).encoding == TextEncoding::Utf8;
+                turnedBefore =
+                    turnedBefore ||
+                    DetectEncoding(ascii + kanaRun + among.repeated(4) + fill).encoding ==
+                        TextEncoding::Utf8;
+            }
+            QVERIFY(turnedAfter);
+            QVERIFY(turnedBefore);
+        }
+    }
+
     // A read in small pieces reads what one read of the whole file reads:
     // the lines, what was left out and the encoding, where the pieces cut
     // line ends, characters and the byte-order mark.

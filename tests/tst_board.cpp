@@ -5,11 +5,16 @@
 
 #include "board/Board.h"
 #include "board/RowLabel.h"
+#include "board/TimeBar.h"
 #include "paint/Fonts.h"
+#include "platform/FakePlatform.h"
 #include "support/PaintRecorder.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -32,6 +37,15 @@ void setUp(Board& board, qreal scale) {
     board.setAutoFillBackground(true);
     board.setFont(QFont(kGothicFace));
     board.setScale(scale);
+}
+
+// What the screen shows of `widget`, as its window last handed it over.
+QImage onScreen(QWidget& widget) {
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The lines drawn straight onto the board's colour, as the board drew them
@@ -119,6 +133,42 @@ private slots:
                                 .arg(painted.height())));
         QVERIFY(onRow.painted.isEmpty());
         QCOMPARE(board.lines(), header(2));
+    }
+
+    // The teacher's time bar paints only what a step changed: what the
+    // screen shows after each step, the words and the end of the bar moving,
+    // paused and resumed, is the bar painted whole, and its neighbours are
+    // not painted.
+    void steppedBarIsTheBarPaintedWhole() {
+        FakePlatform platform;
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* label = new QLabel(QStringLiteral("問題 3 / 20"), &window);
+        layout->addWidget(label);
+        auto* bar = new TimeBar(platform, &window);
+        bar->setMinimumHeight(28);
+        layout->addWidget(bar, 1);
+        window.resize(700, 48);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintRecorder onLabel(label);
+        PaintRecorder onWindow(&window);
+        bar->showWait(DrillWait{DrillWait::Of::Question, 0, 3'000'000'000, false});
+        for (qint64 ms = 0; ms <= 3100; ms += 50) {
+            if (ms == 1230)
+                bar->showPaused(4);
+            if (ms == 1730)
+                bar->showPaused(std::nullopt);
+            platform.runUntil(ms);
+            QCoreApplication::processEvents();
+            const QImage shown = onScreen(*bar);
+            const QImage whole = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown == whole,
+                     qPrintable(QStringLiteral("at %1 ms: %2").arg(ms).arg(bar->text())));
+        }
+        QCOMPARE(bar->shownValue(), 0);
+        QVERIFY(onLabel.painted.isEmpty());
+        QVERIFY(onWindow.painted.isEmpty());
     }
 };
 

@@ -5,8 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// Blocks of 32 bytes where the processor has them, chosen as the program
+// runs: the build is for every x86-64 processor.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KARINAM_HAVE_AVX2_DISPATCH 1
+#include <immintrin.h>
+#else
+#define KARINAM_HAVE_AVX2_DISPATCH 0
+#endif
 
 namespace {
 
@@ -85,11 +98,165 @@ bool asciiBlock(const uchar* p) {
     return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
 }
 
+#if defined(__SSE2__)
+// The bits set in `bits`, without a call into the compiler's library where
+// the processor is not known to count them in one instruction.
+int bitCount(quint64 bits) {
+    bits -= (bits >> 1) & 0x5555555555555555ull;
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((bits * 0x0101010101010101ull) >> 56);
+}
+
+// Of 64 bytes, bit k for byte k: which are not ASCII, which are
+// continuation bytes (80 to BF), which are E0 or above, and which need the
+// general step (C0, C1, E0, ED, F0 and above).
+struct BlockBits {
+    quint64 high = 0;
+    quint64 continuation = 0;
+    quint64 threeByteLead = 0;
+    quint64 limited = 0;
+};
+
+// Compared as signed bytes, 0x80 to 0xFF being -128 to -1; the ASCII bytes
+// (positive) that some of the comparisons let through are taken out by
+// `high` in takenOfBlock.
+BlockBits blockBitsSse2(const uchar* p) {
+    BlockBits bits;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + qsizetype(16) * part));
+        const auto mask = [&](__m128i flags) {
+            return quint64(quint32(_mm_movemask_epi8(flags))) << (16 * part);
+        };
+        const __m128i rare = _mm_or_si128(
+            _mm_or_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(0xEF))),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(0xE0)))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(0xED))),
+                         _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xFE))),
+                                        _mm_set1_epi8(char(0xC0)))));
+        bits.high |= mask(bytes);
+        bits.continuation |= mask(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(0xC0))));
+        bits.threeByteLead |= mask(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(0xDF))));
+        bits.limited |= mask(rare);
+    }
+    return bits;
+}
+
+#if KARINAM_HAVE_AVX2_DISPATCH
+__attribute__((target("avx2"))) BlockBits blockBitsAvx2(const uchar* p) {
+    BlockBits bits;
+    for (int part = 0; part < 2; ++part) {
+        const __m256i bytes =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + qsizetype(32) * part));
+        const int shift = 32 * part;
+        const __m256i rare = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(char(0xEF))),
+                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(0xE0)))),
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(0xED))),
+                            _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(char(0xFE))),
+                                              _mm256_set1_epi8(char(0xC0)))));
+        const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), bytes);
+        const __m256i threeByteLead = _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(char(0xDF)));
+        bits.high |= quint64(quint32(_mm256_movemask_epi8(bytes))) << shift;
+        bits.continuation |= quint64(quint32(_mm256_movemask_epi8(continuation))) << shift;
+        bits.threeByteLead |= quint64(quint32(_mm256_movemask_epi8(threeByteLead))) << shift;
+        bits.limited |= quint64(quint32(_mm256_movemask_epi8(rare))) << shift;
+    }
+    return bits;
+}
+#endif
+
+// How many of the 64 bytes whose bits these are, from the first, are
+// well-formed UTF-8 that ends where a character ends, when the first byte
+// is where a character begins: 64 or, when the last character runs past
+// the 64, the bytes before it; 0 when the bytes hold something that the
+// general step must judge (a bad byte, or a lead byte with limits of its
+// own). Adds the bytes of the multi-byte sequences taken to `good`.
+//
+// Text of kana, kanji and full-width forms, with ASCII among them, is
+// taken 64 bytes at a time: a byte is a continuation byte where, and only
+// where, a lead byte one or two before it calls for one.
+inline int takenOfBlock(BlockBits bits, qint64& good) {
+    const quint64 high = bits.high;
+    if (high == 0)
+        return 64;
+    const quint64 continuation = bits.continuation & high;
+    const quint64 threeByteLead = bits.threeByteLead & high;
+    if ((bits.limited & high) != 0)
+        return 0;
+    // Leads of two bytes (C2 to DF) and of three (E1 to EF but ED).
+    const quint64 lead = high & ~continuation;
+    // A character that runs past the block ends the part taken before it.
+    const quint64 pastEnd = (lead & (quint64(1) << 63)) | (threeByteLead & (quint64(3) << 62));
+    const int taken = pastEnd ? std::countr_zero(pastEnd) : 64;
+    const quint64 before = taken == 64 ? ~quint64(0) : (quint64(1) << taken) - 1;
+    const quint64 wanted = ((lead & before) << 1) | ((threeByteLead & before) << 2);
+    if (wanted != (continuation & before))
+        return 0;
+    good += bitCount(high & before);
+    return taken;
+}
+
+// Takes blocks of 64 bytes from the start of the `n` at `p` while they are
+// taken whole or but for a character that runs past them; returns the
+// bytes taken.
+qsizetype takeBlocksSse2(const uchar* p, qsizetype n, qint64& good) {
+    qsizetype i = 0;
+    while (i + 64 <= n) {
+        // ASCII alone, the most of most files, at the cost of four loads.
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        if (_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)))) == 0) {
+            i += 64;
+            continue;
+        }
+        const int taken = takenOfBlock(blockBitsSse2(p + i), good);
+        if (taken == 0)
+            break;
+        i += taken;
+    }
+    return i;
+}
+
+#if KARINAM_HAVE_AVX2_DISPATCH
+__attribute__((target("avx2"))) qsizetype takeBlocksAvx2(const uchar* p, qsizetype n,
+                                                         qint64& good) {
+    qsizetype i = 0;
+    while (i + 64 <= n) {
+        const auto* at = reinterpret_cast<const __m256i*>(p + i);
+        if (_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1))) == 0) {
+            i += 64;
+            continue;
+        }
+        const int taken = takenOfBlock(blockBitsAvx2(p + i), good);
+        if (taken == 0)
+            break;
+        i += taken;
+    }
+    return i;
+}
+#endif
+
+// The processor's widest way, asked once.
+qsizetype takeBlocks(const uchar* p, qsizetype n, qint64& good) {
+#if KARINAM_HAVE_AVX2_DISPATCH
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return takeBlocksAvx2(p, n, good);
+#endif
+    return takeBlocksSse2(p, n, good);
+}
+#endif
+
 // The UTF-8 test over `n` bytes at `p`: adds the bytes of well-formed
 // multi-byte sequences to `good` and the bytes of ill-formed parts to
 // `bad`. Unless `last`, a sequence that runs past the end is left for the
 // next bytes, and the number of bytes taken is returned.
-qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& goodBytes, qint64& badBytes) {
+qsizetype scanUtf8Steps(const uchar* p, qsizetype n, bool last, qint64& goodBytes,
+                        qint64& badBytes) {
     // Counted in locals: the bytes could alias the counters otherwise.
     qint64 good = 0;
     qint64 bad = 0;
@@ -147,6 +314,29 @@ qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& goodBytes, qi
         i += step > 0 ? step : -step;
     }
     return done(i);
+}
+
+// As scanUtf8Steps, taking what it can 64 bytes at a time.
+qsizetype scanUtf8(const uchar* p, qsizetype n, bool last, qint64& good, qint64& bad) {
+#if defined(__SSE2__)
+    // After blocks that were not taken the steps go on for a while, twice
+    // as far each time, as in Shift-JIS text no block is taken; after one
+    // that is, for one block.
+    qsizetype i = 0;
+    qsizetype stepsFor = 64;
+    for (;;) {
+        const qsizetype from = i;
+        i += takeBlocks(p + i, n - i, good);
+        stepsFor = i > from ? 64 : std::min<qsizetype>(stepsFor * 2, qsizetype(64) * 1024);
+        if (n - i <= stepsFor)
+            return i + scanUtf8Steps(p + i, n - i, last, good, bad);
+        // Ends where a character ends: a sequence cut by the end of the
+        // stretch is left for the blocks or the steps after it.
+        i += scanUtf8Steps(p + i, stepsFor, false, good, bad);
+    }
+#else
+    return scanUtf8Steps(p, n, last, good, bad);
+#endif
 }
 
 bool utf8Verdict(qint64 good, qint64 bad) {

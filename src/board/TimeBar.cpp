@@ -55,26 +55,26 @@ void TimeBar::hideEvent(QHideEvent* event) {
     platform.cancel(std::exchange(nextStep, 0));
 }
 
-void TimeBar::step() {
+void TimeBar::step(Paint paint) {
     platform.cancel(std::exchange(nextStep, 0));
     if (!wait) {
-        show(0, QString());
+        show(0, QString(), paint);
         return;
     }
     // A paused run looks paused: the time left of a wait that the pause
     // does not hold would count down as if the drill went on.
     if (pausedFrom) {
-        show(shown, TeacherPhaseText(TeacherPhase::Paused, *pausedFrom));
+        show(shown, TeacherPhaseText(TeacherPhase::Paused, *pausedFrom), paint);
         return;
     }
     if (wait->isManual()) {
-        show(kFull, TimeLeftText(*wait, 0));
+        show(kFull, TimeLeftText(*wait, 0), paint);
         return;
     }
     const qint64 now = platform.monotonicNs();
     const qint64 length = *wait->deadlineNs - wait->startNs;
     const qint64 left = std::max<qint64>(*wait->deadlineNs - now, 0);
-    show(length > 0 ? int(left * kFull / length) : 0, TimeLeftText(*wait, left));
+    show(length > 0 ? int(left * kFull / length) : 0, TimeLeftText(*wait, left), paint);
     // Nothing moves once the deadline has passed, nor in a bar not shown.
     if (left == 0 || !isVisible())
         return;
@@ -86,37 +86,64 @@ void TimeBar::step() {
     // The steps before it need no precision, and are not worth the
     // processor time that the drill's deadlines take to be met exactly.
     const qint64 stepAt = now + kStepMs * 1'000'000;
-    const auto next = [this] {
-        nextStep = 0;
-        step();
+    // A step within the wait paints at once; the one at the deadline, which
+    // comes beside the drill's own paint of what follows, with the window.
+    const auto next = [this](Paint paint) {
+        return [this, paint] {
+            nextStep = 0;
+            step(paint);
+        };
     };
-    nextStep = stepAt <= *wait->deadlineNs ? platform.scheduleRelaxed(stepAt, next)
-                                           : platform.schedule(*wait->deadlineNs + 1, next);
+    nextStep = stepAt <= *wait->deadlineNs
+                   ? platform.scheduleRelaxed(stepAt, next(Paint::Now))
+                   : platform.schedule(*wait->deadlineNs + 1, next(Paint::Later));
 }
 
-void TimeBar::show(int value, const QString& text) {
+void TimeBar::show(int value, const QString& text, Paint paint) {
     if (value == shown && text == words.text())
         return;
-    QRegion dirty;
+    // One rectangle, however many parts changed: the painter clips a paint
+    // of one rectangle far more cheaply than one of a region.
+    QRect dirty;
     if (value != shown) {
         // The end of the filled part moved: the columns between, with the
         // style's lines at the end.
         const int from = filledWidth(shown);
         const int to = filledWidth(value);
-        dirty += QRect(std::min(from, to) - 3, 0, std::abs(from - to) + 6, height());
+        dirty |= QRect(std::min(from, to) - 3, 0, std::abs(from - to) + 6, height());
         shown = value;
     }
     if (text != words.text()) {
-        dirty += wordsRect();
-        words = QStaticText(text);
-        words.setTextFormat(Qt::PlainText);
-        words.prepare(QTransform(), font());
-        dirty += wordsRect();
+        dirty |= wordsRect();
+        words = laidOut(text);
+        dirty |= wordsRect();
     } else if (!text.isEmpty()) {
         // Their colours change where the end crosses them.
-        dirty += wordsRect() & dirty.boundingRect();
+        dirty |= wordsRect() & dirty;
     }
-    update(dirty);
+    // A step paints at once, in the call that its wake made: a change
+    // posted for later would take another turn of the event loop. What the
+    // drill shows anew, the board first, is painted with the rest of the
+    // window.
+    if (paint == Paint::Now)
+        repaint(dirty);
+    else
+        update(dirty);
+}
+
+// Laying out the words is most of what a step would cost, and the same
+// few texts come back at every wait ("あと 0.9 秒"): each is laid out once,
+// up to a bound for the texts of waits of minutes.
+QStaticText TimeBar::laidOut(const QString& text) {
+    if (const auto found = kept.constFind(text); found != kept.cend())
+        return *found;
+    if (kept.size() >= kKeptTexts)
+        kept.clear();
+    QStaticText made(text);
+    made.setTextFormat(Qt::PlainText);
+    made.prepare(QTransform(), font());
+    kept.insert(text, made);
+    return made;
 }
 
 int TimeBar::filledWidth(int value) const {
@@ -142,9 +169,8 @@ void TimeBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::StyleChange) {
         madeFor = QSize();
-        words = QStaticText(words.text());
-        words.setTextFormat(Qt::PlainText);
-        words.prepare(QTransform(), font());
+        kept.clear();
+        words = laidOut(words.text());
         update();
     }
     if (event->type() == QEvent::StyleChange)
@@ -159,6 +185,7 @@ void TimeBar::makePictures() {
         return;
     madeFor = size();
     madeAtRatio = ratio;
+    edge = palette().color(QPalette::Highlight).darker(140);
     for (QPixmap* picture : {&empty, &full}) {
         QStyleOptionProgressBar option;
         initStyleOption(&option);
@@ -178,36 +205,42 @@ void TimeBar::makePictures() {
 void TimeBar::paintEvent(QPaintEvent* event) {
     makePictures();
     QPainter painter(this);
-    painter.setClipRegion(event->region());
+    const QRect area = event->rect();
     const QRect whole = rect();
     const int filled = filledWidth(shown);
-    // The empty bar, and over it as much of the full one as the time left,
-    // ended as the style ends a bar that is not full: its edge and a faint
-    // shadow.
-    painter.drawPixmap(0, 0, empty);
-    if (filled > 0) {
-        painter.drawPixmap(QRectF(0, 0, filled, whole.height()), full,
-                           QRectF(0, 0, filled * madeAtRatio, whole.height() * madeAtRatio));
-        if (shown < kFull) {
-            painter.setPen(palette().color(QPalette::Highlight).darker(140));
-            painter.drawLine(filled - 1, 1, filled - 1, whole.height() - 2);
-            QColor shadow(Qt::black);
-            shadow.setAlpha(35);
-            painter.setPen(shadow);
-            painter.drawLine(filled, 1, filled, whole.height() - 2);
-        }
+    // As much of the full bar as the time left and the empty one after it,
+    // each copied only where the area needs it, ended as the style ends a
+    // bar that is not full: its edge and a faint shadow.
+    const QRect lit = area & QRect(0, 0, filled, whole.height());
+    const QRect unlit = area & QRect(filled, 0, whole.width() - filled, whole.height());
+    const auto copy = [&](const QPixmap& picture, const QRect& part) {
+        painter.drawPixmap(QRectF(part), picture,
+                           QRectF(part.x() * madeAtRatio, part.y() * madeAtRatio,
+                                  part.width() * madeAtRatio, part.height() * madeAtRatio));
+    };
+    if (!unlit.isEmpty())
+        copy(empty, unlit);
+    if (!lit.isEmpty())
+        copy(full, lit);
+    if (filled > 0 && shown < kFull && area.left() <= filled && area.right() >= filled - 1) {
+        painter.setClipRect(area);
+        painter.setPen(edge);
+        painter.drawLine(filled - 1, 1, filled - 1, whole.height() - 2);
+        painter.setPen(QColor(0, 0, 0, 35));
+        painter.drawLine(filled, 1, filled, whole.height() - 2);
     }
     if (words.text().isEmpty())
         return;
     // Light over the filled part and dark over the rest, as the style has
     // them.
-    const QPointF at = wordsAt();
-    const QRegion& region = event->region();
+    const QRect wordsArea = wordsRect();
     painter.setFont(font());
-    painter.setClipRegion(region & QRect(0, 0, filled, whole.height()));
-    painter.setPen(palette().color(QPalette::HighlightedText));
-    painter.drawStaticText(at, words);
-    painter.setClipRegion(region & QRect(filled, 0, whole.width() - filled, whole.height()));
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawStaticText(at, words);
+    for (const auto& [part, role] : {std::pair(wordsArea & lit, QPalette::HighlightedText),
+                                     std::pair(wordsArea & unlit, QPalette::Text)}) {
+        if (part.isEmpty())
+            continue;
+        painter.setClipRect(part);
+        painter.setPen(palette().color(role));
+        painter.drawStaticText(wordsAt(), words);
+    }
 }

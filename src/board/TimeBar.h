@@ -3,6 +3,7 @@
 #include "drill/DrillView.h"
 #include "platform/Platform.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStaticText>
@@ -19,11 +20,12 @@
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
-/// text: a step repaints only the columns that the bar's end crossed and
-/// the words, and nothing behind the bar (it is opaque). The progress
-/// bar's own value follows the wait as it is shown, not each step, which
-/// would repaint it whole; what it draws and says (text()) follows each
-/// step. It does not show a busy bar nor stand upright.
+/// text and kept: a step repaints, at once, only the one rectangle around
+/// the columns that the bar's end crossed and the words, and nothing behind
+/// the bar (it is opaque). The progress bar's own value follows the wait as
+/// it is shown, not each step, which would repaint it whole; what it draws
+/// and says (text()) follows each step. It does not show a busy bar nor
+/// stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -64,13 +66,21 @@ private:
     QPixmap full;
     QSize madeFor;
     qreal madeAtRatio = 0;
+    // The line at the end of the filled part, in the style's colour.
+    QColor edge;
     // What the bar shows, and its words as laid out.
     int shown = 0;
     QStaticText words;
+    // The words of every text shown so far, laid out in the bar's face.
+    static constexpr qsizetype kKeptTexts = 1024;
+    QHash<QString, QStaticText> kept;
 
-    void step();
-    void show(int value, const QString& text);
+    // Whether a change paints at once or with the rest of the window.
+    enum class Paint { Now, Later };
+    void step(Paint paint = Paint::Later);
+    void show(int value, const QString& text, Paint paint);
     void makePictures();
+    QStaticText laidOut(const QString& text);
     int filledWidth(int value) const;
     QPointF wordsAt() const;
     QRect wordsRect() const;
