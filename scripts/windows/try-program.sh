@@ -33,6 +33,18 @@ expect() {
 }
 
 echo "== The zip's karinam.exe under wine"
+# As at a teacher's first start: no settings kept from an earlier run.
+local_appdata="$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')"
+settings="$(winepath -u "$local_appdata\\karinam" 2>/dev/null)"
+[ -n "$settings" ] || bad "wine does not tell where the settings are kept"
+rm -rf "$settings"
+# The faces it registers from its folder, each with its licence.
+for face in KleeOne-Regular.ttf BIZUDGothic-Regular.ttf ipag.ttf; do
+    [ -f "$stage/fonts/$face" ] && ok "fonts\\$face" || bad "no fonts\\$face in the zip"
+done
+for licence in fonts-klee fonts-morisawa-bizud-gothic fonts-ipafont-gothic fonts-kouzan-mouhitsu; do
+    [ -s "$stage/licenses/$licence.txt" ] || bad "no licenses\\$licence.txt in the zip"
+done
 cp "$samples"/*.txt "$out/"
 mkdir -p "$out/folder.txt"
 for sample in "$samples"/*.txt; do
@@ -43,6 +55,10 @@ odd="$out/한국어-😀-ß.txt"
 cp "$samples/かけ算九九.txt" "$odd"
 expect 0 "--check of a name that Shift-JIS cannot write" --check "$odd"
 grep -q "한국어-😀-ß" "$out/stdout" || bad "the odd name is not in the output: $(cat "$out/stdout")"
+# The last question without its answer line: a notice, exit status 1.
+mkdir -p "$out/notices"
+printf '題\r\n副題\r\n1+1\r\n2\r\n2+2\r\n' >"$out/notices/notice.txt"
+expect 1 "--check of a file with a notice" --check "$out/notices/notice.txt"
 expect 2 "--check of a file that is not there" --check "$out/ない.txt"
 grep -q "ない.txt" "$out/stderr" "$out/stdout" || bad "no word of the missing file"
 expect 2 "--check of a folder" --check "$out/folder.txt"
@@ -91,6 +107,15 @@ else
     import -window root "$out/drill.png"
     xdotool key Escape
     sleep 1
+    # A program that crashed may still show a changed screen: wine's crash
+    # dialog over the window.
+    if xdotool search --onlyvisible --name 'Program Error' >/dev/null 2>&1; then
+        bad "the program crashed (wine's crash dialog shows; see drill.png)"
+    elif ! kill -0 "$app" 2>/dev/null; then
+        bad "the program ended during the drill (log: $log)"
+    else
+        ok "the program is still running after the drill, with no crash"
+    fi
 fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
