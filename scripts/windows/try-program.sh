@@ -19,12 +19,20 @@ bad() {
 # Runs the program under wine with only the zip's own DLLs: the WINEPATH of
 # the tests would hide one missing from the zip.
 run() { WINEPATH= timeout 120 wine "$program" "$@"; }
-# expect STATUS WHAT ARGUMENTS…: the program ends with STATUS.
+# What wine and its debugger say of a crash; the status of a program that
+# crashed under wine's debugger may still be 0.
+crash='Unhandled exception|wine: Unhandled'
+crashed() { grep -a -q -E "$crash" "$@"; }
+# expect STATUS WHAT ARGUMENTS…: the program ends with STATUS, and without a
+# crash.
 expect() {
     local want="$1" what="$2" status=0
     shift 2
     run "$@" >"$out/stdout" 2>"$out/stderr" || status=$?
-    if [ "$status" -eq "$want" ]; then
+    if crashed "$out/stderr"; then
+        bad "$what: the program crashed"
+        grep -a -E -A 25 "$crash" "$out/stderr" | head -n 40 >&2
+    elif [ "$status" -eq "$want" ]; then
         ok "$what (exit $status)"
     else
         bad "$what: exit $status, not $want"
@@ -33,6 +41,10 @@ expect() {
 }
 
 echo "== The zip's karinam.exe under wine"
+# Wine's debugger writes the backtrace of a crash into the program's error
+# output, rather than show it in a dialog that nobody reads.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+    bad "could not turn wine's crash dialog off"
 # As at a teacher's first start: no settings kept from an earlier run.
 local_appdata="$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')"
 settings="$(winepath -u "$local_appdata\\karinam" 2>/dev/null)"
@@ -111,6 +123,9 @@ else
     # dialog over the window.
     if xdotool search --onlyvisible --name 'Program Error' >/dev/null 2>&1; then
         bad "the program crashed (wine's crash dialog shows; see drill.png)"
+    elif crashed "$log"; then
+        bad "the program crashed during the drill:"
+        grep -a -E -A 25 "$crash" "$log" | head -n 40 >&2
     elif ! kill -0 "$app" 2>/dev/null; then
         bad "the program ended during the drill (log: $log)"
     else
@@ -150,5 +165,6 @@ else
 fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+! crashed "$out/drills.log" || bad "the program crashed at its first start (log: $out/drills.log)"
 rm -rf "$drills"
 [ "$failures" -eq 0 ] || { echo "try-program.sh: $failures failed" >&2; exit 1; }
