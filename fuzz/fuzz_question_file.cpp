@@ -19,6 +19,8 @@
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
 #include "check/FileCheck.h"
+#include "layout/Layout.h"
+#include "text/PictureLine.h"
 #include "text/TextHelpers.h"
 
 #include <QBuffer>
@@ -146,6 +148,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const FileNotice& notice : FindFileNotices(load, room, everything))
         FUZZ_CHECK(!notice.lines.isEmpty() && linesOf(notice.lines, load),
                    "a notice names lines that the file has, once each");
+    // Every picture that a picture line names refused for one reason or
+    // another: each such line gets its notice.
+    QuestionFileText refused = load;
+    const int pictureLines = PictureLineCount(load.lines);
+    for (const QString& text : std::as_const(load.lines)) {
+        if (const std::optional<PictureLine> picture = ParsePictureLine(Classify(text).text))
+            refused.pictureProblems.insert(picture->name, PictureProblem(qHash(picture->name) % 6));
+    }
+    int pictureNotices = 0;
+    for (const FileNotice& notice : FindFileNotices(refused, room, everything)) {
+        FUZZ_CHECK(!notice.lines.isEmpty() && linesOf(notice.lines, refused),
+                   "a notice names lines that the file has, once each");
+        if (notice.kind >= LineNotice::PictureMissing &&
+            notice.kind <= LineNotice::PictureDoesNotDecode) {
+            for (const int number : notice.lines) {
+                FUZZ_CHECK(Classify(load.lines[number - 1]).lineClass == LineClass::Picture,
+                           "a picture's notice is on a picture line");
+                if (number >= 3)
+                    ++pictureNotices;
+            }
+        }
+    }
+    FUZZ_CHECK(pictureNotices == pictureLines, "each refused picture line has its notice");
     const bool leftOut = load.linesNotRead > 0 || load.end != ReadEnd::WholeFile ||
                          load.undecodedBytes > 0 || LastQuestionWithoutAnswer(load);
     FUZZ_CHECK(notes.isEmpty() == !leftOut, "a note exactly when something was left out");
@@ -186,6 +211,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(text == line && text != WideForm(text) && !line.startsWith(u'&'),
                        "an expression line is stored whole but for its trailing blanks and holds a "
                        "half-width character");
+            FUZZ_CHECK(!ParsePictureLine(text), "a line that names a picture is a picture line");
+            break;
+        case LineClass::Picture: {
+            const std::optional<PictureLine> picture = ParsePictureLine(text);
+            FUZZ_CHECK(text == line && picture && HasPictureEnding(picture->name) &&
+                           (text.startsWith(u'@') || text.startsWith(u'＠')),
+                       "a picture line is stored whole and names a picture after its @");
+            FUZZ_CHECK(text.contains(picture->caption) && !picture->name.contains(u'\\'),
+                       "a caption is the line's, a name's separators are slashes");
+            // A name that stays in the folder by its text has no part "..".
+            FUZZ_CHECK(!StaysInFolder(picture->name) ||
+                           !picture->name.split(u'/').contains(QStringLiteral("..")),
+                       "no name that climbs out of the folder stays in it");
+            FUZZ_CHECK(!stored.picture, "a bank stored without pictures holds none");
+            const RowSet rows = LayoutQuestion(stored);
+            FUZZ_CHECK(rows.picture == picture && rows[0].isEmpty() && rows[1].isEmpty(),
+                       "a picture line's rows are its picture's");
+            break;
+        }
         }
     }
     return 0;

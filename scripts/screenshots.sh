@@ -8,6 +8,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
 "$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"
+"$here/build/tools/karinam_screenshots" --pictures "$here/samples" "$here/docs"
 
 # A page of each printed layout of a sample: the cards' front and back, the
 # worksheet and its answers.

@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     clang libclang-rt-14-dev clang-tidy
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+    qt6-svg-dev qt6-image-formats-plugins
     libcanberra-dev sound-theme-freedesktop
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb openbox xdotool x11-utils poppler-utils qt6-translations-l10n qt6-l10n-tools

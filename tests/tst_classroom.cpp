@@ -860,7 +860,8 @@ private slots:
         };
         platform->at(platform->nowMs() + 500, [&] {
             press(Qt::Key_M, Qt::ShiftModifier); // during the re-run: nothing
-            QCOMPARE(header().value(1), QString("全 2 問"));
+            // The header says that the run is a re-run, on the board alone.
+            QCOMPARE(header().value(1), QString("もう一度 1/2"));
             QCOMPARE(questionRow(0), question(2));
             QCOMPARE(bold(), QList<bool>({true, false}));
         });
@@ -871,7 +872,7 @@ private slots:
         QTest::mouseClick(rerun, Qt::LeftButton);
         finishRun();
         QCOMPARE(asked, QStringList({question(2), question(6)}));
-        QCOMPARE(header(), QStringList({"No. 2 ", "全 2 問"}));
+        QCOMPARE(header(), QStringList({"No. 2 ", "もう一度 2/2"}));
 
         // Shift+M from the window's keys, with a count beyond the marks.
         asked.clear();

@@ -10,7 +10,7 @@
 // pictures are taken by a second run: where a screen is scaled, Qt draws
 // every text without hinting, on every screen.
 //
-//   karinam_screenshots [--classroom] SAMPLES_FOLDER OUTPUT_FOLDER
+//   karinam_screenshots [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER
 
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
@@ -119,18 +119,81 @@ bool classroom(FakePlatform& platform, const QString& output) {
     return ok;
 }
 
+// The pictures of the science sample in every view: the board alone and
+// the teacher's view at question 3 with its answer, the window, full
+// screen, and the card preview.
+bool pictures(FakePlatform& platform, const QString& output) {
+    MainWindow window(platform);
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == QStringLiteral("laptop"))
+            laptop = screen;
+    }
+    if (!laptop) {
+        std::fprintf(stderr, "no laptop screen\n");
+        return false;
+    }
+    window.setScreen(laptop);
+    window.move(laptop->availableGeometry().topLeft());
+    window.show();
+    platform.runDue();
+    QCoreApplication::processEvents();
+    bool ok = true;
+    load(platform, window, QStringLiteral("理科の器具.txt"));
+    Control<QComboBox>(window, Role::SpeedBox)->setEditText(QStringLiteral("0"));
+    Control<QCheckBox>(window, Role::AnswersCheck)->setChecked(true);
+    auto* start = Control<QPushButton>(window, Role::StartButton);
+    // Question 3, the thermometer, and its answer: four PageDowns.
+    start->click();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&window, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    ok = save(window, output, QStringLiteral("picture-window.png")) && ok;
+    window.toggleBoardAlone();
+    QCoreApplication::processEvents();
+    BoardWindow* board = window.boardAloneWindow();
+    TeacherView* teacher = window.teacherView();
+    if (!board || !teacher) {
+        std::fprintf(stderr, "no board alone or no teacher's view\n");
+        return false;
+    }
+    // Question 4's question, the magnet, whose answer the teacher sees.
+    QTest::keyClick(teacher, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    ok = save(*board, output, QStringLiteral("picture-board-alone.png")) && ok;
+    ok = save(*teacher, output, QStringLiteral("picture-teacher.png")) && ok;
+    QTest::keyClick(teacher, Qt::Key_Escape);
+    window.toggleBoardAlone();
+    QCoreApplication::processEvents();
+    window.enterFullScreen();
+    start->click();
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(&window, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    ok = save(window, output, QStringLiteral("picture-fullscreen.png")) && ok;
+    QTest::keyClick(&window, Qt::Key_Escape);
+    window.openCardPreview();
+    if (CardPreview* preview = window.cardPreview())
+        ok = save(*preview, output, QStringLiteral("picture-preview.png")) && ok;
+    else
+        ok = false;
+    return ok;
+}
+
 int main(int argc, char* argv[]) {
     const bool inClassroom = argc == 4 && qstrcmp(argv[1], "--classroom") == 0;
-    if (argc != 3 && !inClassroom) {
-        std::fprintf(stderr, "usage: %s [--classroom] SAMPLES_FOLDER OUTPUT_FOLDER\n", argv[0]);
+    const bool ofPictures = argc == 4 && qstrcmp(argv[1], "--pictures") == 0;
+    if (argc != 3 && !inClassroom && !ofPictures) {
+        std::fprintf(stderr, "usage: %s [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER\n",
+                     argv[0]);
         return 2;
     }
     // Always the offscreen platform and its screen of a projector's size:
     // the window of the design's size fits it, and full screen fills it.
     // The classroom has a laptop beside it.
-    qputenv("QT_QPA_PLATFORM",
-            QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR +
-                (inClassroom ? "/tools/screens-classroom.json" : "/tools/screen-1920x1080.json"));
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KARINAM_SOURCE_DIR +
+                                   (inClassroom || ofPictures ? "/tools/screens-classroom.json"
+                                                              : "/tools/screen-1920x1080.json"));
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString output = QDir(QString::fromLocal8Bit(argv[argc - 1])).absolutePath();
@@ -139,6 +202,8 @@ int main(int argc, char* argv[]) {
     platform.folder = QDir(QString::fromLocal8Bit(argv[argc - 2])).absolutePath();
     if (inClassroom)
         return classroom(platform, output) ? 0 : 1;
+    if (ofPictures)
+        return pictures(platform, output) ? 0 : 1;
     MainWindow window(platform);
     window.show();
     platform.runDue();

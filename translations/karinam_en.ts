@@ -7,6 +7,10 @@
         <source>全 %1 問</source>
         <translation>%1 in all</translation>
     </message>
+    <message>
+        <source>もう一度 %1/%2</source>
+        <translation>Again %1/%2</translation>
+    </message>
 </context>
 <context>
     <name>BoardView</name>
@@ -365,6 +369,85 @@
         <source>%1（応答がありません）</source>
         <translation>%1 (not answering)</translation>
     </message>
+    <message>
+        <source>絵のファイルが、問題ファイルのフォルダーにありません。絵の名前のわくだけを出します。</source>
+        <translation>the picture is not in the question file&apos;s folder; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵のファイルを読み取れません。絵の名前のわくだけを出します。</source>
+        <translation>the picture file cannot be read; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵は、問題ファイルのフォルダーか、その中のフォルダーに置いてください（「..」や外を指すリンクは使えません）。</source>
+        <translation>put the picture in the question file&apos;s folder or a folder inside it (no &quot;..&quot; and no link pointing outside it).</translation>
+    </message>
+    <message>
+        <source>絵が大きすぎます（5000 万画素まで）。絵の名前のわくだけを出します。</source>
+        <translation>the picture is too large (50 million pixels at most); a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>ファイルの中身が、名前の拡張子の形式の絵ではありません。絵の名前のわくだけを出します。</source>
+        <translation>the file is not a picture of the kind its name&apos;s ending says; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>絵のファイルがこわれていて、絵を出せません。絵の名前のわくだけを出します。</source>
+        <translation>the picture file is damaged and does not decode; a frame with its name shows instead.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+M と同じです。読み込んだファイルの「もう一度」の印をすべて外します</source>
+        <translation>The same as Ctrl+Shift+M: takes every 「もう一度」 mark of the loaded file off</translation>
+    </message>
+    <message>
+        <source>Ctrl+S と同じです。印をつけた問題だけの問題ファイルを、読み込んだファイルと同じフォルダーに新しく作ります</source>
+        <translation>The same as Ctrl+S: makes a new question file of the marked questions only, in the folder of the loaded file</translation>
+    </message>
+    <message>
+        <source>%1時間%2分</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1分%2秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>約 %1</source>
+        <translation>about %1</translation>
+    </message>
+    <message>
+        <source>経過 %1&#x3000;のこり 約 %2</source>
+        <translation>%1 gone, about %2 left</translation>
+    </message>
+    <message>
+        <source>「もう一度」の印がついた問題がないので、保存しませんでした。出題中に M で印をつけてください。</source>
+        <translation>No question is marked 「もう一度」, so nothing was saved. Mark questions with M during a drill.</translation>
+    </message>
+    <message numerus="yes">
+        <source>「もう一度」の問題 %n問を「%1」に保存しました。</source>
+        <translation>
+            <numerusform>Saved %n marked question as &apos;%1&apos;.</numerusform>
+            <numerusform>Saved %n marked questions as &apos;%1&apos;.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいです</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>このフォルダーには書き込めません</source>
+        <translation>this folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>書き込めませんでした</source>
+        <translation>the file could not be written</translation>
+    </message>
+    <message>
+        <source>「%1」を保存できませんでした（%2）。読み込んだ問題はそのままです。</source>
+        <translation>&apos;%1&apos; could not be saved (%2). The loaded questions stay as they are.</translation>
+    </message>
 </context>
 <context>
     <name>PrintLayout</name>
@@ -402,6 +485,14 @@
     <message>
         <source>問題カード：A4 に 8 枚、裏に答え（長い辺でとじる両面印刷）。プリント：20 問ずつの問題と、そのあとに解答。</source>
         <translation>Flash cards: 8 to an A4 page, the answers on the back (print on both sides, bound on the long edge). Worksheet: the questions 20 at a time, then the answers.</translation>
+    </message>
+    <message>
+        <source>「もう一度」の問題だけ</source>
+        <translation>Only those marked 「もう一度」</translation>
+    </message>
+    <message>
+        <source>M で「もう一度」の印をつけた問題だけを、カードにもプリントにもします。</source>
+        <translation>Prints only the questions marked 「もう一度」 with M, as cards or as a worksheet.</translation>
     </message>
 </context>
 <context>
@@ -467,6 +558,14 @@
     <message>
         <source>「もう一度」の問題だけ</source>
         <translation>Only those marked 「もう一度」</translation>
+    </message>
+    <message>
+        <source>しるしを消す</source>
+        <translation>Clear the marks</translation>
+    </message>
+    <message>
+        <source>「もう一度」の問題を保存</source>
+        <translation>Save those marked</translation>
     </message>
 </context>
 </TS>

@@ -10,8 +10,10 @@
 #include "paint/Fonts.h"
 #include "paint/LoadNotices.h"
 #include "platform/LocalFile.h"
+#include "text/PictureLine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -92,6 +94,25 @@ QList<Finding> findingsOf(const QuestionFileText& read, bool& noted) {
                     readAsText(read, Language::English) +
                         (questions == 1 ? QStringLiteral("; 1 question.")
                                         : QStringLiteral("; %1 questions.").arg(questions))};
+    // The pictures, only for a file that has any: a file without picture
+    // lines reports as it always did.
+    if (const int pictures = PictureLineCount(read.lines); pictures > 0) {
+        const int refused =
+            int(std::count_if(read.lines.cbegin() + std::min<qsizetype>(2, read.lines.size()),
+                              read.lines.cend(), [&read](const QString& text) {
+                                  const std::optional<PictureLine> picture =
+                                      ParsePictureLine(Classify(text).text);
+                                  return picture && read.pictureProblems.contains(picture->name);
+                              }));
+        summary.japanese += QStringLiteral("絵は %1 枚です").arg(pictures) +
+                            (refused > 0 ? QStringLiteral("（%1 枚は出せません）。").arg(refused)
+                                         : QStringLiteral("。"));
+        summary.english.chop(1);
+        summary.english +=
+            (pictures == 1 ? QStringLiteral("; 1 picture")
+                           : QStringLiteral("; %1 pictures").arg(pictures)) +
+            (refused > 0 ? QStringLiteral(", %1 refused.").arg(refused) : QStringLiteral("."));
+    }
     if (!noted) {
         summary.japanese += QStringLiteral("注意することはありません。");
         summary.english.chop(1);

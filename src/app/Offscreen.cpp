@@ -1,9 +1,11 @@
 #include "app/Offscreen.h"
 
 #include "messages/Messages.h"
+#include "paint/Picture.h"
 #include "platform/LocalFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIODevice>
@@ -33,7 +35,10 @@ QuestionFileRead ReadQuestionFileAt(const QByteArray& path) {
     if (result.read.problem != LoadProblem::None) {
         result.reason = LoadProblemText(result.read.problem, Language::Japanese);
         result.reasonInEnglish = LoadProblemText(result.read.problem, Language::English);
+        return result;
     }
+    // The pictures of its picture lines, from the file's own folder.
+    ReadPictures(result.read, QFileInfo(PathFromNative(path)).absolutePath());
     return result;
 }
 

@@ -23,7 +23,7 @@ struct QuestionFileRead {
 };
 
 /// Opens the file at `path`, byte for byte as the command line gave it, and
-/// reads it.
+/// reads it, with the pictures of its picture lines from its folder.
 QuestionFileRead ReadQuestionFileAt(const QByteArray& path);
 
 /// Makes a QGuiApplication on the offscreen platform, with Qt's own

@@ -54,7 +54,7 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
                        QStringLiteral("cannot load '%1' (%2).").arg(name, file.reasonInEnglish));
     }
     QuestionBank bank;
-    bank.store(file.read.lines);
+    bank.store(file.read.lines, file.read.pictures);
     if (bank.pairCount() == 0) {
         return failure(QStringLiteral("「%1」には、答えの行のある問題がありません。").arg(name),
                        QStringLiteral("'%1' has no question with an answer line.").arg(name));

@@ -1,6 +1,7 @@
 #include "bank/QuestionBank.h"
 
 #include "bank/Shuffle.h"
+#include "text/PictureLine.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ Line Classify(const QString& read) {
     while (kept.endsWith(u' '))
         kept.chop(1);
     const QString line = kept.toString();
+    if (ParsePictureLine(line))
+        return {line, LineClass::Picture};
     if (line == WideForm(line))
         return {line, LineClass::WideText};
     // A marked line loses exactly its first character, so "&" alone is
@@ -24,12 +27,16 @@ Line Classify(const QString& read) {
     return {line, LineClass::Expression};
 }
 
-void QuestionBank::store(const QStringList& read) {
+void QuestionBank::store(const QStringList& read, const PictureShelf& pictures) {
     const qsizetype count = std::min<qsizetype>(read.size(), kMaxLines);
     lines.clear();
     lines.reserve(std::size_t(count));
-    for (qsizetype i = 0; i < count; ++i)
-        lines.push_back(Classify(read[i]));
+    for (qsizetype i = 0; i < count; ++i) {
+        Line line = Classify(read[i]);
+        if (line.lineClass == LineClass::Picture)
+            line.picture = pictures.value(ParsePictureLine(line.text)->name);
+        lines.push_back(std::move(line));
+    }
     mix.resize(std::size_t(pairCount()));
     std::iota(mix.begin(), mix.end(), 1);
 }

@@ -40,8 +40,10 @@ enum class Order { File, Random };
 class QuestionBank {
 public:
     /// Replaces the lines with up to 201 of `lines`, classified, and brings
-    /// the random order back to file order.
-    void store(const QStringList& lines);
+    /// the random order back to file order. Each picture line holds its
+    /// picture from `pictures` by the name it writes (none where the shelf
+    /// has none).
+    void store(const QStringList& lines, const PictureShelf& pictures = {});
 
     /// The number of lines stored, 0 to 201.
     int lineCount() const { return int(lines.size()); }

@@ -176,6 +176,7 @@ public:
     }
 
     QList<KeptLine> lines;
+    std::optional<LineEnd> firstEnd; // how the first kept line ended
     qint64 extraLines = 0; // lines after the kept ones
     qint64 blankAtEnd = 0; // the blank ones among them at the end
 
@@ -245,6 +246,11 @@ private:
             append(p, to);
             pos = to;
             return;
+        }
+        if (!firstEnd) {
+            const bool cr = utf16() ? unitAt(p, at) == u'\r' : p[at] == '\r';
+            const bool pair = after - at == (utf16() ? 4 : 2);
+            firstEnd = pair ? LineEnd::CrLf : cr ? LineEnd::Cr : LineEnd::Lf;
         }
         append(p, at);
         lines.append({std::exchange(current, QByteArray()), true});
@@ -489,6 +495,7 @@ QuestionFileText ReadQuestionFile(QIODevice& device, int maxLines, qsizetype chu
     if (!chosen) // nothing was read
         return result;
     chosen->finish(held);
+    result.lineEnd = chosen->firstEnd.value_or(LineEnd::CrLf);
 
     TextDecoder decoder(choice.encoding);
     for (const KeptLine& line : chosen->lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/TextEncoding.h"
+#include "text/Line.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,34 @@ enum class LoadProblem {
     TitleAndSubtitleOnly,
 };
 
+/// Why the load refused the picture of a picture line: it shows as a plain
+/// frame with its name.
+enum class PictureProblem {
+    /// No file of that name in the folder.
+    Missing,
+    /// A file that could not be read: no permission, a folder, a device.
+    Unreadable,
+    /// A name that leaves the question file's folder: "..", an absolute
+    /// path, or a link that points outside it.
+    LeavesFolder,
+    /// A header that promises more than kMaxPicturePixels pixels, or a file
+    /// larger than kMaxPictureBytes: refused before anything is decoded.
+    TooLarge,
+    /// A file that is not a picture of the kind its name's ending says.
+    WrongType,
+    /// A picture of its kind whose data does not decode (cut short, say).
+    DoesNotDecode,
+};
+
+/// The most pixels a picture's header may promise: a 60000 x 60000 PNG
+/// (3.6 billion) is refused before its pixels take any memory.
+inline constexpr qint64 kMaxPicturePixels = 50'000'000;
+/// The largest picture file that is read.
+inline constexpr qint64 kMaxPictureBytes = qint64(64) * 1024 * 1024;
+
+/// How the lines of a file end.
+enum class LineEnd { CrLf, Lf, Cr };
+
 struct QuestionFileText {
     QStringList lines;
     /// None on success; otherwise why the file could not be read or is no
@@ -67,6 +96,9 @@ struct QuestionFileText {
     /// with a byte-order mark.
     TextEncoding encoding = TextEncoding::Utf8;
     bool byteOrderMark = false;
+    /// How the file's first line ends; CR LF, as Windows editors write, for a
+    /// file of one line without an end.
+    LineEnd lineEnd = LineEnd::CrLf;
     /// The lines after the last one read, when the wanted number was reached,
     /// up to the last of them that is not blank: counted up to where the
     /// read stopped, so with `end` other than WholeFile the file has at least
@@ -89,6 +121,11 @@ struct QuestionFileText {
     QList<int> undecodedLines;
     QList<int> cutLines;
     QList<int> controlLines;
+    /// The pictures that the picture lines name, by name, as the load read
+    /// them next to the file (refused ones as their frames), and why each
+    /// refused one was refused; both empty until pictures are read.
+    PictureShelf pictures;
+    QHash<QString, PictureProblem> pictureProblems;
     bool operator==(const QuestionFileText&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "bank/TextEncoding.h"
 
+#include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
@@ -481,4 +482,68 @@ QString DecodeShiftJisByTable(QByteArrayView bytes) {
         }
     }
     return text;
+}
+
+namespace {
+
+// The Shift-JIS code of each character that has one, the decoding table
+// taken backwards: a single byte before a pair, and of two pairs the first.
+const QHash<char16_t, quint16>& shiftJisCodes() {
+    static const QHash<char16_t, quint16> codes = [] {
+        QHash<char16_t, quint16> made;
+        for (int b = 0; b < 0x80; ++b)
+            made.insert(char16_t(b), quint16(b));
+        for (int b = 0xA1; b <= 0xDF; ++b)
+            made.insert(kShiftJisSingles[b], quint16(b));
+        for (int row = 0; row < 60; ++row) {
+            const int lead = row < 31 ? 0x81 + row : 0xE0 + row - 31;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char16_t unit = kShiftJisPairs[row][trail - 0x40];
+                if (trail != 0x7F && unit != 0xFFFD && !made.contains(unit))
+                    made.insert(unit, quint16((lead << 8) | trail));
+            }
+        }
+        return made;
+    }();
+    return codes;
+}
+
+} // namespace
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding, bool byteOrderMark) {
+    QByteArray bytes;
+    switch (encoding) {
+    case TextEncoding::ShiftJis: {
+        const QHash<char16_t, quint16>& codes = shiftJisCodes();
+        bytes.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            const auto found = codes.constFind(c.unicode());
+            if (found == codes.constEnd())
+                bytes.append('?');
+            else if (*found > 0xFF)
+                bytes.append(char(*found >> 8)).append(char(*found & 0xFF));
+            else
+                bytes.append(char(*found));
+        }
+        return bytes;
+    }
+    case TextEncoding::Utf8:
+        return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: {
+        const bool little = encoding == TextEncoding::Utf16Le;
+        bytes.reserve((text.size() + 1) * 2);
+        const auto put = [&](char16_t unit) {
+            const char low = char(unit & 0xFF);
+            const char high = char(unit >> 8);
+            bytes.append(little ? low : high).append(little ? high : low);
+        };
+        if (byteOrderMark)
+            put(0xFEFF);
+        for (const QChar c : text)
+            put(c.unicode());
+        return bytes;
+    }
+    }
+    return bytes;
 }

@@ -133,3 +133,10 @@ private:
 
     DecodedText decodeShiftJis(QByteArrayView bytes, qsizetype maxUnits);
 };
+
+/// `text` in `encoding`, led by the encoding's byte-order mark when
+/// `byteOrderMark` is set. Shift-JIS is written by the decoding table taken
+/// backwards, the same on every system: a character of two codes gets the
+/// lower, and one that Shift-JIS lacks
+/// (U+FFFD for bytes that did not decode) becomes "?". Shift-JIS has no mark.
+QByteArray EncodeText(const QString& text, TextEncoding encoding, bool byteOrderMark);

@@ -1,5 +1,6 @@
 #include "board/BoardView.h"
 
+#include "board/PictureRow.h"
 #include "board/RowLabel.h"
 #include "board/Scale.h"
 #include "board/Stage.h"
@@ -84,6 +85,13 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
         parts.answerRows[i]->setCaption(picture.answer.row[i]);
         parts.answerRows[i]->setVisible(picture.answerShown);
     }
+    // The pictures of picture lines, on a layer that a board gets with its
+    // first picture.
+    const RowSet none;
+    const RowSet& question = picture.questionShown ? picture.question : none;
+    const RowSet& answer = picture.answerShown ? picture.answer : none;
+    if (PictureRow* pictures = PictureRow::on(*parts.board, question.picture || answer.picture))
+        pictures->showPictures(question, answer, picture.answerInk);
     if (parts.pausedSign)
         parts.pausedSign->setVisible(picture.paused);
     if (parts.endSign)

@@ -1,5 +1,6 @@
 #include "board/Frames.h"
 
+#include "board/PictureRow.h"
 #include "board/RowLabel.h"
 #include "layout/Layout.h"
 #include "paint/Design.h"
@@ -15,18 +16,24 @@ Board::Line NumberLine(qint64 questionNo) {
             QStringLiteral("No.") + NumberText(questionNo) + QLatin1Char(' ')};
 }
 
-QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total) {
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again) {
     const HeaderLineDesign& all = BoardHeaderDesign().total;
+    if (again) {
+        return {NumberLine(questionNo),
+                {all.points, all.at.x(), all.at.y(),
+                 QCoreApplication::translate("Board", "もう一度 %1/%2")
+                     .arg(NumberText(questionNo).trimmed(), NumberText(total).trimmed())}};
+    }
     return {NumberLine(questionNo),
             {all.points, all.at.x(), all.at.y(),
              // The number without the space that leads it for a sign.
              QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
 }
 
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total) {
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again) {
     BoardAhead ahead;
     if (coming.next) {
-        ahead.header = HeaderLines(coming.next->number, total);
+        ahead.header = HeaderLines(coming.next->number, total, again);
         ahead.question = LayoutQuestion(coming.next->question);
         ahead.answer = BlankAnswer();
     }
@@ -48,6 +55,15 @@ void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
             questionRows[i]->prepare((*ahead.question)[int(i)]);
         if (ahead.answer)
             answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk);
+    }
+    // A picture is scaled ahead too: at the deadline it is a copy of pixels.
+    const bool questionPicture = ahead.question && ahead.question->picture;
+    const bool answerPicture = ahead.answer && ahead.answer->picture;
+    if (PictureRow* pictures = PictureRow::on(board, questionPicture || answerPicture)) {
+        if (questionPicture)
+            pictures->prepare(*ahead.question, false, QColor());
+        if (answerPicture)
+            pictures->prepare(*ahead.answer, true, ahead.answerInk);
     }
 }
 

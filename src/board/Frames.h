@@ -33,13 +33,16 @@ struct BoardAhead {
 
 /// The header's number of question `questionNo`: "No. 7 ".
 Board::Line NumberLine(qint64 questionNo);
-/// The header of question `questionNo` of `total`: "No. 7 " and "全 10 問".
-QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total);
+/// The header of question `questionNo` of `total`: "No. 7 " and "全 10 問";
+/// in a re-run of the marked questions (`again`) "No. 7 " and "もう一度 7/10",
+/// so that the class sees that the run is one.
+QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again = false);
 
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
-/// question's wait with answers on, and in every wait the next question.
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total);
+/// question's wait with answers on, and in every wait the next question,
+/// with the header of a re-run when `again`.
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again = false);
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,

@@ -1,6 +1,7 @@
 #include "board/Lesson.h"
 
 #include "bank/QuestionBank.h"
+#include "board/Frames.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
 #include "paint/Design.h"
@@ -32,6 +33,12 @@ TeacherPicture TeacherPictureOf(const Drill& drill, const QuestionBank& bank) {
         picture.marks.emplace_back(marked, bank.question(marked));
     picture.pairOnBoard = pair;
     picture.markedNow = pair && drill.markedPairs().count(*pair) > 0;
+    if (drill.isRunning()) {
+        picture.runStartNs = drill.runStartNs();
+        picture.afterWaitMs = drill.timeAfterWaitMs();
+    } else {
+        picture.startMs = drill.startMs(bank);
+    }
     return picture;
 }
 
@@ -77,6 +84,10 @@ void Lesson::showHeader(const QVector<Board::Line>& header) {
     next.ended = false;
     next.header = header;
     change(next);
+}
+
+void Lesson::showHeader(qint64 questionNo, qint64 total) {
+    showHeader(HeaderLines(questionNo, total, drill.isMarkedRun()));
 }
 
 void Lesson::showQuestion(const RowSet& question) {

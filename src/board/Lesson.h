@@ -56,6 +56,12 @@ struct TeacherPicture {
     /// The pair whose question is on the board, and whether it is marked.
     std::optional<int> pairOnBoard;
     bool markedNow = false;
+    /// Between runs, the time a start would take (none at speed 0); during
+    /// a run, when it began and the time it has left after the wait in
+    /// progress (none at speed 0).
+    std::optional<qint64> startMs;
+    qint64 runStartNs = 0;
+    std::optional<qint64> afterWaitMs;
     bool operator==(const TeacherPicture&) const = default;
 };
 
@@ -88,6 +94,9 @@ public:
     void showCard(const RowSet& question, const RowSet& answer);
     /// The header of the question in hand.
     void showHeader(const QVector<Board::Line>& header);
+    /// The header of question `questionNo` of `total` of the drill's run,
+    /// which says so when the run asks the marked questions again.
+    void showHeader(qint64 questionNo, qint64 total);
     /// The question, over blank answer rows that stay shown or hidden.
     void showQuestion(const RowSet& question);
     /// The answer rows shown, in blue.

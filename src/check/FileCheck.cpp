@@ -3,6 +3,7 @@
 #include "bank/QuestionBank.h"
 #include "layout/Layout.h"
 #include "layout/Ruby.h"
+#include "text/PictureLine.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
@@ -108,6 +109,11 @@ QList<FileNotice> FindFileNotices(const QuestionFileText& read, const BoardRoom&
             note(LineNotice::UnmarkedWord, number);
         if (const auto ruby = rubyNotice(ParseRuby(line).error))
             note(*ruby, number);
+        if (line.lineClass == LineClass::Picture) {
+            const auto problem = read.pictureProblems.constFind(ParsePictureLine(line.text)->name);
+            if (problem != read.pictureProblems.cend())
+                note(PictureNotice(*problem), number);
+        }
     }
     lines[std::size_t(LineNotice::ControlCharacters)] = read.controlLines;
     lines[std::size_t(LineNotice::LongLine)] = read.cutLines;
@@ -122,6 +128,33 @@ QList<FileNotice> FindFileNotices(const QuestionFileText& read, const BoardRoom&
         return a.lines.first() < b.lines.first();
     });
     return notices;
+}
+
+LineNotice PictureNotice(PictureProblem problem) {
+    switch (problem) {
+    case PictureProblem::Missing:
+        return LineNotice::PictureMissing;
+    case PictureProblem::Unreadable:
+        return LineNotice::PictureUnreadable;
+    case PictureProblem::LeavesFolder:
+        return LineNotice::PictureLeavesFolder;
+    case PictureProblem::TooLarge:
+        return LineNotice::PictureTooLarge;
+    case PictureProblem::WrongType:
+        return LineNotice::PictureWrongType;
+    case PictureProblem::DoesNotDecode:
+        break;
+    }
+    return LineNotice::PictureDoesNotDecode;
+}
+
+int PictureLineCount(const QStringList& lines) {
+    int count = 0;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (Classify(lines[i]).lineClass == LineClass::Picture)
+            ++count;
+    }
+    return count;
 }
 
 QList<ShiftedSpan> ShiftedSpans(const QStringList& lines) {

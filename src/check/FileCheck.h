@@ -55,6 +55,20 @@ enum class LineNotice {
     RubyLongReading,
     /// Furigana inside a fraction, or on a root's or a power's argument.
     RubyInMarkup,
+    /// A picture line whose file is not in the folder (PictureProblem::Missing),
+    PictureMissing,
+    /// ... whose file cannot be read,
+    PictureUnreadable,
+    /// ... whose name leaves the folder ("..", a path from the root, a link
+    /// pointing outside),
+    PictureLeavesFolder,
+    /// ... whose picture is too large (more than 50 million pixels),
+    PictureTooLarge,
+    /// ... whose file is not a picture of its name's kind,
+    PictureWrongType,
+    /// ... and whose picture does not decode. Each shows a plain frame
+    /// with the name.
+    PictureDoesNotDecode,
     /// Control characters that the load left out.
     ControlCharacters,
     /// A line that the load kept to its first 4,096 characters.
@@ -68,6 +82,14 @@ struct FileNotice {
     QList<int> lines;
     bool operator==(const FileNotice&) const = default;
 };
+
+/// The notice of a picture that the load refused for `problem`.
+LineNotice PictureNotice(PictureProblem problem);
+
+/// The picture lines of `lines` (a file's lines, the title being line 1)
+/// that stand in a question's or an answer's slot (line 3 on): what the
+/// check counts as the file's pictures.
+int PictureLineCount(const QStringList& lines);
 
 /// The room of the board's rows: those of a question and those of an answer.
 struct BoardRoom {

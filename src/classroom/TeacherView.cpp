@@ -6,6 +6,7 @@
 #include "board/Stage.h"
 #include "board/Styling.h"
 #include "board/TimeBar.h"
+#include "classroom/RunTime.h"
 #include "drill/Drill.h"
 #include "layout/Layout.h"
 #include "messages/Messages.h"
@@ -177,6 +178,12 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         check->setFont(gothic(12));
         settingsRow->addWidget(check);
     }
+    // The time of the drill, beside the settings it follows from.
+    runTime = new RunTimeLabel(platform, this);
+    runTime->setObjectName(QStringLiteral("Teacher.Time"));
+    SetColours(runTime, QColor(), kYellow);
+    runTime->setFont(gothic(12));
+    settingsRow->addWidget(runTime);
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("Teacher.Notice"));
     SetColours(notice, DesignOf(Role::Board).back, DesignOf(Role::Notice).text);
@@ -210,13 +217,31 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     markList->setFixedHeight(80);
     markList->setSelectionMode(QAbstractItemView::NoSelection);
     markList->setFocusPolicy(Qt::NoFocus);
-    marks->addWidget(markList);
+    // What is done with the marks, beside them.
+    auto* marked = new QHBoxLayout;
+    marked->addWidget(markList, 1);
+    auto* markFile = new QVBoxLayout;
+    clearMarksButton =
+        own(tr("しるしを消す"), "Teacher.ClearMarksButton", DesignOf(Role::ForwardButton).back);
+    clearMarksButton->setToolTip(TeacherButtonTip(TeacherButton::ClearMarks));
+    saveMarkedButton = own(tr("「もう一度」の問題を保存"), "Teacher.SaveMarkedButton",
+                           DesignOf(Role::LoadButton).back);
+    saveMarkedButton->setToolTip(TeacherButtonTip(TeacherButton::SaveMarked));
+    for (QPushButton* button : {clearMarksButton, saveMarkedButton}) {
+        button->setFont(gothic(10.5));
+        markFile->addWidget(button);
+    }
+    markFile->addStretch(1);
+    marked->addLayout(markFile);
+    marks->addLayout(marked);
     files->addLayout(marks, 3);
     root->addLayout(files);
 
     connect(nextButton, &QPushButton::clicked, commands.next, &QAction::trigger);
     connect(markButton, &QPushButton::clicked, commands.mark, &QAction::trigger);
     connect(markedRunButton, &QPushButton::clicked, commands.markedRun, &QAction::trigger);
+    BindButton(*clearMarksButton, *commands.clearMarks);
+    BindButton(*saveMarkedButton, *commands.saveMarked);
     connect(swapButton, &QPushButton::clicked, this, &TeacherView::swapClicked);
     setSwapAvailable(false);
 }
@@ -258,6 +283,7 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     bar->showPaused(teacher.phase == TeacherPhase::Paused ? std::optional(teacher.resumeFrom)
                                                           : std::nullopt);
     bar->showWait(teacher.wait);
+    runTime->showTimes(teacher);
     const bool running =
         teacher.phase == TeacherPhase::Asking || teacher.phase == TeacherPhase::Paused;
     nextButton->setEnabled(running);

@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QuestionBank;
+class RunTimeLabel;
 class Stage;
 class TimeBar;
 
@@ -31,8 +32,8 @@ class TimeBar;
 /// class's board as it is drawn, the answer of its question always (drawn in
 /// grey in the answer rows while the class does not see it), the next
 /// question with its answer, a bar of the time left, the state of the drill,
-/// the marked questions, and the buttons 次へ, もう一度, 「もう一度」の問題だけ
-/// and 画面を入れかえる. The boards are drawn with the same rows and fonts as
+/// the marked questions, the time of the drill, and the buttons 次へ, もう一度,
+/// 「もう一度」の問題だけ, しるしを消す, 「もう一度」の問題を保存 and 画面を入れかえる. The boards are drawn with the same rows and fonts as
 /// the class's, smaller. It fits a 1366 × 768 laptop at 125 %.
 ///
 /// It shows what it is told; its buttons and keys are the program's
@@ -77,11 +78,14 @@ private:
     QLabel* state = nullptr;
     QLabel* notice = nullptr;
     TimeBar* bar = nullptr;
+    RunTimeLabel* runTime = nullptr;
     QListWidget* markList = nullptr;
     QLabel* marksCaption = nullptr;
     QPushButton* nextButton = nullptr;
     QPushButton* markButton = nullptr;
     QPushButton* markedRunButton = nullptr;
+    QPushButton* clearMarksButton = nullptr;
+    QPushButton* saveMarkedButton = nullptr;
     QPushButton* swapButton = nullptr;
     /// The Speed and 問題数 boxes.
     std::array<std::pair<Role, QComboBox*>, 2> boxes{};

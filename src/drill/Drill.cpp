@@ -1,5 +1,6 @@
 #include "drill/Drill.h"
 
+#include "drill/DrillTime.h"
 #include "drill/Steps.h"
 #include "text/TextHelpers.h"
 
@@ -97,6 +98,7 @@ void Drill::begin(QuestionBank& newBank, Order newOrder, bool marked) {
     // the speed box counts from the next wait.
     questionNo = 1;
     questionsInOneGo = 0;
+    startNs = platform.monotonicNs();
     if (askQuestion())
         goOn();
 }
@@ -316,6 +318,25 @@ void Drill::stop() {
     // The window shows the loaded bank again, not the question.
     onBoard = false;
     finishRun();
+}
+
+void Drill::restoreMarks(const QuestionBank& held, const std::set<int>& pairs) {
+    const std::vector<int> complete = held.pairsHeld(pairs);
+    marks = std::set<int>(complete.begin(), complete.end());
+}
+
+void Drill::clearMarks() {
+    marks.clear();
+}
+
+std::optional<qint64> Drill::startMs(const QuestionBank& held) const {
+    return StartMs(view.speed(), view.count(), held.pairCount(), view.answersOn());
+}
+
+std::optional<qint64> Drill::timeAfterWaitMs() const {
+    if (!isRunning() || !wait || !waitMs)
+        return std::nullopt;
+    return TimeAfterWaitMs(*waitMs, view.answersOn(), questionNo, questionTotal, wait->of);
 }
 
 void Drill::forgetBank() {

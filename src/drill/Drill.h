@@ -100,6 +100,12 @@ public:
     void toggleMark();
     /// Ends the run in progress at once; nothing more of it is shown.
     void stop();
+    /// The marks of the loaded bank as an earlier start left them: `pairs`,
+    /// of which those the bank does not hold complete are left out.
+    void restoreMarks(const QuestionBank& bank, const std::set<int>& pairs);
+    /// しるしを消す: no pair is marked any more. A re-run in progress goes on
+    /// with the pairs it asks.
+    void clearMarks();
     /// A bank has been loaded in place of the one the marks and the board
     /// were of: the marks go, and no question is on the board. Outside a run.
     void forgetBank();
@@ -128,6 +134,17 @@ public:
     std::optional<int> pairOnBoard() const { return onBoard ? std::optional(pair) : std::nullopt; }
     /// The pairs marked to be asked again, in file order.
     const std::set<int>& markedPairs() const { return marks; }
+    /// Whether the run started last asks the marked questions again; until
+    /// the next start or a new bank.
+    bool isMarkedRun() const { return !runPairs.empty(); }
+    /// When the run in hand began, on the platform's clock.
+    qint64 runStartNs() const { return startNs; }
+    /// The time that a start would take with the settings as they stand
+    /// over `bank` (see StartMs); none at speed 0.
+    std::optional<qint64> startMs(const QuestionBank& bank) const;
+    /// During a run that is not at speed 0, the time it has left after the
+    /// wait in progress (see TimeAfterWaitMs), with the speed of its waits.
+    std::optional<qint64> timeAfterWaitMs() const;
 
 private:
     Platform& platform;
@@ -137,6 +154,7 @@ private:
     /// The question in hand; the step commands change it.
     qint64 questionNo = 0;
     qint64 questionTotal = 0;
+    qint64 startNs = 0;
     QuestionBank* bank = nullptr;
     Order order = Order::File;
     /// The pairs that a re-run of the marked questions asks, in file order;

@@ -1,5 +1,7 @@
 #include "files/QuestionFiles.h"
 
+#include "paint/Picture.h"
+
 #include <QIODevice>
 #include <QSet>
 
@@ -41,6 +43,11 @@ void QuestionFiles::stop() {
     platform.cancel(std::exchange(slowListing, 0));
     platform.cancel(std::exchange(nextListing, 0));
     platform.cancel(std::exchange(slowLoad, 0));
+}
+
+void QuestionFiles::listAgainSoon() {
+    if (!stopped)
+        listSoon(0);
 }
 
 void QuestionFiles::listSoon(qint64 gapNs) {
@@ -156,12 +163,16 @@ bool QuestionFiles::load(const QString& name) {
     const auto result = std::make_shared<LoadResult>();
     platform.runOffThread(
         this,
-        [open = platform.fileOpener(name), result] {
+        [open = platform.fileOpener(name), folder = platform.questionFolder(), result] {
             try {
                 const OpenedFile file = open();
                 result->openProblem = file.problem;
                 if (file.device)
                     result->read = ReadQuestionFileForLoad(*file.device);
+                // The pictures of its picture lines, from the file's folder,
+                // decoded here rather than on the window's thread.
+                if (result->read.problem == LoadProblem::None && !result->read.lines.isEmpty())
+                    ReadPictures(result->read, folder);
             } catch (const std::exception&) {
                 // Memory short of a 64 MiB read, say: no bank of it.
                 *result = LoadResult{OpenProblem::CannotOpen, {}};

@@ -25,7 +25,8 @@
 /// does not answer its look (a link into a share that hangs) is listed as
 /// such, and looked at again a while later.
 ///
-/// A load reads its file on a worker (Platform::runOffThread); its result
+/// A load reads its file on a worker (Platform::runOffThread), with the
+/// pictures that its picture lines name from the folder (ReadPictures); its result
 /// comes as loadFinished, and one that takes longer than a moment says so
 /// (loadIsSlow).
 ///
@@ -55,6 +56,9 @@ public:
     void start();
     /// No more listings, loads or signals: the program ends.
     void stop();
+    /// Lists the folder again soon: the program has put a file in it, which
+    /// the list is to show at once rather than when the system tells.
+    void listAgainSoon();
 
     /// The names as the edits so far have left them.
     const QStringList& names() const { return shown; }

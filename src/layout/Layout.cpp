@@ -2,6 +2,7 @@
 
 #include "layout/ExpressionLayout.h"
 #include "layout/Ruby.h"
+#include "text/PictureLine.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
@@ -11,6 +12,14 @@ namespace {
 const QString kWideBlank = QStringLiteral("\u3000");
 
 void layoutInto(RowSet& rows, const Line& line) {
+    // A picture takes the place of its rows, which hold nothing (not even
+    // an answer's blank column), so that no row covers any of it.
+    if (line.lineClass == LineClass::Picture) {
+        rows = RowSet{};
+        rows.picture = ParsePictureLine(line.text);
+        rows.image = line.picture;
+        return;
+    }
     if (line.lineClass == LineClass::Expression) {
         LayoutExpression(rows, line.text);
         return;
@@ -297,6 +306,10 @@ void layoutRubyExpression(RowSet& rows, const RubyText& parsed) {
 }
 
 void layoutRubyInto(RowSet& rows, const Line& line) {
+    if (line.lineClass == LineClass::Picture) {
+        layoutInto(rows, line);
+        return;
+    }
     const RubyText parsed = ParseRuby(line);
     if (parsed.error != RubyError::None || parsed.annotations.isEmpty()) {
         layoutInto(rows, line);

@@ -8,7 +8,8 @@
 
 /// The rows of a question and of an answer: one line laid into a row set,
 /// by the expression markup or the text-line layout as the line's class
-/// says. Pure functions of the line; they know nothing of labels, fonts,
+/// says; a picture line gives rows without text and its picture (see
+/// RowSet::picture). Pure functions of the line; they know nothing of labels, fonts,
 /// colours or visibility.
 
 /// The number of characters from which a text line wraps: a wide line of 15
@@ -21,6 +22,7 @@ constexpr qsizetype WrapLimit(LineClass lineClass) {
     case LineClass::MarkedText:
         return 30;
     case LineClass::Expression:
+    case LineClass::Picture:
         break;
     }
     return 0;

@@ -4,7 +4,12 @@
 #include <QString>
 #include <QStringView>
 
+#include "text/Line.h"
+#include "text/PictureLine.h"
+
 #include <array>
+#include <memory>
+#include <optional>
 
 /// The captions of one row set: four stacked rows of text that the window
 /// shows in four labels. Index 0 is the main row, 1 the upper row
@@ -29,6 +34,11 @@ struct RowSet {
     /// bases; empty for a line without furigana, so that its rows are what
     /// they were before furigana.
     std::array<QList<Ruby>, 4> ruby;
+    /// For a picture line, the picture in the rows' place: its name and
+    /// caption, and its pixels once the load has them (none: a plain frame
+    /// with its name). None for every other line.
+    std::optional<PictureLine> picture;
+    std::shared_ptr<const PictureImage> image;
 
     QString& operator[](int i) { return row[std::size_t(i)]; }
     const QString& operator[](int i) const { return row[std::size_t(i)]; }

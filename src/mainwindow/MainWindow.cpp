@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "bank/AgainFile.h"
 #include "bank/QuestionFile.h"
 #include "board/Board.h"
 #include "board/BoardView.h"
@@ -21,6 +22,7 @@
 #include "text/TextHelpers.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/KeptMarks.h"
 #include "window/KeptSettings.h"
 #include "window/Twins.h"
 #include "window/TypingGuard.h"
@@ -307,6 +309,13 @@ void MainWindow::connectCommands() {
     connect(commands->preview, &QAction::triggered, this, &MainWindow::openCardPreview);
     connect(commands->print, &QAction::triggered, this, &MainWindow::openPrintPreview);
     connect(commands->quit, &QAction::triggered, this, &MainWindow::onExitClicked);
+    connect(commands->clearMarks, &QAction::triggered, this, &MainWindow::clearMarks);
+    connect(commands->saveMarked, &QAction::triggered, this, &MainWindow::saveMarked);
+    // The time a start would take follows the settings in the teacher's
+    // view.
+    for (auto changed : {&DrillSettings::speedTextChanged, &DrillSettings::countTextChanged})
+        connect(settings, changed, this, &MainWindow::updateViews);
+    connect(settings, &DrillSettings::answersOnChanged, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
@@ -340,6 +349,7 @@ void MainWindow::resetScreen() {
     resumeLabel->hide();
     commands->stepBack->setVisible(false);
     commands->stepForward->setVisible(false);
+    updateMarkCommands();
     updateViews();
 }
 
@@ -372,10 +382,15 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
         showNotice(FailedLoadText(shortName(name), LoadProblemText(read.problem)));
         return;
     }
-    bank.store(read.lines);
+    // The marks of the file before are kept before its bank goes.
+    keepMarks();
+    bank.store(read.lines, read.pictures);
     drill.forgetBank();
     loadedFile = read;
     loadedName = name;
+    keptMarks = ReadKeptMarks(KeptMarksFile(platform.settingsFile()), loadedPath(), bank);
+    drill.restoreMarks(bank, keptMarks);
+    updateMarkCommands();
     keepSettings();
     if (preview)
         preview->setFile(name, loadedFile);
@@ -447,6 +462,69 @@ void MainWindow::keepSettings() const {
     WriteKeptValues(path, values);
 }
 
+QString MainWindow::loadedPath() const {
+    if (loadedName.isEmpty())
+        return {};
+    return QDir(platform.questionFolder()).absoluteFilePath(loadedName);
+}
+
+void MainWindow::keepMarks() {
+    if (loadedName.isEmpty() || drill.markedPairs() == keptMarks)
+        return;
+    keptMarks = drill.markedPairs();
+    WriteKeptMarks(KeptMarksFile(platform.settingsFile()), loadedPath(), bank, keptMarks);
+}
+
+void MainWindow::updateMarkCommands() {
+    commands->clearMarks->setEnabled(!drill.markedPairs().empty());
+    commands->saveMarked->setEnabled(bank.pairCount() > 0 && !saving);
+}
+
+void MainWindow::clearMarks() {
+    if (drill.hasEnded() || files->loading())
+        return;
+    drill.clearMarks();
+    keepMarks();
+    updateMarkCommands();
+    updateViews();
+}
+
+void MainWindow::saveMarked() {
+    if (drill.hasEnded() || files->loading() || saving || bank.pairCount() == 0)
+        return;
+    const QStringList lines = AgainFileLines(loadedFile.lines, drill.markedPairs());
+    if (lines.isEmpty()) {
+        showNotice(NoMarksToSaveText());
+        return;
+    }
+    // Written on a worker, as a load is read: a share that is slow to
+    // answer leaves the window live. The bank stays as it is, whatever
+    // comes of it.
+    saving = true;
+    updateMarkCommands();
+    const qsizetype count = (lines.size() - 2) / 2;
+    const auto saved = std::make_shared<SavedFile>();
+    const QString loaded = loadedName;
+    platform.runOffThread(
+        this,
+        [saver =
+             platform.newFileSaver([loaded](int attempt) { return AgainFileName(loaded, attempt); },
+                                   QuestionFileBytes(lines, loadedFile)),
+         saved] { *saved = saver(); },
+        [this, saved, count] {
+            saving = false;
+            updateMarkCommands();
+            if (drill.hasEnded())
+                return;
+            if (saved->result.problem != SaveProblem::None) {
+                showNotice(MarksNotSavedText(shortName(saved->name), saved->result.error));
+                return;
+            }
+            showNotice(MarksSavedText(shortName(saved->name), count));
+            files->listAgainSoon();
+        });
+}
+
 void MainWindow::showNotice(const QString& text) {
     folderNoticeShown = false;
     // Its sentences, one a line, kept to the notice's lines.
@@ -468,6 +546,7 @@ void MainWindow::endProgram() {
     drill.end();
     files->stop();
     keepSettings();
+    keepMarks();
     classroom->hideAll();
     // The window goes at once, before the event loop returns: while a load
     // waits on a share that does not answer, the process may not end until
@@ -541,6 +620,7 @@ void MainWindow::onNextKey() {
 
 void MainWindow::onMarkKey() {
     drill.toggleMark();
+    updateMarkCommands();
     updateViews();
 }
 
@@ -592,8 +672,10 @@ void MainWindow::openPrintPreview() {
         showNotice(StartProblemText(StartProblem::NoCompletePair));
         return;
     }
+    QuestionBank marked;
+    marked.store(AgainFileLines(loadedFile.lines, drill.markedPairs()), loadedFile.pictures);
     OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
-                     LoadNoticeSentences(loadedFile, RowFacesDraw));
+                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -605,7 +687,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHeader(qint64 questionNo, qint64 total) {
     // The board repaints the number, and the total only where it changes.
-    lesson->showHeader(HeaderLines(questionNo, total));
+    lesson->showHeader(questionNo, total);
 }
 
 void MainWindow::showQuestion(const Line& line) {
@@ -655,7 +737,7 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount());
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun());
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);
@@ -673,6 +755,9 @@ void MainWindow::setLoadAvailable(bool available) {
     // class sees its end. One that Esc stopped shows the loaded file again.
     if (available && drill.pairOnBoard())
         lesson->showEnd();
+    // A run's marks are kept once it is over, not during its waits.
+    if (available)
+        keepMarks();
     commands->load->setEnabled(available);
     updateViews();
 }

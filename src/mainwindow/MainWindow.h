@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 
 class Board;
 class BoardWindow;
@@ -60,7 +61,10 @@ class TypingGuard;
 /// typed into a box (TypingGuard). For the classroom, M marks the question
 /// on the board to be asked again, Shift+M runs the marked questions,
 /// Shift+F11 shows the board alone for the class and Ctrl+T the teacher's
-/// view. Ctrl+L opens the preview of every card of the loaded file
+/// view. The marks of a file last from one start to the next (KeptMarks);
+/// Ctrl+Shift+M takes them off, and Ctrl+S saves the marked pairs as a new
+/// question file beside the loaded one, on a worker, leaving the bank as it
+/// is whatever comes of it. Ctrl+L opens the preview of every card of the loaded file
 /// (CardPreview), Ctrl+P its print preview (PrintPreview), both only while
 /// no drill runs.
 ///
@@ -149,6 +153,17 @@ private:
     std::optional<QString> fileToRestore;
     /// Writes the settings and the loaded file into the settings file.
     void keepSettings() const;
+    /// The marks of the loaded file as last kept in the marks file.
+    std::set<int> keptMarks;
+    /// The loaded file's path, by which its marks are kept.
+    QString loadedPath() const;
+    /// Keeps the marks of the loaded file, where they changed since.
+    void keepMarks();
+    void clearMarks();
+    /// Saves the marked pairs as a new question file beside the loaded one.
+    void saveMarked();
+    bool saving = false;
+    void updateMarkCommands();
     void restoreFile();
     void restoreKept();
     QPointer<CardPreview> preview;

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cerrno>
+
 // The context of the program's sentences in the translation catalogue.
 class Messages {
     Q_DECLARE_TR_FUNCTIONS(Messages)
@@ -181,6 +184,31 @@ QString LineNoticeText(LineNotice notice, Language language) {
         return words(language,
                      QT_TRANSLATE_NOOP("Messages",
                                        "分数・累乗・平方根の中には、ふりがなをつけられません。"));
+    case LineNotice::PictureMissing:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "絵のファイルが、問題ファイルのフォルダーにありません。"
+                                       "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureUnreadable:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵のファイルを読み取れません。"
+                                                             "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureLeavesFolder:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "絵は、問題ファイルのフォルダーか、その中のフォルダーに"
+                                       "置いてください（「..」や外を指すリンクは使えません）。"));
+    case LineNotice::PictureTooLarge:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵が大きすぎます（5000 万画素まで）。"
+                                                             "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureWrongType:
+        return words(language,
+                     QT_TRANSLATE_NOOP("Messages",
+                                       "ファイルの中身が、名前の拡張子の形式の絵ではありません。"
+                                       "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureDoesNotDecode:
+        return words(language, QT_TRANSLATE_NOOP("Messages", "絵のファイルがこわれていて、"
+                                                             "絵を出せません。"
+                                                             "絵の名前のわくだけを出します。"));
     case LineNotice::ControlCharacters:
         return words(language,
                      QT_TRANSLATE_NOOP(
@@ -373,6 +401,73 @@ QString TeacherButtonTip(TeacherButton button) {
                             "（もう一度押すと外します）");
     case TeacherButton::MarkedRun:
         return Messages::tr("Shift+M と同じです");
+    case TeacherButton::ClearMarks:
+        return Messages::tr("Ctrl+Shift+M と同じです。読み込んだファイルの「もう一度」の印を"
+                            "すべて外します");
+    case TeacherButton::SaveMarked:
+        return Messages::tr("Ctrl+S と同じです。印をつけた問題だけの問題ファイルを、読み込んだ"
+                            "ファイルと同じフォルダーに新しく作ります");
     }
     return {};
+}
+
+namespace {
+
+// A time to the second: 「40秒」, 「4分20秒」, 「1時間05分」.
+QString durationText(qint64 seconds) {
+    seconds = std::max<qint64>(seconds, 0);
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 % 60;
+    const qint64 rest = seconds % 60;
+    if (hours > 0)
+        return Messages::tr("%1時間%2分").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
+    if (minutes > 0)
+        return Messages::tr("%1分%2秒").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+    return Messages::tr("%1秒").arg(rest);
+}
+
+} // namespace
+
+QString StartTimeText(qint64 ms) {
+    // To the nearest second: an estimate.
+    return Messages::tr("約 %1").arg(durationText((ms + 500) / 1000));
+}
+
+QString RunTimeText(qint64 passedMs, qint64 leftMs) {
+    // The time left rounded up: 「のこり 約 0秒」 does not show while a wait
+    // has time left.
+    return Messages::tr("経過 %1　のこり 約 %2")
+        .arg(durationText(passedMs / 1000), durationText((leftMs + 999) / 1000));
+}
+
+QString NoMarksToSaveText() {
+    return Messages::tr("「もう一度」の印がついた問題がないので、保存しませんでした。"
+                        "出題中に M で印をつけてください。");
+}
+
+QString MarksSavedText(const QString& name, qsizetype count) {
+    return Messages::tr("「もう一度」の問題 %n問を「%1」に保存しました。", nullptr, int(count))
+        .arg(name);
+}
+
+QString MarksNotSavedText(const QString& name, int error) {
+    QString why;
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        why = Messages::tr("ディスクがいっぱいです");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        why = Messages::tr("このフォルダーには書き込めません");
+        break;
+    default:
+        why = Messages::tr("書き込めませんでした");
+        break;
+    }
+    return Messages::tr("「%1」を保存できませんでした（%2）。読み込んだ問題はそのままです。")
+        .arg(name, why);
 }

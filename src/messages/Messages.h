@@ -100,5 +100,19 @@ QString MarksCaption(qsizetype count);
 /// One marked question: 「第 3問　3+3」.
 QString MarkEntryText(int pair, const QString& question);
 /// The buttons of the teacher's view that a tip explains.
-enum class TeacherButton { Next, Swap, Mark, MarkedRun };
+enum class TeacherButton { Next, Swap, Mark, MarkedRun, ClearMarks, SaveMarked };
 QString TeacherButtonTip(TeacherButton button);
+
+/// The time a start would take, in the teacher's view: 「約 4分20秒」.
+QString StartTimeText(qint64 ms);
+/// During a run, the time since its start and the time it has left:
+/// 「経過 1分05秒　のこり 約 3分15秒」.
+QString RunTimeText(qint64 passedMs, qint64 leftMs);
+
+/// 「もう一度」の問題を保存 with no question marked: nothing is written.
+QString NoMarksToSaveText();
+/// The marked questions, `count` of them, saved as the new file `name`.
+QString MarksSavedText(const QString& name, qsizetype count);
+/// The file `name` could not be saved, with the system's error `error`;
+/// the loaded questions stay.
+QString MarksNotSavedText(const QString& name, int error);

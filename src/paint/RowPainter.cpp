@@ -3,6 +3,7 @@
 #include "layout/RowSet.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
+#include "paint/Picture.h"
 #include "text/TextHelpers.h"
 
 #include <QFontMetrics>
@@ -552,7 +553,7 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             ink |= row.box;
         rows.push_back(std::move(row));
     }
-    if (rows.empty() && !style.paper.isValid())
+    if (rows.empty() && !style.paper.isValid() && !question.picture && !answer.picture)
         return;
 
     painter.save();
@@ -582,5 +583,8 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         if (!row.readings.isEmpty())
             PaintRowPieces(painter, row.readings, row.readingStyle);
     }
+    // A picture line's picture in its rows' place, as on the board.
+    PaintPicture(painter, question, PictureSlot(false), style.questionInk, kPictureCaptionPoints);
+    PaintPicture(painter, answer, PictureSlot(true), style.answerInk, kPictureCaptionPoints);
     painter.restore();
 }

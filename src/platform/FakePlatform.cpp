@@ -191,6 +191,27 @@ std::function<OpenedFile()> FakePlatform::fileOpener(const QString& name) const 
     return [opener, name] { return opener.open(name); };
 }
 
+std::function<SavedFile()> FakePlatform::newFileSaver(std::function<QString(int)> nameOf,
+                                                      QByteArray contents) const {
+    // The test's platform outlives what it runs.
+    auto* self = const_cast<FakePlatform*>(this);
+    return [self, nameOf = std::move(nameOf), contents = std::move(contents)] {
+        if (self->saveError != 0)
+            return SavedFile{nameOf(1), {SaveProblem::CannotWrite, self->saveError}};
+        if (self->folder.isEmpty()) {
+            int attempt = 1;
+            while (self->files.contains(nameOf(attempt)))
+                ++attempt;
+            self->files.insert(nameOf(attempt), contents);
+            return SavedFile{nameOf(attempt), {}};
+        }
+        const NewFileResult saved = SaveNewFileIn(
+            QuestionFolder(self->folder).nativePath(),
+            [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
+        return SavedFile{nameOf(saved.attempt), saved.result};
+    };
+}
+
 void FakePlatform::runOffThread(QObject* context, std::function<void()> work,
                                 std::function<void()> done) {
     ++worksStarted;

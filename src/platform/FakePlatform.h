@@ -81,6 +81,10 @@ public:
     /// what memory cannot hold (a folder named "x.txt", a file without read
     /// permission); none when empty.
     QString folder;
+    /// New files are saved into `folder`, or without one into `files`; with
+    /// this set, each save fails with the system's error of that number
+    /// (ENOSPC, a disk that is full) and nothing is written.
+    int saveError = 0;
     /// How often endProgram was called.
     int endCalls = 0;
 
@@ -120,6 +124,8 @@ public:
     void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder; }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
+    std::function<SavedFile()> newFileSaver(std::function<QString(int)> nameOf,
+                                            QByteArray contents) const override;
     void runOffThread(QObject* context, std::function<void()> work,
                       std::function<void()> done) override;
 

@@ -142,3 +142,24 @@ SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents, const 
     ::fsync(folder.get());
     return {};
 }
+
+SaveResult SaveNewFileAt(const QByteArray& path, const QByteArray& contents) {
+    // O_EXCL with O_NOFOLLOW: no entry of any kind is taken, and two
+    // programs saving at once get two names.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return failed(errno);
+    Descriptor claim(fd);
+    struct stat claimed {};
+    const bool looked = ::fstat(claim.get(), &claimed) == 0;
+    claim.close();
+    const SaveResult saved = SaveFileAt(path, contents);
+    if (saved.problem != SaveProblem::None) {
+        // Only the empty file made here goes, not one put in its place.
+        struct stat now {};
+        if (looked && ::lstat(path.constData(), &now) == 0 && sameIdentity(now, claimed))
+            ::unlink(path.constData());
+    }
+    return saved;
+}

@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 /// Why a file could not be saved.
 enum class SaveProblem {
     None,
@@ -44,3 +46,25 @@ bool SameFile(const QByteArray& a, const QByteArray& b);
 /// (0666 less the umask).
 SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents,
                       const QByteArray& keep = {});
+
+/// Saves `contents` as a new file at `path`, never over anything that is
+/// there: the name is taken first by a file made only where none is (any
+/// entry at the path, a link that leads nowhere too, refuses it), and then
+/// filled as SaveFileAt fills a file. A name that is taken fails with
+/// CannotWrite and EEXIST, so that the caller tries another; any other
+/// failure leaves nothing at the path.
+SaveResult SaveNewFileAt(const QByteArray& path, const QByteArray& contents);
+
+/// A new file saved by SaveNewFileIn: the try of its name, from 1, and the
+/// result.
+struct NewFileResult {
+    int attempt = 0;
+    SaveResult result;
+};
+
+/// Saves `contents` by SaveNewFileAt in the folder `folder` (its bytes,
+/// ending in "/") under the first of nameBytesOf(1), nameBytesOf(2), ...
+/// that no entry has; after 999 names taken it gives up, with EEXIST.
+NewFileResult SaveNewFileIn(const QByteArray& folder,
+                            const std::function<QByteArray(int)>& nameBytesOf,
+                            const QByteArray& contents);

@@ -37,6 +37,9 @@ int errnoOf(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
     default:
         return EIO;
     }
@@ -128,4 +131,23 @@ SaveResult SaveFileAt(const QByteArray& path, const QByteArray& contents, const 
         return failed(error);
     }
     return {};
+}
+
+SaveResult SaveNewFileAt(const QByteArray& path, const QByteArray& contents) {
+    // CREATE_NEW takes no name that is there; the empty file keeps the name
+    // while SaveFileAt fills it.
+    const std::wstring target = widePath(path);
+    const HANDLE claim = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (claim == INVALID_HANDLE_VALUE)
+        return failed(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION claimed{};
+    const bool looked = ::GetFileInformationByHandle(claim, &claimed);
+    ::CloseHandle(claim);
+    const SaveResult saved = SaveFileAt(path, contents);
+    BY_HANDLE_FILE_INFORMATION now{};
+    if (saved.problem != SaveProblem::None && looked && identity(target, now) &&
+        sameIdentity(now, claimed))
+        ::DeleteFileW(target.c_str());
+    return saved;
 }

@@ -2,11 +2,13 @@
 // the reading itself is the system's (LocalFile.cpp, LocalFileWindows.cpp).
 // Here too the looks at the entries that need one, bounded in time alike.
 
+#include "platform/FileSave.h"
 #include "platform/LocalFile.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -154,4 +156,17 @@ QList<LookResult> LookAtEntries(const QList<QByteArray>& paths, const EntryLook&
         }
     }
     return looks->results;
+}
+
+NewFileResult SaveNewFileIn(const QByteArray& folder,
+                            const std::function<QByteArray(int)>& nameBytesOf,
+                            const QByteArray& contents) {
+    NewFileResult saved;
+    for (saved.attempt = 1; saved.attempt <= 999; ++saved.attempt) {
+        saved.result = SaveNewFileAt(folder + nameBytesOf(saved.attempt), contents);
+        if (saved.result.problem != SaveProblem::CannotWrite || saved.result.error != EEXIST)
+            return saved;
+    }
+    saved.attempt = 999;
+    return saved;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/FileSave.h"
 #include "platform/FolderListing.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -35,6 +37,12 @@ enum class OpenProblem {
 struct OpenedFile {
     std::unique_ptr<QIODevice> device;
     OpenProblem problem = OpenProblem::None;
+};
+
+/// A file saved as new, or why it is not: its name, and the result.
+struct SavedFile {
+    QString name;
+    SaveResult result;
 };
 
 /// The program's one door to the outside world: the monotonic clock, timers
@@ -128,6 +136,14 @@ public:
     /// copies of all it needs, so that a worker may call it, also once the
     /// platform is gone.
     virtual std::function<OpenedFile()> fileOpener(const QString& name) const = 0;
+
+    /// A function that saves `contents` as a new question file in the listed
+    /// folder under the first of nameOf(1), nameOf(2), ... that no entry
+    /// has, never over one (SaveNewFileAt), and returns the name with the
+    /// result; after 999 names taken it gives up with the last. It holds
+    /// copies of all it needs, so that a worker may call it.
+    virtual std::function<SavedFile()> newFileSaver(std::function<QString(int)> nameOf,
+                                                    QByteArray contents) const = 0;
 
     /// Runs `work` on a worker thread and returns at once; once the work is
     /// done, `done` runs on the window's thread, from its event loop, unless

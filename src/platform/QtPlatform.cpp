@@ -486,6 +486,16 @@ std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {
     return [opener = folder, name] { return opener.open(name); };
 }
 
+std::function<SavedFile()> QtPlatform::newFileSaver(std::function<QString(int)> nameOf,
+                                                    QByteArray contents) const {
+    return [native = folder.nativePath(), nameOf = std::move(nameOf),
+            contents = std::move(contents)] {
+        const NewFileResult saved = SaveNewFileIn(
+            native, [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
+        return SavedFile{nameOf(saved.attempt), saved.result};
+    };
+}
+
 void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
                               std::function<void()> done) {
     // The watcher is the context's, so `done` dies with the context; the

@@ -63,6 +63,8 @@ public:
     void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder.path(); }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
+    std::function<SavedFile()> newFileSaver(std::function<QString(int)> nameOf,
+                                            QByteArray contents) const override;
     void runOffThread(QObject* context, std::function<void()> work,
                       std::function<void()> done) override;
 

@@ -118,7 +118,7 @@ void CardPreview::clearCards() {
 void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     clearCards();
     fileName = name;
-    bank.store(read.lines);
+    bank.store(read.lines, read.pictures);
     printNotes = LoadNoticeSentences(read, RowFacesDraw);
     setWindowTitle(CardPreviewTitle(name));
 

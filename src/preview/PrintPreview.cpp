@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -36,7 +37,7 @@ void setDuplex(QPrinter& printer, PrintKind kind) {
 
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind,
-                                      const QStringList& notices) {
+                                      const QStringList& notices, const QuestionBank& marked) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetPrintPage(*printer);
     printer->setFullPage(true);
@@ -53,10 +54,12 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     // The layout chosen, shared by the painting and the choice.
     const auto chosen = std::make_shared<PrintKind>(kind);
     const auto sheet = std::make_shared<SheetOptions>();
+    const auto markedOnly = std::make_shared<bool>(false);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [bank, chosen, sheet](QPrinter* target) {
+                     [bank, marked, markedOnly, chosen, sheet](QPrinter* target) {
                          QPainter painter(target);
-                         PaintPages(painter, *target, bank, *chosen, *sheet);
+                         PaintPages(painter, *target, *markedOnly ? marked : bank, *chosen,
+                                    *sheet);
                      });
 
     auto* choice = new QComboBox(dialog);
@@ -94,6 +97,18 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     pages->setEnabled(kind == PrintKind::Sheet);
     perPage->setEnabled(kind == PrintKind::Sheet);
 
+    auto* again = new QCheckBox(
+        QCoreApplication::translate("PrintPreview", "「もう一度」の問題だけ"), dialog);
+    again->setObjectName(kPrintMarkedOnly);
+    again->setEnabled(marked.pairCount() > 0);
+    again->setToolTip(QCoreApplication::translate(
+        "PrintPreview", "M で「もう一度」の印をつけた問題だけを、カードにもプリントにもします。"));
+    QObject::connect(again, &QCheckBox::toggled, dialog, [markedOnly, preview](bool on) {
+        *markedOnly = on;
+        if (preview)
+            preview->updatePreview();
+    });
+
     QObject::connect(choice, &QComboBox::currentIndexChanged, dialog,
                      [choice, chosen, device, preview, pages, perPage](int index) {
                          *chosen = PrintKind(choice->itemData(index).toInt());
@@ -111,6 +126,7 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
         tools->insertWidget(first, choice);
         tools->insertWidget(first, pages);
         tools->insertWidget(first, perPage);
+        tools->insertWidget(first, again);
         tools->insertSeparator(first);
     }
     // The notices stand between the tool bar and the pages, in the dialog's

@@ -33,12 +33,18 @@ inline const QString kPrintNotices = QStringLiteral("printNotices");
 inline const QString kPrintSheetPages = QStringLiteral("printSheetPages");
 inline const QString kPrintPerPage = QStringLiteral("printPerPage");
 
+/// The object name of 「もう一度」の問題だけ: the pages of the marked questions
+/// only, as cards or worksheets; off where none is marked.
+inline const QString kPrintMarkedOnly = QStringLiteral("printMarkedOnly");
+
 /// Opens the print preview of `bank`, which must have a complete pair, over
 /// `parent`, in the layout `kind`; `name` is the file's, for the dialog's
 /// title and the printed document's name. `notices`, the sentences of the
 /// load's notice, stand in red in a line above the pages, so that a slip is
-/// seen before it is printed; none where there are none. Returns the
-/// dialog, open.
+/// seen before it is printed; none where there are none. `marked`, the bank
+/// of the marked questions only, is what 「もう一度」の問題だけ prints; an
+/// empty bank leaves that choice off. Returns the dialog, open.
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind = PrintKind::Cards,
-                                      const QStringList& notices = {});
+                                      const QStringList& notices = {},
+                                      const QuestionBank& marked = {});

@@ -3,6 +3,7 @@
 #include "layout/Layout.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
+#include "paint/Picture.h"
 #include "paint/RowPainter.h"
 #include "text/TextHelpers.h"
 
@@ -109,6 +110,9 @@ qreal bandScale(qreal height, bool question) {
 constexpr qreal kReadingLine = 1.4;
 
 QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
+    // A picture line's part of the card is its picture's.
+    if (rows.picture)
+        return PictureExtent(rows, !question);
     const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     const qreal boardWidth = DesignOf(Role::Board).place.width();
     QRectF band = tight ? QRectF() : rowsBand(question);
@@ -290,6 +294,9 @@ void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& pap
     painter.restore();
 }
 
+// The height of a picture on the worksheet, in lines of its characters.
+constexpr qreal kSheetPictureLines = 4;
+
 // One line of a question or an answer on the worksheet: its rows, drawn
 // at `scale` millimetres to a pixel of the design, from the part of the
 // board that they fill.
@@ -385,6 +392,16 @@ SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorM
         block.width = std::max(block.width, one.size().width());
         block.height += one.size().height();
     };
+    if (line.lineClass == LineClass::Picture) {
+        // A picture as high as a few lines of characters, narrower where
+        // the width asks it.
+        SheetLine one = sheetLine(LayoutRubyQuestion(line), scale);
+        if (!one.source.isEmpty())
+            one.scale = std::min(kSheetPictureLines * charMm / one.source.height(),
+                                 width / one.source.width());
+        add(one);
+        return block;
+    }
     if (line.lineClass == LineClass::Expression) {
         SheetLine one = sheetLine(LayoutRubyQuestion(line), scale);
         if (one.size().width() > width && !one.source.isEmpty())

@@ -34,7 +34,9 @@ Commands::Commands(QObject* parent)
       teacherView(made(this, "TeacherView", {Qt::CTRL | Qt::Key_T})),
       preview(made(this, "Preview", {Qt::CTRL | Qt::Key_L})),
       print(made(this, "Print", {Qt::CTRL | Qt::Key_P})),
-      quit(made(this, "Quit", {Qt::CTRL | Qt::Key_Q})) {
+      quit(made(this, "Quit", {Qt::CTRL | Qt::Key_Q})),
+      clearMarks(made(this, "ClearMarks", {Qt::CTRL | Qt::SHIFT | Qt::Key_M})),
+      saveMarked(made(this, "SaveMarked", {Qt::CTRL | Qt::Key_S})) {
     for (QAction* action : all())
         action->installEventFilter(this);
 }
@@ -51,7 +53,8 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
 
 QList<QAction*> Commands::all() const {
     return {start, random, pause,      stepBack,   stepForward, next,    mark,  markedRun,
-            stop,  load,   fullScreen, boardAlone, teacherView, preview, print, quit};
+            stop,  load,   fullScreen, boardAlone, teacherView, preview, print, quit,
+            clearMarks, saveMarked};
 }
 
 QList<QKeySequence> Commands::boxKeys() const {

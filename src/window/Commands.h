@@ -26,8 +26,9 @@ public:
     /// else the end of the wait), M (mark the question on the board),
     /// Shift+M (run the marked questions), Esc (end the drill, or full
     /// screen), 読み込み, F11, Shift+F11 (the board alone), Ctrl+T (the
-    /// teacher's view), Ctrl+L (the card preview), Ctrl+P (print) and the
-    /// exit button (Ctrl+Q).
+    /// teacher's view), Ctrl+L (the card preview), Ctrl+P (print), the
+    /// exit button (Ctrl+Q), しるしを消す (Ctrl+Shift+M) and 「もう一度」の問題を
+    /// 保存 (Ctrl+S).
     QAction* const start;
     QAction* const random;
     QAction* const pause;
@@ -44,6 +45,10 @@ public:
     QAction* const preview;
     QAction* const print;
     QAction* const quit;
+    /// しるしを消す (Ctrl+Shift+M): the marks of the loaded file go.
+    QAction* const clearMarks;
+    /// 「もう一度」の問題を保存 (Ctrl+S): the marked pairs as a new file.
+    QAction* const saveMarked;
 
     /// Every action, in the order above.
     QList<QAction*> all() const;
