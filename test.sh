@@ -5,12 +5,10 @@
 # without timerfd and libcanberra, whose paths other systems take. Then it
 # runs clang-tidy over src/ (.clang-tidy), and last it builds the fuzz
 # targets with clang and runs each for 20 seconds after reproducing its kept
-# inputs. Last comes the Windows leg (scripts/windows.sh): the cross-build for
-# Windows, its test suite under wine, the zip and the installer; it builds
-# the Qt for Windows first where its cache has none (docs/windows.md).
-# Exits non-zero on any warning, failure, sanitizer finding, fuzz crash,
-# clang-tidy finding or failure of the Windows leg. KARINAM_JOBS sets the
-# parallel jobs (default: all cores).
+# inputs. Exits non-zero on any warning, failure, sanitizer finding, fuzz
+# crash or clang-tidy finding. KARINAM_JOBS sets the parallel jobs (default:
+# all cores). The Windows leg, scripts/windows.sh, is run apart for now
+# (docs/windows.md, "The Windows leg of CI").
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh"
@@ -36,6 +34,3 @@ echo "== Fuzz targets: kept inputs, then 20 seconds each"
 for target in question_file layout number; do
     "$here/scripts/fuzz.sh" "$target" 20
 done
-
-echo "== Windows: cross-build, tests under wine, zip and installer"
-"$here/scripts/windows.sh"
