@@ -86,7 +86,8 @@ if grep -qxE 'KARINAM_CANBERRA:BOOL=(OFF|FALSE|NO|0)' "$build/CMakeCache.txt"; t
     ! grep -qxF libcanberra0 <<<"$names" || fail "Depends names libcanberra0 in a build without it"
 fi
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 qt6-image-formats-plugins \
-    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho $canberra \
+    fonts-kouzan-mouhitsu fonts-klee fonts-morisawa-bizud-gothic fonts-ipafont-gothic \
+    fonts-ipafont-mincho $canberra \
     sound-theme-freedesktop; do
     grep -qxF "$needed" <<<"$names" || fail "Depends does not name $needed"
 done

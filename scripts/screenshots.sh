@@ -9,6 +9,8 @@ cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" "$here/samples" "$here/docs"
 "$here/build/tools/karinam_screenshots" --classroom "$here/samples" "$here/docs"
 "$here/build/tools/karinam_screenshots" --pictures "$here/samples" "$here/docs"
+# A card of each kind in each face (書体), as the preview draws them.
+"$here/build/tools/karinam_screenshots" --faces "$here/docs/faces"
 
 # A page of each printed layout of a sample: the cards' front and back, the
 # worksheet and its answers.

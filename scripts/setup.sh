@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
     qt6-svg-dev qt6-image-formats-plugins
     libcanberra-dev sound-theme-freedesktop
-    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho
+    fonts-kouzan-mouhitsu fonts-klee fonts-morisawa-bizud-gothic fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb openbox xdotool x11-utils poppler-utils qt6-translations-l10n qt6-l10n-tools
 )
 

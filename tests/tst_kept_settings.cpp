@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("variant of a size") << QByteArray("[drill]\ncount=@Size(3 4)\n");
         QTest::newRow("file a path") << QByteArray("[files]\nfolder=/\nfile=../../etc/passwd\n");
         QTest::newRow("relative folder") << QByteArray("[files]\nfolder=here\nfile=sums.txt\n");
+        QTest::newRow("ruby of no choice") << QByteArray("[drill]\nruby=sometimes\n");
+        QTest::newRow("ruby a number") << QByteArray("[drill]\nruby=2\n");
     }
     void brokenSettingsFile() {
         QFETCH(QByteArray, bytes);
@@ -145,6 +147,8 @@ private slots:
         QVERIFY(!answersOn());
         QVERIFY(!soundOff());
         QVERIFY(selected().isEmpty());
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("RubyBox"))->currentIndex(),
+                 int(RubyShown::Always));
         // And the window still runs and keeps what is changed now.
         control<QComboBox>(Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
         end();
@@ -155,8 +159,11 @@ private slots:
         // As a start reads it: the settings as text, written by an earlier
         // run of the program.
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(WriteFile(file, "[drill]\nspeed=0\ncount=すべて\nanswers=true\nsoundOff=false\n"));
+        QVERIFY(WriteFile(
+            file, "[drill]\nspeed=0\ncount=すべて\nanswers=true\nsoundOff=false\nruby=answer\n"));
         start({{QStringLiteral("sums.txt"), kSums}});
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("RubyBox"))->currentIndex(),
+                 int(RubyShown::WithAnswer));
         QCOMPARE(speed(), QStringLiteral("0"));
         QCOMPARE(count(), QStringLiteral("すべて"));
         QVERIFY(answersOn());

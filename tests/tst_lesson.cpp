@@ -71,6 +71,42 @@ private slots:
         QCOMPARE(lesson.teacher().phase, TeacherPhase::Ready);
         QVERIFY(lesson.teacher().marks.empty());
     }
+
+    // ふりがな: under 答えで the question's readings show once its answer
+    // does, and on a card; a change of the setting shows or hides them at
+    // once, signalled once.
+    void questionReadingsFollowTheSetting() {
+        FakePlatform platform;
+        RecordingView view(platform);
+        Drill drill(platform, view);
+        QuestionBank bank;
+        bank.store({"漢字", "よみ", "海《うみ》", "うみ"});
+        Lesson lesson(drill, bank);
+        QSignalSpy changes(&lesson, &Lesson::boardChanged);
+        QVERIFY(lesson.board().questionReadings);
+        lesson.setRubyShown(RubyShown::WithAnswer);
+        QCOMPARE(lesson.board().rubyShown, RubyShown::WithAnswer);
+        QCOMPARE(changes.count(), 1);
+        // No card yet: nothing revealed.
+        QVERIFY(!lesson.board().questionReadings);
+        lesson.showCard(LayoutRubyQuestion(bank.title()), LayoutRubyAnswer(bank.subtitle()));
+        QVERIFY(lesson.board().questionReadings);
+        lesson.showQuestion(LayoutRubyQuestion(bank.question(1)));
+        QVERIFY(!lesson.board().questionReadings);
+        QVERIFY(!lesson.board().question.ruby[RowSet::Main].isEmpty());
+        lesson.showAnswer(LayoutRubyAnswer(bank.answer(1)));
+        QVERIFY(lesson.board().questionReadings);
+        lesson.showQuestion(LayoutRubyQuestion(bank.question(1)));
+        QVERIFY(!lesson.board().questionReadings);
+        const int before = int(changes.count());
+        lesson.setRubyShown(RubyShown::Always);
+        QVERIFY(lesson.board().questionReadings);
+        lesson.setRubyShown(RubyShown::Always);
+        QCOMPARE(changes.count(), before + 1);
+        lesson.setRubyShown(RubyShown::Never);
+        QVERIFY(lesson.board().questionReadings);
+        QCOMPARE(lesson.board().rubyShown, RubyShown::Never);
+    }
 };
 
 QTEST_MAIN(TestLesson)

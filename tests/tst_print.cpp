@@ -19,6 +19,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(PrintKind)
+Q_DECLARE_METATYPE(RubyShown)
 
 namespace {
 
@@ -330,6 +331,94 @@ private slots:
         for (const QString& mark :
              {QStringLiteral("｜"), QStringLiteral("《"), QStringLiteral("》")})
             QVERIFY2(!front.contains(mark), qPrintable(front));
+    }
+
+    // --ruby: the readings on both sides of a card and on both pages of a
+    // worksheet (always), on the back and the page of answers only (answer),
+    // or nowhere (never); the bases always, the marks never. A reading over
+    // the wrap of a long text line stays with its base on a worksheet.
+    void rubyChoicesOnCardsAndSheets_data() {
+        QTest::addColumn<PrintKind>("kind");
+        QTest::addColumn<RubyShown>("ruby");
+        QTest::addColumn<bool>("questionReadings");
+        QTest::addColumn<bool>("answerReadings");
+        QTest::newRow("cards, always") << PrintKind::Cards << RubyShown::Always << true << true;
+        QTest::newRow("cards, answer")
+            << PrintKind::Cards << RubyShown::WithAnswer << false << true;
+        QTest::newRow("cards, never") << PrintKind::Cards << RubyShown::Never << false << false;
+        QTest::newRow("sheet, always") << PrintKind::Sheet << RubyShown::Always << true << true;
+        QTest::newRow("sheet, answer")
+            << PrintKind::Sheet << RubyShown::WithAnswer << false << true;
+        QTest::newRow("sheet, never") << PrintKind::Sheet << RubyShown::Never << false << false;
+    }
+    void rubyChoicesOnCardsAndSheets() {
+        QFETCH(PrintKind, kind);
+        QFETCH(RubyShown, ruby);
+        QFETCH(bool, questionReadings);
+        QFETCH(bool, answerReadings);
+        const QByteArray bytes =
+            "漢字の読み\r\n３年\r\n｜図書館《としょかん》\r\n海《うみ》\r\n"
+            "昨日《きのう》は雨《あめ》だったので図書館《としょかん》で本《ほん》"
+            "を読《よ》みました\r\n時計《とけい》\r\n";
+        const QString file = path(QStringLiteral("choices.txt"));
+        const QString pdf = path(QStringLiteral("choices.pdf"));
+        QVERIFY(WriteFile(file, bytes));
+        SheetOptions options;
+        options.ruby = ruby;
+        const PdfResult result = WriteQuestionPdf(kind, NativePath(file), NativePath(pdf), options);
+        QCOMPARE(result.exitStatus, 0);
+        QCOMPARE(pageCount(pdf), 2);
+        const QString questions = pageText(pdf, 1);
+        const QString answers = pageText(pdf, 2);
+        for (const QString& base : {QStringLiteral("図書館"), QStringLiteral("雨だった")})
+            QVERIFY2(questions.contains(base), qPrintable(questions));
+        QVERIFY2(answers.contains(QStringLiteral("海")), qPrintable(answers));
+        QVERIFY2(answers.contains(QStringLiteral("時計")), qPrintable(answers));
+        for (const QString& reading : {QStringLiteral("としょかん"), QStringLiteral("きのう")})
+            QCOMPARE(questions.contains(reading), questionReadings);
+        QCOMPARE(answers.contains(QStringLiteral("うみ")), answerReadings);
+        QCOMPARE(answers.contains(QStringLiteral("とけい")), answerReadings);
+        for (const QString& mark :
+             {QStringLiteral("｜"), QStringLiteral("《"), QStringLiteral("》")}) {
+            QVERIFY2(!questions.contains(mark), qPrintable(questions));
+            QVERIFY2(!answers.contains(mark), qPrintable(answers));
+        }
+    }
+
+    // A worksheet's text line with readings, split at its ideographic space
+    // and wrapped: each reading stands over its base, just above it, and a
+    // base split from its part keeps its reading on the part of its start.
+    void sheetKeepsReadingsOverTheirBases() {
+        const QByteArray bytes = "漢字\r\n３年\r\n海《うみ》の水　山《やま》の木\r\nこたえ\r\n"
+                                 "｜上　下《よみ》です\r\nこたえ\r\n";
+        const QString pdf = pdfOf(bytes, PrintKind::Sheet, QStringLiteral("split"));
+        QVERIFY(!pdf.isEmpty());
+        const QList<Word> words = pageWords(pdf, 1);
+        const auto find = [&words](const QString& text) {
+            for (const Word& word : words) {
+                if (word.text == text)
+                    return word.box;
+            }
+            return QRectF();
+        };
+        const std::pair<const char*, const char*> pairs[] = {
+            {"うみ", "海の水"}, {"やま", "山の木"}, {"よみ", "上"}};
+        for (const auto& [reading, base] : pairs) {
+            const QRectF over = find(QString::fromUtf8(reading));
+            const QRectF under = find(QString::fromUtf8(base));
+            QVERIFY2(over.isValid() && under.isValid(), reading);
+            // Over the first character of its base, and just above it.
+            QVERIFY2(over.center().x() >= under.left() - 1 &&
+                         over.center().x() <= under.left() + under.height() + 1,
+                     reading);
+            QVERIFY2(over.bottom() <= under.top() + 1 &&
+                         over.bottom() >= under.top() - under.height(),
+                     reading);
+        }
+        for (const Word& word : words) {
+            for (const QChar mark : {u'｜', u'《', u'》'})
+                QVERIFY2(!word.text.contains(mark), qPrintable(word.text));
+        }
     }
 
     // A full page of cards, fractions and roots among them: the ink of each

@@ -233,6 +233,48 @@ private slots:
         QVERIFY(rows[RowSet::Main].contains(QStringLiteral("   円   ")));
         QVERIFY(ReadingQuarters(ruby.reading) <= 4 + 4 * 3);
     }
+
+    // ふりがな's rows: なし lays the line out as though it had no marks, the
+    // bases kept as text and nothing widened; いつも and 答えで keep the
+    // readings, so that a reading that comes with the answer moves nothing.
+    void layoutShown_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lineClass");
+        QTest::addColumn<QString>("plain");
+        const int wide = int(LineClass::WideText);
+        QTest::newRow("base with its bar") << "｜図書館《としょかん》" << wide << "図書館";
+        QTest::newRow("wide reading") << "力《ちから》を合わせる" << wide << "力を合わせる";
+        QTest::newRow("kanji run with 々") << "人々《ひとびと》の声" << wide << "人々の声";
+        QTest::newRow("over the wrap") << "あいうえおかきくけこさし｜図書館《としょかん》です"
+                                       << wide << "あいうえおかきくけこさし図書館です";
+        QTest::newRow("expression")
+            << "[1/2]+円《えん》" << int(LineClass::Expression) << "[1/2]+円";
+        QTest::newRow("fault kept as written") << "海《うみ" << wide << "海《うみ";
+        QTest::newRow("no marks") << "図書館" << wide << "図書館";
+    }
+    void layoutShown() {
+        QFETCH(QString, text);
+        QFETCH(int, lineClass);
+        QFETCH(QString, plain);
+        const Line line{text, LineClass(lineClass)};
+        QCOMPARE(WithoutRuby(line), (Line{plain, LineClass(lineClass)}));
+        const Line bare{plain, LineClass(lineClass)};
+        QCOMPARE(LayoutShownQuestion(line, RubyShown::Never), LayoutQuestion(bare));
+        QCOMPARE(LayoutShownAnswer(line, RubyShown::Never), LayoutAnswer(bare));
+        for (const RubyShown shown : {RubyShown::Always, RubyShown::WithAnswer}) {
+            QCOMPARE(LayoutShownQuestion(line, shown), LayoutRubyQuestion(line));
+            QCOMPARE(LayoutShownAnswer(line, shown), LayoutRubyAnswer(line));
+        }
+    }
+
+    // The words of --ruby and of the settings file, and nothing else.
+    void rubyShownNames() {
+        for (const RubyShown shown : {RubyShown::Always, RubyShown::WithAnswer, RubyShown::Never})
+            QCOMPARE(RubyShownNamed(RubyShownName(shown)), std::optional(shown));
+        QCOMPARE(RubyShownName(RubyShown::WithAnswer), QStringLiteral("answer"));
+        for (const char* other : {"", "Always", "answers", " never", "いつも", "1"})
+            QCOMPARE(RubyShownNamed(QString::fromUtf8(other)), std::nullopt);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRuby)

@@ -278,6 +278,35 @@ private slots:
                  (PdfRequest{PdfLayout::Sheet, QByteArray("q.txt"), QByteArray("q.pdf"), sheet}));
     }
 
+    // --ruby, with cards and with a worksheet: always unless told.
+    void readsTheRubyOption_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("ruby");
+        QTest::newRow("cards, none") << QList<QByteArray>{"--pdf", "cards", "q.txt", "q.pdf"}
+                                     << int(PdfLayout::Cards) << int(RubyShown::Always);
+        QTest::newRow("cards, answer")
+            << QList<QByteArray>{"--pdf", "cards", "--ruby", "answer", "q.txt", "q.pdf"}
+            << int(PdfLayout::Cards) << int(RubyShown::WithAnswer);
+        QTest::newRow("sheet, never, with =")
+            << QList<QByteArray>{"--ruby=never", "--pdf", "sheet", "q.txt", "q.pdf"}
+            << int(PdfLayout::Sheet) << int(RubyShown::Never);
+        QTest::newRow("sheet, always")
+            << QList<QByteArray>{"--pdf", "sheet", "q.txt", "q.pdf", "--ruby", "always"}
+            << int(PdfLayout::Sheet) << int(RubyShown::Always);
+    }
+    void readsTheRubyOption() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, layout);
+        QFETCH(int, ruby);
+        const StartRequest request = ReadArguments(arguments);
+        QCOMPARE(request.kind, StartRequest::Pdf);
+        SheetOptions sheet;
+        sheet.ruby = RubyShown(ruby);
+        QCOMPARE(request.pdf,
+                 (PdfRequest{PdfLayout(layout), QByteArray("q.txt"), QByteArray("q.pdf"), sheet}));
+    }
+
     // A worksheet option with a value it does not have, without its value,
     // or away from --pdf sheet: a message in both languages and status 2,
     // as any wrong command line.
@@ -303,6 +332,14 @@ private slots:
             << "--pages goes with --pdf sheet only";
         QTest::newRow("without --pdf")
             << QStringList{"--per-page", "10"} << "--per-page goes with --pdf sheet only";
+        QTest::newRow("ruby of no choice")
+            << (sheet + QStringList{"--ruby", "sometimes"}) << "--ruby cannot be 'sometimes'";
+        QTest::newRow("ruby in capitals")
+            << (sheet + QStringList{"--ruby=Never"}) << "--ruby cannot be 'Never'";
+        QTest::newRow("ruby without its value")
+            << (sheet + QStringList{"--ruby"}) << "--ruby needs a value";
+        QTest::newRow("ruby without --pdf")
+            << QStringList{"--ruby", "never"} << "--ruby goes with --pdf only";
     }
     void wrongSheetOptions() {
         QFETCH(QStringList, arguments);

@@ -11,11 +11,16 @@
 // every text without hinting, on every screen.
 //
 //   karinam_screenshots [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER
+//   karinam_screenshots --faces OUTPUT_FOLDER [SCALE]
 
+#include "bank/QuestionBank.h"
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
+#include "layout/Layout.h"
 #include "mainwindow/MainWindow.h"
 #include "paint/Design.h"
+#include "paint/Fonts.h"
+#include "paint/RowPainter.h"
 #include "platform/FakePlatform.h"
 #include "preview/CardPreview.h"
 
@@ -23,7 +28,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -180,12 +188,75 @@ bool pictures(FakePlatform& platform, const QString& output) {
     return ok;
 }
 
+namespace {
+
+// A card of each kind in each face, as the preview and print draw them:
+// face-<face>-<kind>.png, the design's card at `scale` times its size.
+bool faces(const QString& output, qreal scale) {
+    const struct {
+        const char* kind;
+        const char* question;
+        const char* answer;
+    } cards[] = {
+        {"kanji", "海", "うみ"},
+        {"sum", "12+8", "20"},
+        {"fraction", "[3/4]+[1/12]", "[5/6]"},
+        {"exponent", "x^2+r12", "x^10"},
+        {"english", "&strawberry", "いちご"},
+        {"word", "山﨑先生の努力", "がっこうでつくる"},
+    };
+    bool ok = true;
+    for (const BoardFace face : kBoardFaces) {
+        SetBoardFace(face);
+        for (const auto& card : cards) {
+            const QSizeF size = CardSize() * scale;
+            QImage image(size.toSize(), QImage::Format_RGB32);
+            image.fill(DesignOf(Role::Board).back);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            CardStyle style;
+            style.answerInk = kAnswerBlue;
+            PaintCard(painter, QRectF(QPointF(), size),
+                      LayoutQuestion(Classify(QString::fromUtf8(card.question))),
+                      LayoutAnswer(Classify(QString::fromUtf8(card.answer))), style);
+            painter.end();
+            const QString path =
+                QDir(output).filePath(QStringLiteral("face-%1-%2.png")
+                                          .arg(BoardFaceKey(face), QString::fromUtf8(card.kind)));
+            if (!image.save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                ok = false;
+                continue;
+            }
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+    SetBoardFace(BoardFace::Brush);
+    return ok;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     const bool inClassroom = argc == 4 && qstrcmp(argv[1], "--classroom") == 0;
     const bool ofPictures = argc == 4 && qstrcmp(argv[1], "--pictures") == 0;
+    const bool ofFaces = (argc == 3 || argc == 4) && qstrcmp(argv[1], "--faces") == 0;
+    if (ofFaces) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        RegisterFontSubstitutes();
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        const qreal scale = argc == 4 ? QString::fromLocal8Bit(argv[3]).toDouble() : 1;
+        return faces(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), scale > 0 ? scale : 1)
+                   ? 0
+                   : 1;
+    }
     if (argc != 3 && !inClassroom && !ofPictures) {
-        std::fprintf(stderr, "usage: %s [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER\n",
-                     argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER\n"
+                     "       %s --faces OUTPUT_FOLDER [SCALE]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // Always the offscreen platform and its screen of a projector's size:
@@ -278,5 +349,27 @@ int main(int argc, char* argv[]) {
         ok = save(*preview, output, QStringLiteral("preview.png")) && ok;
     else
         ok = false;
+
+    // Furigana on the board: the kanji-reading sample's long question over
+    // its wrap, with its answer, in a window of its own at the design's size.
+    FakePlatform rubyPlatform;
+    rubyPlatform.folder = platform.folder;
+    MainWindow rubyWindow(rubyPlatform);
+    rubyWindow.show();
+    rubyPlatform.runDue();
+    load(rubyPlatform, rubyWindow, QStringLiteral("漢字の読み（ふりがな）.txt"));
+    Control<QComboBox>(rubyWindow, Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
+    Control<QComboBox>(rubyWindow, Role::CountBox)->setEditText(QStringLiteral("5"));
+    Control<QCheckBox>(rubyWindow, Role::AnswersCheck)->setChecked(true);
+    Control<QCheckBox>(rubyWindow, Role::MuteCheck)->setChecked(true);
+    // Without the beeps each wait is a second: the fifth answer at 9 s.
+    rubyPlatform.after(9500, [&] {
+        QCoreApplication::processEvents();
+        ok = save(*Control<QWidget>(rubyWindow, Role::Board), output,
+                  QStringLiteral("furigana.png")) &&
+             ok;
+    });
+    Control<QPushButton>(rubyWindow, Role::StartButton)->click();
+    rubyPlatform.runUntilIdle();
     return ok ? 0 : 1;
 }

@@ -27,6 +27,44 @@
     </message>
 </context>
 <context>
+    <name>FaceBox</name>
+    <message>
+        <source>教科書体</source>
+        <translation>Textbook</translation>
+    </message>
+    <message>
+        <source>UDゴシック</source>
+        <translation>UD Gothic</translation>
+    </message>
+    <message>
+        <source>毛筆</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>ゴシック体</source>
+        <translation>a gothic</translation>
+    </message>
+    <message>
+        <source>明朝体</source>
+        <translation>a mincho</translation>
+    </message>
+    <message>
+        <source>%1（入っていないので%2で）</source>
+        <translation>%1 (not installed: drawn in %2)</translation>
+    </message>
+    <message>
+        <source>黒板・印刷の文字の書体</source>
+        <translation>The face of the board&apos;s and the printed rows</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>書体</source>
+        <translation>Face</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>ファイルが選ばれていません</source>
@@ -519,6 +557,25 @@
     </message>
 </context>
 <context>
+    <name>RubyBox</name>
+    <message>
+        <source>ふりがな</source>
+        <translation>Furigana</translation>
+    </message>
+    <message>
+        <source>いつも</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>答えで</source>
+        <translation>With answer</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Never</translation>
+    </message>
+</context>
+<context>
     <name>TeacherPhase</name>
     <message>
         <source>出題前</source>
@@ -566,6 +623,10 @@
     <message>
         <source>「もう一度」の問題を保存</source>
         <translation>Save those marked</translation>
+    </message>
+    <message>
+        <source>書体</source>
+        <translation>Face</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "app/Terminal.h"
 #include "bank/QuestionBank.h"
 #include "messages/Messages.h"
+#include "paint/Fonts.h"
 #include "platform/FileSave.h"
 
 #include <QBuffer>
@@ -35,7 +36,7 @@ PdfResult cannotWrite(const QString& outName, int error) {
 } // namespace
 
 PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output,
-                           const SheetOptions& sheet) {
+                           const SheetOptions& sheet, BoardFace face) {
     const QString name = TerminalName(path);
     const QString outName = TerminalName(output);
     // A name that is no PDF's is more likely a slip than a wish: written
@@ -63,6 +64,10 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
     if (SameFile(path, output))
         return itself(name);
 
+    // The rows of the cards and the worksheet are drawn in the face asked
+    // for, a substitute where it is not installed.
+    RegisterFontSubstitutes();
+    SetBoardFace(face);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -91,11 +96,11 @@ PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteAr
 }
 
 int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path, const QByteArray& output,
-           const SheetOptions& sheet) {
+           const SheetOptions& sheet, BoardFace face) {
     // The fonts are all that a PDF needs of a display, and the offscreen
     // platform has them.
     return RunOffscreen(argc, argv, [&] {
-        const PdfResult result = WriteQuestionPdf(kind, path, output, sheet);
+        const PdfResult result = WriteQuestionPdf(kind, path, output, sheet, face);
         std::fputs(result.errors.toUtf8().constData(), stderr);
         std::fflush(stderr);
         return result.exitStatus;

@@ -15,6 +15,7 @@
 /// The fonts need a QGuiApplication; RunPdf makes one on the offscreen
 /// platform, so that the PDF needs no display and no printer.
 
+#include "paint/BoardFace.h"
 #include "print/PrintLayout.h"
 
 #include <QByteArray>
@@ -34,9 +35,9 @@ struct PdfResult {
 /// both byte for byte as the command line gave them. Needs a
 /// QGuiApplication.
 PdfResult WriteQuestionPdf(PrintKind kind, const QByteArray& path, const QByteArray& output,
-                           const SheetOptions& sheet = {});
+                           const SheetOptions& sheet = {}, BoardFace face = BoardFace::Brush);
 
 /// The whole of --pdf for main(): makes the application on the offscreen
 /// platform, writes, prints what went wrong and returns the exit status.
 int RunPdf(int argc, char* argv[], PrintKind kind, const QByteArray& path, const QByteArray& output,
-           const SheetOptions& sheet = {});
+           const SheetOptions& sheet = {}, BoardFace face = BoardFace::Brush);

@@ -52,6 +52,7 @@ QString helpText() {
         "        karinam --pdf cards|sheet ファイル 出力.pdf\n"
         "        karinam --pdf sheet [--pages questions|answers|both]\n"
         "                [--per-page 10|20|30] ファイル 出力.pdf\n"
+        "        karinam --pdf cards|sheet --face brush|textbook|gothic ファイル 出力.pdf\n"
         "\n"
         "カリナムは、始めたフォルダーにある問題ファイル（.txt）を一覧に出します。\n"
         "\n"
@@ -78,6 +79,12 @@ QString helpText() {
         "  --per-page 10|20|30\n"
         "                 プリントの 1 ページの問題数です（ふつうは 20）。長い問題は\n"
         "                 欄が広がるので、そのページの問題は少なくなります。\n"
+        "  --ruby always|answer|never\n"
+        "                 ふりがなを、いつも（always、ふつう）、答えで（answer: カードの\n"
+        "                 裏と解答のページだけ）、なし（never）で印刷します。\n"
+        "  --face brush|textbook|gothic\n"
+        "                 PDF の問題と答えの書体です。brush は毛筆（ふつう）、textbook は\n"
+        "                 教科書体、gothic は UD ゴシックです。\n"
         "  -h, --help     この説明を表示して終わります。\n"
         "\n"
         "Usage: karinam [FOLDER]\n"
@@ -86,6 +93,7 @@ QString helpText() {
         "       karinam --pdf cards|sheet FILE OUT.pdf\n"
         "       karinam --pdf sheet [--pages questions|answers|both]\n"
         "               [--per-page 10|20|30] FILE OUT.pdf\n"
+        "       karinam --pdf cards|sheet --face brush|textbook|gothic FILE OUT.pdf\n"
         "\n"
         "カリナム lists the question files (.txt) of the folder it starts in.\n"
         "\n"
@@ -112,6 +120,13 @@ QString helpText() {
         "  --per-page 10|20|30\n"
         "                 the questions of a worksheet page (20 unless told); a\n"
         "                 long question takes a higher cell, so its page holds fewer\n"
+        "  --ruby always|answer|never\n"
+        "                 print the readings of furigana always (the default), with\n"
+        "                 the answer (on the backs of cards and the answer pages\n"
+        "                 only) or never\n"
+        "  --face brush|textbook|gothic\n"
+        "                 the face of the questions and answers in the PDF: brush\n"
+        "                 (the default), textbook or a universal-design gothic\n"
         "  -h, --help     show this help and end\n");
 }
 
@@ -164,6 +179,8 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
     // The worksheet's options, each with its value as given.
     std::optional<QString> pagesValue;
     std::optional<QString> perPageValue;
+    std::optional<QString> rubyValue;
+    std::optional<QString> faceValue;
     std::optional<QString> missingValue;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray& bytes = arguments[i];
@@ -193,7 +210,8 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
             } else if (argument == kPdfOption) {
                 pdf = true;
             } else if (valueOption(kPagesOption, pagesValue) ||
-                       valueOption(kPerPageOption, perPageValue)) {
+                       valueOption(kPerPageOption, perPageValue) ||
+                       valueOption(kRubyOption, rubyValue) || valueOption(kFaceOption, faceValue)) {
                 // Read with its value.
             } else {
                 request.kind = StartRequest::Wrong;
@@ -235,7 +253,22 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
             QStringLiteral("%1 は、プリント（--pdf sheet）にだけ使えます。").arg(sheetOption),
             QStringLiteral("%1 goes with --pdf sheet only.").arg(sheetOption));
     }
+    if (rubyValue && !pdf) {
+        return wrong(QStringLiteral("%1 は、--pdf にだけ使えます。").arg(kRubyOption),
+                     QStringLiteral("%1 goes with --pdf only.").arg(kRubyOption));
+    }
     SheetOptions sheet;
+    if (rubyValue) {
+        const std::optional<RubyShown> ruby = RubyShownNamed(*rubyValue);
+        if (!ruby) {
+            return wrong(QStringLiteral("--ruby に「%1」は使えません。always（いつも）、"
+                                        "answer（答えで）、never（なし）のどれかです。")
+                             .arg(*rubyValue),
+                         QStringLiteral("--ruby cannot be '%1'; name always, answer or never.")
+                             .arg(*rubyValue));
+        }
+        sheet.ruby = *ruby;
+    }
     if (pagesValue) {
         if (*pagesValue == QStringLiteral("questions")) {
             sheet.pages = SheetPages::Questions;
@@ -263,6 +296,25 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         sheet.perPage = value;
     }
+    if (faceValue && !pdf) {
+        return wrong(QStringLiteral("%1 は、PDF（--pdf）にだけ使えます。").arg(kFaceOption),
+                     QStringLiteral("%1 goes with --pdf only.").arg(kFaceOption));
+    }
+    BoardFace face = BoardFace::Brush;
+    if (faceValue) {
+        // Read here by name, as the settings file names them (BoardFaceKey).
+        if (*faceValue == QStringLiteral("textbook")) {
+            face = BoardFace::Textbook;
+        } else if (*faceValue == QStringLiteral("gothic")) {
+            face = BoardFace::Gothic;
+        } else if (*faceValue != QStringLiteral("brush")) {
+            return wrong(QStringLiteral("--face に「%1」は使えません。brush（毛筆）、"
+                                        "textbook（教科書体）、gothic（UDゴシック）のどれかです。")
+                             .arg(*faceValue),
+                         QStringLiteral("--face cannot be '%1'; name brush, textbook or gothic.")
+                             .arg(*faceValue));
+        }
+    }
     if (pdf && operands.size() != 3) {
         return wrong(QStringLiteral("--pdf には、形と問題ファイルと書き出す PDF を指定してください"
                                     "（karinam --pdf cards|sheet ファイル 出力.pdf）。"),
@@ -280,7 +332,7 @@ StartRequest ReadArguments(const QList<QByteArray>& arguments) {
         }
         StartRequest request{StartRequest::Pdf, {}, {}, {}};
         request.pdf = {layout == QStringLiteral("cards") ? PdfLayout::Cards : PdfLayout::Sheet,
-                       operands[1], operands[2], sheet};
+                       operands[1], operands[2], sheet, face};
         return request;
     }
     if (check && operands.isEmpty()) {

@@ -26,6 +26,7 @@
 /// folder named in Shift-JIS (from a Windows archive) is found as any other;
 /// messages show the names as ShownPath does.
 
+#include "paint/BoardFace.h"
 #include "print/PrintLayout.h"
 
 #include <QByteArray>
@@ -48,6 +49,12 @@ inline const QString kPdfOption = QStringLiteral("--pdf");
 inline const QString kPagesOption = QStringLiteral("--pages");
 /// The option of --pdf sheet that chooses the questions a page: 10, 20, 30.
 inline const QString kPerPageOption = QStringLiteral("--per-page");
+/// The option of --pdf that says how readings of furigana print: always,
+/// answer (on the back and the page of answers only) or never.
+inline const QString kRubyOption = QStringLiteral("--ruby");
+/// The option of --pdf that chooses the face of the cards' and the
+/// worksheet's rows: brush, textbook or gothic (書体).
+inline const QString kFaceOption = QStringLiteral("--face");
 
 /// A message for the terminal in both languages, each line led by the
 /// program's name as a terminal program's messages are.
@@ -63,6 +70,7 @@ struct PdfRequest {
     QByteArray file;
     QByteArray output;
     SheetOptions sheet = {};
+    BoardFace face = BoardFace::Brush;
     bool operator==(const PdfRequest&) const = default;
 };
 

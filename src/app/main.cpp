@@ -24,7 +24,8 @@ int main(int argc, char* argv[]) {
     if (start.pdf) {
         const PrintKind kind =
             start.pdf->layout == PdfLayout::Cards ? PrintKind::Cards : PrintKind::Sheet;
-        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output, start.pdf->sheet);
+        return RunPdf(argc, argv, kind, start.pdf->file, start.pdf->output, start.pdf->sheet,
+                      start.pdf->face);
     }
     HoldMessagesWhileStarting();
     QApplication app(argc, argv);

@@ -47,6 +47,10 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
     if (design.kind == ControlKind::Row) {
         auto* row = new RowLabel(design.sizing == Sizing::FitsText, board);
         control = row;
+        // A lower row lies close under its upper row: its readings take its
+        // own place, its caption moving down.
+        row->setRoomInside(design.role == kQuestionRows[RowSet::Lower] ||
+                           design.role == kAnswerRows[RowSet::Lower]);
         for (std::size_t i = 0; i < 4; ++i) {
             if (design.role == kQuestionRows[i])
                 parts.questionRows[i] = row;
@@ -68,6 +72,11 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
         parts.questionRows[RowSet::Upper]->setRootRow(parts.questionRows[RowSet::Main]);
     if (parts.answerRows[RowSet::Upper] && parts.answerRows[RowSet::Main])
         parts.answerRows[RowSet::Upper]->setRootRow(parts.answerRows[RowSet::Main]);
+    // The exponents stand by their bases in the main row.
+    if (parts.questionRows[RowSet::Exponent] && parts.questionRows[RowSet::Main])
+        parts.questionRows[RowSet::Exponent]->setBaseRow(parts.questionRows[RowSet::Main]);
+    if (parts.answerRows[RowSet::Exponent] && parts.answerRows[RowSet::Main])
+        parts.answerRows[RowSet::Exponent]->setBaseRow(parts.answerRows[RowSet::Main]);
     return control;
 }
 
@@ -76,13 +85,16 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
     parts.welcomeBanner->setVisible(picture.bannersShown);
     parts.startBanner->setVisible(picture.bannersShown);
     for (std::size_t i = 0; i < 4; ++i) {
-        parts.questionRows[i]->setCaption(picture.question.row[i]);
+        parts.questionRows[i]->setCaption(picture.question.row[i],
+                                          picture.questionReadings ? picture.question.ruby[i]
+                                                                   : QList<RowSet::Ruby>(),
+                                          picture.questionReadingInk);
         parts.questionRows[i]->setVisible(picture.questionShown);
         // The ink before the caption: an answer prepared in blue is shown
         // only by a row that is blue.
         if (picture.answerInk != before.answerInk)
             SetColours(parts.answerRows[i], QColor(), picture.answerInk);
-        parts.answerRows[i]->setCaption(picture.answer.row[i]);
+        parts.answerRows[i]->setCaption(picture.answer.row[i], picture.answer.ruby[i]);
         parts.answerRows[i]->setVisible(picture.answerShown);
     }
     // The pictures of picture lines, on a layer that a board gets with its
@@ -177,6 +189,14 @@ void BoardView::layOut() {
     // What was rendered ahead at the old scale would never be shown.
     if (rescaled)
         PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+}
+
+void BoardView::applyFace() {
+    for (auto& [control, design] : placed) {
+        if (design.face == Face::Brush)
+            ApplyDesign(*control, design, factor, font());
+    }
+    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
 }
 
 void BoardView::prepare(const BoardAhead& ahead) {

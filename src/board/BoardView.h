@@ -64,6 +64,9 @@ public:
     /// every new scale, so that the showPicture that shows it paints by
     /// copies of pixels.
     void prepare(const BoardAhead& ahead);
+    /// Gives the rows the face now current (SetBoardFace) and draws what
+    /// comes ahead in it.
+    void applyFace();
 
     /// The factor at which the board is drawn now.
     qreal scale() const { return factor; }

@@ -30,18 +30,25 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again) {
              QCoreApplication::translate("Board", "全 %1 問").arg(NumberText(total).trimmed())}};
 }
 
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again) {
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again, RubyShown shown,
+                           const RowSet& onBoard) {
     BoardAhead ahead;
     if (coming.next) {
         ahead.header = HeaderLines(coming.next->number, total, again);
-        ahead.question = LayoutQuestion(coming.next->question);
+        ahead.question = LayoutShownQuestion(coming.next->question, shown);
+        ahead.questionReadings = shown == RubyShown::Always;
         ahead.answer = BlankAnswer();
     }
     // The answer comes first: the next question's blank answer rows are
     // rendered in the answer's own wait.
     if (coming.answer) {
-        ahead.answer = LayoutAnswer(*coming.answer);
+        ahead.answer = LayoutShownAnswer(*coming.answer, shown);
         ahead.answerInk = kAnswerBlue;
+        // So does the question's reading that comes with it.
+        if (shown == RubyShown::WithAnswer) {
+            ahead.question = onBoard;
+            ahead.questionReadings = true;
+        }
     }
     return ahead;
 }
@@ -52,9 +59,12 @@ void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,
         board.prepare(*ahead.header);
     for (std::size_t i = 0; i < 4; ++i) {
         if (ahead.question)
-            questionRows[i]->prepare((*ahead.question)[int(i)]);
+            questionRows[i]->prepare((*ahead.question)[int(i)], QColor(),
+                                     ahead.questionReadings ? ahead.question->ruby[i]
+                                                            : QList<RowSet::Ruby>(),
+                                     ahead.questionReadingInk);
         if (ahead.answer)
-            answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk);
+            answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk, ahead.answer->ruby[i]);
     }
     // A picture is scaled ahead too: at the deadline it is a copy of pixels.
     const bool questionPicture = ahead.question && ahead.question->picture;

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "drill/DrillView.h"
+#include "layout/Layout.h"
 #include "layout/RowSet.h"
 
 #include <QColor>
@@ -25,6 +26,10 @@ class RowLabel;
 struct BoardAhead {
     std::optional<QVector<Board::Line>> header;
     std::optional<RowSet> question;
+    /// Whether the question rows show their readings, and in what ink
+    /// (invalid for the rows' own).
+    bool questionReadings = true;
+    QColor questionReadingInk;
     std::optional<RowSet> answer;
     /// The ink of the answer rows; invalid for the ink they have.
     QColor answerInk;
@@ -41,8 +46,12 @@ QVector<Board::Line> HeaderLines(qint64 questionNo, qint64 total, bool again = f
 /// What the class's board shows after the wait in progress, when `coming`
 /// comes in a run of `total` questions: the answer in blue during the
 /// question's wait with answers on, and in every wait the next question,
-/// with the header of a re-run when `again`.
-BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again = false);
+/// with the header of a re-run when `again`, laid out as `shown` says.
+/// Under RubyShown::WithAnswer the question on the board, `onBoard`, takes
+/// its readings with its answer: during the question's wait its rows render
+/// that, and the next question's rows are rendered in the answer's wait.
+BoardAhead ClassBoardAhead(const ComingLines& coming, qint64 total, bool again = false,
+                           RubyShown shown = RubyShown::Always, const RowSet& onBoard = {});
 
 /// Renders `ahead` into `board` and its rows, at their present scale.
 void PrepareBoard(Board& board, const std::array<RowLabel*, 4>& questionRows,

@@ -49,9 +49,11 @@ Lesson::Lesson(const Drill& drill, const QuestionBank& bank, QObject* parent)
 }
 
 void Lesson::change(const BoardPicture& next) {
-    if (next == picture)
+    BoardPicture shown = next;
+    shown.questionReadings = next.rubyShown != RubyShown::WithAnswer || revealed;
+    if (shown == picture)
         return;
-    picture = next;
+    picture = shown;
     emit boardChanged();
 }
 
@@ -76,6 +78,7 @@ void Lesson::showCard(const RowSet& question, const RowSet& answer) {
     next.answerShown = true;
     next.answer = answer;
     next.answerInk = kAnswerBlack;
+    revealed = true;
     change(next);
 }
 
@@ -95,6 +98,7 @@ void Lesson::showQuestion(const RowSet& question) {
     next.ended = false;
     next.question = question;
     next.answer = BlankAnswer();
+    revealed = false;
     change(next);
 }
 
@@ -103,6 +107,7 @@ void Lesson::showAnswer(const RowSet& answer) {
     next.answerShown = true;
     next.answerInk = kAnswerBlue;
     next.answer = answer;
+    revealed = true;
     change(next);
 }
 
@@ -121,5 +126,18 @@ void Lesson::showPaused(bool paused) {
 void Lesson::showEnd() {
     BoardPicture next = picture;
     next.ended = true;
+    change(next);
+}
+
+void Lesson::setRubyShown(RubyShown shown) {
+    BoardPicture next = picture;
+    next.rubyShown = shown;
+    change(next);
+}
+
+void Lesson::showRows(const RowSet& question, const RowSet& answer) {
+    BoardPicture next = picture;
+    next.question = question;
+    next.answer = answer;
     change(next);
 }

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/TeacherPhase.h"
 #include "drill/DrillView.h"
+#include "layout/Layout.h"
 #include "layout/RowSet.h"
 #include "text/Line.h"
 
@@ -28,6 +29,14 @@ struct BoardPicture {
     bool answerShown = false;
     RowSet answer;
     QColor answerInk;
+    /// How the class sees furigana: the rows hold the readings that it
+    /// shows (see LayoutShownQuestion).
+    RubyShown rubyShown = RubyShown::Always;
+    /// Whether the question rows' readings show: under WithAnswer only once
+    /// the answer does.
+    bool questionReadings = true;
+    /// The ink of the question rows' readings; invalid for the rows' own.
+    QColor questionReadingInk;
     bool paused = false;
     /// The run has asked its last question; until the next start or load.
     /// The boards for the class show おわり, the window's keeps its card.
@@ -105,6 +114,12 @@ public:
     void showPaused(bool paused);
     /// The run has asked its last question.
     void showEnd();
+    /// How the class sees furigana from now on: the question's readings
+    /// show or hide at once. The rows, laid out for the setting, are the
+    /// caller's to give again (showRows).
+    void setRubyShown(RubyShown shown);
+    /// The rows of what the board shows laid out anew, all else kept.
+    void showRows(const RowSet& question, const RowSet& answer);
 
 signals:
     /// The class's board changed.
@@ -114,6 +129,8 @@ private:
     const Drill& drill;
     const QuestionBank& bank;
     BoardPicture picture;
+    /// Whether what the board shows is revealed: an answer or a card.
+    bool revealed = false;
 
     void change(const BoardPicture& next);
 };

@@ -56,12 +56,16 @@ RowLabel::~RowLabel() {
     allRows().removeOne(this);
 }
 
-void RowLabel::setCaption(const QString& caption) {
-    if (caption == text())
+void RowLabel::setCaption(const QString& caption, const QList<RowSet::Ruby>& readings,
+                          const QColor& readingInk) {
+    if (caption == text() && readings == shownReadings &&
+        (readings.isEmpty() || readingInk == shownReadingInk))
         return;
     // What the row shows now, unless its text was set past setCaption; a
     // rendering for another look is repainted whole (repaintChanges).
-    const bool onScreen = shown.caption == text();
+    const bool onScreen = shown.caption == text() && shown.readings == shownReadings;
+    shownReadings = readings;
+    shownReadingInk = readingInk;
     Rendering before = std::move(shown);
     {
         // QLabel repaints the whole label at every setText; held back here,
@@ -75,12 +79,12 @@ void RowLabel::setCaption(const QString& caption) {
         setAttribute(Qt::WA_UpdatesDisabled, held);
     }
     fit();
-    const Key key = keyFor(caption);
-    if (ahead.caption == caption && ahead.key == key) {
+    const Key key = keyFor(caption, readings, QColor(), readingInk);
+    if (holds(ahead, caption, readings) && ahead.key == key) {
         shown = std::move(ahead);
         ahead = Rendering();
     } else {
-        shown = layOut(caption, key);
+        shown = layOut(caption, readings, key);
         // A caption prepared for another look will never be shown.
         if (!sameLook(ahead.key, key))
             ahead = Rendering();
@@ -92,11 +96,13 @@ void RowLabel::setCaption(const QString& caption) {
     repaintChanges(before, shown);
 }
 
-void RowLabel::prepare(const QString& caption, const QColor& ink) {
-    const Key key = keyFor(caption, ink);
-    if ((caption == text() && shown.key == key) || (ahead.caption == caption && ahead.key == key))
+void RowLabel::prepare(const QString& caption, const QColor& ink,
+                       const QList<RowSet::Ruby>& readings, const QColor& readingInk) {
+    const Key key = keyFor(caption, readings, ink, readingInk);
+    if ((holds(shown, caption, readings) && caption == text() && shown.key == key) ||
+        (holds(ahead, caption, readings) && ahead.key == key))
         return;
-    Rendering next = layOut(caption, key);
+    Rendering next = layOut(caption, readings, key);
     qsizetype kept = -ahead.pixels.sizeInBytes();
     for (const RowLabel* row : allRows())
         kept += row->cacheBytes();
@@ -115,6 +121,15 @@ void RowLabel::setRootRow(QWidget* mainRow) {
     rootRow = mainRow;
     if (rootRow)
         rootRow->installEventFilter(this);
+    update();
+}
+
+void RowLabel::setBaseRow(QWidget* mainRow) {
+    if (baseRow)
+        baseRow->removeEventFilter(this);
+    baseRow = mainRow;
+    if (baseRow)
+        baseRow->installEventFilter(this);
     update();
 }
 
@@ -141,7 +156,41 @@ qreal RowLabel::cellX(int index) const {
 }
 
 RowStyle RowLabel::rowStyle() const {
-    return keyFor(text()).style;
+    return keyFor(text(), shownReadings, QColor(), shownReadingInk).style;
+}
+
+void RowLabel::setRowGeometry(const QRect& row) {
+    rowBox = row;
+    rowPlaced = true;
+    fit();
+}
+
+void RowLabel::setRoomInside(bool inside) {
+    roomInside = inside;
+    fit();
+}
+
+QRect RowLabel::rowPlace() const {
+    if (rowPlaced)
+        return rowBox;
+    // A row placed by setGeometry alone: its box is where it stands, less
+    // the room of its readings.
+    const QRect place = geometry();
+    return roomInside ? place.adjusted(0, 0, 0, -room) : place.adjusted(0, room, 0, 0);
+}
+
+int RowLabel::roomFor(const QList<RowSet::Ruby>& readings) const {
+    if (readings.isEmpty())
+        return 0;
+    RowStyle row;
+    row.font = font();
+    row.cellWidth = cellWidth();
+    return qCeil(ReadingStyle(row, const_cast<RowLabel*>(this)).lineHeight);
+}
+
+bool RowLabel::holds(const Rendering& rendering, const QString& caption,
+                     const QList<RowSet::Ruby>& readings) {
+    return rendering.caption == caption && rendering.readings == readings;
 }
 
 qsizetype RowLabel::cacheBytes() const {
@@ -154,11 +203,11 @@ QSize RowLabel::captionSize(const QString& caption) const {
 }
 
 QSize RowLabel::sizeFor(const QString& caption) const {
-    return fitsText ? captionSize(caption) : size();
+    return fitsText ? captionSize(caption) : rowPlace().size();
 }
 
 QSize RowLabel::sizeHint() const {
-    return captionSize(text());
+    return captionSize(text()) + QSize(0, room);
 }
 
 bool RowLabel::sameLook(const Key& a, const Key& b) const {
@@ -166,17 +215,30 @@ bool RowLabel::sameLook(const Key& a, const Key& b) const {
     return a.style.font == b.style.font && a.style.ink == b.style.ink &&
            a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
            a.style.rootRowBelow == b.style.rootRowBelow &&
-           (fitsText || a.style.box == b.style.box) && a.ratio == b.ratio && a.back == b.back;
+           a.style.exponentBaseBelow == b.style.exponentBaseBelow && a.room == b.room &&
+           a.readingInk == b.readingInk && (fitsText || a.style.box == b.style.box) &&
+           a.ratio == b.ratio && a.back == b.back;
 }
 
 void RowLabel::fit() {
-    if (fitsText)
-        resize(sizeHint());
+    const QRect row = rowPlace();
+    room = roomFor(shownReadings);
+    const QSize box = fitsText ? captionSize(text()) : row.size();
+    // The room of the readings above the row's box: the row's own glyphs
+    // stay where they were.
+    const int top = roomInside ? row.top() : row.top() - room;
+    const QRect place(row.left(), top, box.width(), box.height() + room);
+    if (place != geometry())
+        setGeometry(place);
 }
 
-RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const {
+RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>& readings,
+                               const QColor& ink, const QColor& readingInk) const {
     Key key;
     const QSize size = sizeFor(caption);
+    // The room of the readings shown is known since the last fit; a paint
+    // measures no font for it.
+    key.room = readings == shownReadings ? room : roomFor(readings);
     RowStyle& style = key.style;
     style.font = font();
     style.ink = ink.isValid() ? ink : palette().color(foregroundRole());
@@ -184,28 +246,58 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QColor& ink) const 
     style.lineHeight = fontMetrics().height();
     style.box = size;
     style.wraps = !fitsText;
+    if (!readings.isEmpty())
+        key.readingInk = readingInk.isValid() ? readingInk : style.ink;
+    if (baseRow) {
+        // From the top of one row's box to the other's, rooms left out.
+        const auto* baseLabel = qobject_cast<const RowLabel*>(baseRow.data());
+        const QPoint here = mapToGlobal(QPoint(0, room));
+        const QPoint there = baseRow->mapToGlobal(QPoint(0, baseLabel ? baseLabel->room : 0));
+        style.exponentBaseBelow = there.y() - here.y();
+    }
     if (rootRow) {
-        const QPoint here = mapToGlobal(QPoint());
-        const QPoint there = rootRow->mapToGlobal(QPoint());
+        // From the top of one row's box to the other's, rooms left out.
+        const auto* rootLabel = qobject_cast<const RowLabel*>(rootRow.data());
+        const QPoint here = mapToGlobal(QPoint(0, room));
+        const QPoint there = rootRow->mapToGlobal(QPoint(0, rootLabel ? rootLabel->room : 0));
         style.rootRowBelow = there.y() - here.y();
     }
     // Only what the parent shows of the row is drawn: a long expression's
-    // main row runs past the board's edge.
-    key.visible = QRect(QPoint(), size);
+    // main row runs past the board's edge. The label stands where the room
+    // of these readings puts it.
+    const QRect row = rowPlace();
+    key.visible = QRect(QPoint(), size + QSize(0, key.room));
     if (const QWidget* parent = parentWidget())
-        key.visible &= QRect(-pos(), parent->size());
+        key.visible &= QRect(-QPoint(row.left(), roomInside ? row.top() : row.top() - key.room),
+                             parent->size());
     key.ratio = devicePixelRatioF();
     if (autoFillBackground())
         key.back = palette().color(backgroundRole());
     return key;
 }
 
-RowLabel::Rendering RowLabel::layOut(const QString& caption, const Key& key) const {
+RowLabel::Rendering RowLabel::layOut(const QString& caption, const QList<RowSet::Ruby>& readings,
+                                     const Key& key) const {
     Rendering rendering;
     rendering.caption = caption;
+    rendering.readings = readings;
     rendering.key = key;
-    rendering.pieces = RowPieces(caption, rendering.key.style, const_cast<RowLabel*>(this));
-    rendering.extent = InkRect(rendering.pieces).toAlignedRect() & rendering.key.visible;
+    auto* device = const_cast<RowLabel*>(this);
+    rendering.pieces = RowPieces(caption, rendering.key.style, device);
+    if (!readings.isEmpty())
+        rendering.readingPieces = ReadingPieces(caption, readings, rendering.key.style, device);
+    // The row's box lies below the room of its readings.
+    if (key.room > 0) {
+        for (QList<RowPiece>* list : {&rendering.pieces, &rendering.readingPieces}) {
+            for (RowPiece& piece : *list) {
+                piece.rect.translate(0, key.room);
+                piece.ink.translate(0, key.room);
+            }
+        }
+    }
+    rendering.extent =
+        (InkRect(rendering.pieces) | InkRect(rendering.readingPieces)).toAlignedRect() &
+        rendering.key.visible;
     return rendering;
 }
 
@@ -227,14 +319,24 @@ void RowLabel::draw(Rendering& rendering) {
     rendering.pixels.fill(opaque ? key.back : QColor(Qt::transparent));
     // Only the pieces inside the extent: a row of a thousand characters
     // shows the board's width of them.
-    QList<RowPiece> inside;
-    for (const RowPiece& piece : rendering.pieces) {
-        if (piece.ink.intersects(extent))
-            inside.append(piece);
-    }
+    const auto inside = [&extent](const QList<RowPiece>& pieces) {
+        QList<RowPiece> within;
+        for (const RowPiece& piece : pieces) {
+            if (piece.ink.intersects(extent))
+                within.append(piece);
+        }
+        return within;
+    };
     QPainter painter(&rendering.pixels);
     painter.translate(-extent.topLeft());
-    PaintRowPieces(painter, inside, key.style);
+    // The pieces lie below the room, the box of the style does not: a row
+    // that wraps is cut off by the pieces' own lines, not by the box.
+    PaintRowPieces(painter, inside(rendering.pieces), key.style);
+    if (!rendering.readingPieces.isEmpty()) {
+        RowStyle reading = ReadingStyle(key.style, this);
+        reading.ink = key.readingInk;
+        PaintRowPieces(painter, inside(rendering.readingPieces), reading);
+    }
 }
 
 void RowLabel::repaintChanges(const Rendering& before, const Rendering& after) {
@@ -244,7 +346,9 @@ void RowLabel::repaintChanges(const Rendering& before, const Rendering& after) {
         update();
         return;
     }
-    update(changedInk(before.pieces, after.pieces) & rect());
+    update((changedInk(before.pieces, after.pieces) |
+            changedInk(before.readingPieces, after.readingPieces)) &
+           rect());
 }
 
 bool RowLabel::event(QEvent* event) {
@@ -256,15 +360,15 @@ bool RowLabel::event(QEvent* event) {
 }
 
 void RowLabel::paintEvent(QPaintEvent* event) {
-    const Key key = keyFor(text());
-    if (shown.caption != text() || shown.key != key) {
+    const Key key = keyFor(text(), shownReadings, QColor(), shownReadingInk);
+    if (!holds(shown, text(), shownReadings) || shown.key != key) {
         // The same answer turned from the teacher's grey to the class's
         // blue, say, prepared in blue.
-        if (ahead.caption == text() && ahead.key == key) {
+        if (holds(ahead, text(), shownReadings) && ahead.key == key) {
             shown = std::move(ahead);
             ahead = Rendering();
         } else {
-            shown = layOut(text(), key);
+            shown = layOut(text(), shownReadings, key);
         }
     }
     if (!shown.drawn)
@@ -291,8 +395,9 @@ void RowLabel::changeEvent(QEvent* event) {
 }
 
 bool RowLabel::eventFilter(QObject* watched, QEvent* event) {
-    // The bars follow the main row's "√": drawn anew where it moves.
-    if (watched == rootRow && event->type() == QEvent::Move)
+    // The bars follow the main row's "√", the exponents their bases: drawn
+    // anew where it moves.
+    if ((watched == rootRow || watched == baseRow) && event->type() == QEvent::Move)
         update();
     return QLabel::eventFilter(watched, event);
 }

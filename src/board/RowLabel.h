@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/RowSet.h"
 #include "paint/RowPainter.h"
 
 #include <QImage>
@@ -31,6 +32,15 @@
 /// height, the eight rows at 3840 x 2160 no more than 18 MB; and a caption
 /// is prepared only while all rows together keep less than kAheadBudget, so
 /// the next question never makes it more.
+///
+/// A row may show readings of furigana over its caption (RowSet::ruby), in
+/// its face at half its size: the label then grows upwards by the room of
+/// one line of readings above the row's own box (setRowGeometry), so that
+/// its geometry is the row's whole extent, and its caption is drawn where
+/// it was. A lower row, close under the row above it, takes the room inside
+/// its place instead (setRoomInside): it grows downwards, its caption moved
+/// down, and its readings stand where its caption was, clear of the row
+/// above. A row without readings has no such room and draws as before.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:
@@ -42,20 +52,42 @@ public:
     /// setCaption renders it.
     static constexpr qsizetype kAheadBudget = qsizetype(16) * 1024 * 1024;
 
-    /// Sets the caption and, for a row that fits its text, its size.
-    void setCaption(const QString& caption);
+    /// Sets the caption and, for a row that fits its text, its size; with
+    /// `readings` over it, in `readingInk` (the row's ink when invalid).
+    void setCaption(const QString& caption, const QList<RowSet::Ruby>& readings = {},
+                    const QColor& readingInk = QColor());
     /// Renders `caption` ahead for the row's present font and scale, in
     /// `ink` (the row's present ink when invalid), without showing it: a
     /// setCaption with the same caption, once the row has that ink, then
     /// shows it by a copy of pixels; so does a change to that ink of a row
     /// that shows `caption` already. Nothing when that would take the
     /// renderings of all rows past kAheadBudget.
-    void prepare(const QString& caption, const QColor& ink = QColor());
+    /// The same for a caption with `readings` in `readingInk`.
+    void prepare(const QString& caption, const QColor& ink = QColor(),
+                 const QList<RowSet::Ruby>& readings = {}, const QColor& readingInk = QColor());
+
+    /// Places the row's own box, without the room of its readings: the
+    /// design's place at the window's scale (for a row that fits its text,
+    /// its top left). The label lies over it and, with readings, the room
+    /// above it.
+    void setRowGeometry(const QRect& row);
+    /// Whether the room of the readings lies inside the row's place, its
+    /// caption moved down by it, rather than above it.
+    void setRoomInside(bool inside);
+    /// The readings shown over the caption.
+    const QList<RowSet::Ruby>& readings() const { return shownReadings; }
+    /// The height of the room above the row's box that its readings take
+    /// now: none without readings.
+    int readingRoom() const { return room; }
 
     /// Makes the row's bars those of roots whose "√" stands in `mainRow`, a
     /// sibling below it: they are drawn at the height of the √'s top, where
     /// they join it. For the upper row of each row set.
     void setRootRow(QWidget* mainRow);
+    /// Makes the row the exponent row of the bases in `mainRow`, a sibling
+    /// below it (RowStyle::exponentBaseBelow). For the exponent row of each
+    /// row set.
+    void setBaseRow(QWidget* mainRow);
 
     /// The width of one full-width cell in pixels: the em of the row's font,
     /// which need not be a whole number of pixels at a scaled size.
@@ -87,6 +119,9 @@ private:
     /// changes, the rendering is made anew.
     struct Key {
         RowStyle style;
+        /// The room above the row's box, and the readings' ink.
+        int room = 0;
+        QColor readingInk;
         QRect visible;
         qreal ratio = 1;
         QColor back;
@@ -95,8 +130,12 @@ private:
     /// A caption's pieces and, once drawn, its pixels over `extent`.
     struct Rendering {
         QString caption;
+        QList<RowSet::Ruby> readings;
         Key key;
+        /// The caption's pieces and the readings', in the label's
+        /// coordinates.
         QList<RowPiece> pieces;
+        QList<RowPiece> readingPieces;
         QRect extent;
         QImage pixels;
         bool drawn = false;
@@ -104,18 +143,36 @@ private:
 
     bool fitsText;
     QPointer<QWidget> rootRow;
+    QList<RowSet::Ruby> shownReadings;
+    QColor shownReadingInk;
+    /// The row's own box in the parent, once placed; the room above it.
+    QRect rowBox;
+    bool rowPlaced = false;
+    bool roomInside = false;
+    int room = 0;
+    QPointer<QWidget> baseRow;
     Rendering shown;
     Rendering ahead;
     int renders = 0;
 
     void fit();
     QSize captionSize(const QString& caption) const;
-    /// The row's size with `caption`: its caption's, or its own when fixed.
+    /// The row's box with `caption`: its caption's size, or its own when
+    /// fixed; without the room of readings.
     QSize sizeFor(const QString& caption) const;
+    /// The row's own box in the parent.
+    QRect rowPlace() const;
+    /// The room that `readings` take above the row.
+    int roomFor(const QList<RowSet::Ruby>& readings) const;
+    /// Whether `rendering` is of `caption` with `readings`.
+    static bool holds(const Rendering& rendering, const QString& caption,
+                      const QList<RowSet::Ruby>& readings);
     /// Whether renderings for `a` and `b` look alike but for their captions.
     bool sameLook(const Key& a, const Key& b) const;
-    Key keyFor(const QString& caption, const QColor& ink = QColor()) const;
-    Rendering layOut(const QString& caption, const Key& key) const;
+    Key keyFor(const QString& caption, const QList<RowSet::Ruby>& readings,
+               const QColor& ink = QColor(), const QColor& readingInk = QColor()) const;
+    Rendering layOut(const QString& caption, const QList<RowSet::Ruby>& readings,
+                     const Key& key) const;
     void draw(Rendering& rendering);
     void repaintChanges(const Rendering& before, const Rendering& after);
 };

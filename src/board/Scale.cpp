@@ -85,7 +85,7 @@ QFont DesignFont(const ControlDesign& design, const QFont& windowFont) {
         return windowFont;
     const QString family = design.face == Face::Gothic   ? kGothicFace
                            : design.face == Face::Mincho ? kMinchoFace
-                                                         : kRowFace;
+                                                         : RowFamily();
     QFont font(family);
     font.setPointSizeF(design.points);
     font.setBold(design.bold);

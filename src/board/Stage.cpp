@@ -1,6 +1,7 @@
 #include "board/Stage.h"
 
 #include "board/Board.h"
+#include "board/RowLabel.h"
 #include "board/Scale.h"
 #include "paint/Design.h"
 
@@ -332,7 +333,10 @@ void ApplyDesign(QWidget& control, const ControlDesign& design, qreal s, const Q
     if (auto* button = qobject_cast<QPushButton*>(&control))
         button->setStyleSheet(ButtonStyleSheet(design.back, s));
     control.setFont(ScaledFont(DesignFont(design, windowFont), design.points, s));
-    if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(&control)) {
+    // A row places its own box, and the room of its readings above it.
+    if (auto* row = qobject_cast<RowLabel*>(&control)) {
+        row->setRowGeometry(ScaledRect(design.place, s));
+    } else if (design.sizing == Sizing::FitsText && qobject_cast<QLabel*>(&control)) {
         control.move(ScaledRect(design.place, s).topLeft());
         control.adjustSize();
     } else {

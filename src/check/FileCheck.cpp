@@ -93,7 +93,8 @@ QList<FileNotice> FindFileNotices(const QuestionFileText& read, const BoardRoom&
         // line 2, the subtitle, and each answer in the answer rows.
         const Line line = Classify(text);
         const bool answer = number % 2 == 0;
-        const RowSet rows = answer ? LayoutAnswer(line) : LayoutQuestion(line);
+        // As the board lays it out: the marks of furigana are not drawn.
+        const RowSet rows = answer ? LayoutRubyAnswer(line) : LayoutRubyQuestion(line);
         if (RowsCut(rows, answer ? room.answer : room.question))
             note(LineNotice::CutOff, number);
         if (!drawsEverything(rows, canDraw))

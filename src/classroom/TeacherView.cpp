@@ -13,6 +13,7 @@
 #include "paint/Fonts.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/FaceBox.h"
 #include "window/Twins.h"
 
 #include <QAbstractItemView>
@@ -178,6 +179,15 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
         check->setFont(gothic(12));
         settingsRow->addWidget(check);
     }
+    settingsRow->addSpacing(8);
+    settingsRow->addWidget(label(RubyCaption(), this));
+    QComboBox* ruby = TwinBox(settings, RubyBoxDesign(), this);
+    ruby->setFont(gothic(12));
+    settingsRow->addWidget(ruby);
+    settingsRow->addWidget(label(tr("書体"), this));
+    QComboBox* face = MakeFaceBox(settings, QStringLiteral("Teacher.FaceBox"), this);
+    face->setFont(gothic(12));
+    settingsRow->addWidget(face);
     // The time of the drill, beside the settings it follows from.
     runTime = new RunTimeLabel(platform, this);
     runTime->setObjectName(QStringLiteral("Teacher.Time"));
@@ -246,6 +256,11 @@ void TeacherView::build(Platform& platform, const Stage& stage, const Commands& 
     setSwapAvailable(false);
 }
 
+void TeacherView::applyFace() {
+    classBoard->applyFace();
+    nextBoard->applyFace();
+}
+
 void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& teacher) {
     // The board as the class sees it, and its question's answer in grey
     // where the class does not see it yet.
@@ -253,9 +268,14 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
     const bool classSeesAnswer = board.answerShown && board.answer != BlankAnswer();
     const bool unseen = teacher.answer && !classSeesAnswer;
     if (unseen) {
-        copy.answer = LayoutAnswer(*teacher.answer);
+        copy.answer = LayoutShownAnswer(*teacher.answer, board.rubyShown);
         copy.answerShown = true;
         copy.answerInk = kUnseenInk;
+    }
+    // So are the question's readings that the class sees with the answer.
+    if (!board.questionReadings) {
+        copy.questionReadings = true;
+        copy.questionReadingInk = kUnseenInk;
     }
     classBoard->showPicture(copy);
     // At the end the class sees おわり over the board, not its answer.
@@ -263,15 +283,18 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 
     // Told again at each step of a wait (its showing, the wait, what comes),
     // the next question is laid out only when it changes.
-    if (!shownOnce || teacher.next != shown.next) {
+    if (!shownOnce || teacher.next != shown.next || board.rubyShown != shownRuby) {
+        shownRuby = board.rubyShown;
         BoardPicture card;
         card.bannersShown = false;
         if (teacher.next) {
             card.header = {NumberLine(teacher.next->number)};
             card.questionShown = true;
-            card.question = LayoutQuestion(teacher.next->question);
+            card.question = LayoutShownQuestion(teacher.next->question, board.rubyShown);
+            if (board.rubyShown == RubyShown::WithAnswer)
+                card.questionReadingInk = kUnseenInk;
             card.answerShown = true;
-            card.answer = LayoutAnswer(teacher.next->answer);
+            card.answer = LayoutShownAnswer(teacher.next->answer, board.rubyShown);
             card.answerInk = kAnswerBlue;
         }
         nextBoard->showPicture(card);
@@ -299,8 +322,13 @@ void TeacherView::showPicture(const BoardPicture& board, const TeacherPicture& t
 void TeacherView::prepare(const BoardAhead& classAhead, const ComingLines& coming) {
     BoardAhead copy = classAhead;
     if (!coming.answer && coming.next) {
-        copy.answer = LayoutAnswer(coming.next->answer);
+        copy.answer = LayoutShownAnswer(coming.next->answer, shownRuby);
         copy.answerInk = kUnseenInk;
+    }
+    // The question's readings that the class does not see yet, in grey.
+    if (!copy.questionReadings) {
+        copy.questionReadings = true;
+        copy.questionReadingInk = kUnseenInk;
     }
     classBoard->prepare(copy);
 }
@@ -308,7 +336,7 @@ void TeacherView::prepare(const BoardAhead& classAhead, const ComingLines& comin
 void TeacherView::showMarks(const TeacherPicture& teacher) {
     markList->clear();
     for (const auto& [pair, question] : teacher.marks) {
-        auto* item = new QListWidgetItem(MarkEntryText(pair, question.text), markList);
+        auto* item = new QListWidgetItem(MarkEntryText(pair, WithoutRuby(question).text), markList);
         // The question on the board, in bold.
         if (teacher.pairOnBoard == pair) {
             QFont bold = markList->font();

@@ -53,6 +53,8 @@ public:
     /// `classAhead`, when `coming` comes: the next question's answer in the
     /// teacher's grey, until the class sees it.
     void prepare(const BoardAhead& classAhead, const ComingLines& coming);
+    /// Gives both boards the face now current (BoardView::applyFace).
+    void applyFace();
     /// Shows the window's notice (a box to correct, a load that failed).
     void showNotice(const QString& text);
     /// Puts the focus in the view's box of `role`, its text selected for
@@ -91,6 +93,8 @@ private:
     std::array<std::pair<Role, QComboBox*>, 2> boxes{};
     TeacherPicture shown;
     bool shownOnce = false;
+    /// The setting ふりがな of the class's board last shown.
+    RubyShown shownRuby = RubyShown::Always;
 
     void build(Platform& platform, const Stage& stage, const Commands& commands,
                DrillSettings& settings);

@@ -342,3 +342,40 @@ RowSet LayoutRubyAnswer(const Line& line) {
     layoutRubyInto(rows, line);
     return rows;
 }
+
+Line WithoutRuby(const Line& line) {
+    const RubyText parsed = ParseRuby(line);
+    if (parsed.error != RubyError::None || parsed.annotations.isEmpty())
+        return line;
+    Line plain = line;
+    plain.text = parsed.plain;
+    return plain;
+}
+
+RowSet LayoutShownQuestion(const Line& line, RubyShown shown) {
+    return shown == RubyShown::Never ? LayoutQuestion(WithoutRuby(line)) : LayoutRubyQuestion(line);
+}
+
+RowSet LayoutShownAnswer(const Line& line, RubyShown shown) {
+    return shown == RubyShown::Never ? LayoutAnswer(WithoutRuby(line)) : LayoutRubyAnswer(line);
+}
+
+QString RubyShownName(RubyShown shown) {
+    switch (shown) {
+    case RubyShown::WithAnswer:
+        return QStringLiteral("answer");
+    case RubyShown::Never:
+        return QStringLiteral("never");
+    case RubyShown::Always:
+        break;
+    }
+    return QStringLiteral("always");
+}
+
+std::optional<RubyShown> RubyShownNamed(QStringView name) {
+    for (const RubyShown shown : {RubyShown::Always, RubyShown::WithAnswer, RubyShown::Never}) {
+        if (name == RubyShownName(shown))
+            return shown;
+    }
+    return std::nullopt;
+}

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <optional>
+
 /// The rows of a question and of an answer: one line laid into a row set,
 /// by the expression markup or the text-line layout as the line's class
 /// says; a picture line gives rows without text and its picture (see
@@ -50,6 +52,29 @@ RowSet LayoutAnswer(const Line& line);
 RowSet LayoutRubyQuestion(const Line& line);
 /// The same for an answer, behind the blank column as LayoutAnswer.
 RowSet LayoutRubyAnswer(const Line& line);
+
+/// How the class sees furigana: its readings always, the question's only
+/// once the answer shows (a kanji-reading drill), or never.
+enum class RubyShown : qint8 { Always, WithAnswer, Never };
+
+/// The name of `shown` on the command line and in the settings file:
+/// "always", "answer", "never".
+QString RubyShownName(RubyShown shown);
+/// The setting of `name`, one of those; none for any other text.
+std::optional<RubyShown> RubyShownNamed(QStringView name);
+
+/// `line` with its marks of furigana taken out, the bases kept as text
+/// ("｜図書館《としょかん》" gives "図書館"); a line without furigana, or with
+/// a fault in it, as it is.
+Line WithoutRuby(const Line& line);
+
+/// The rows of a question under `shown`: LayoutRubyQuestion's, or under
+/// Never the rows of the line without its readings, as though it had none.
+/// Whether a question's readings show before its answer is the board's
+/// business; these rows hold them.
+RowSet LayoutShownQuestion(const Line& line, RubyShown shown);
+/// The same for an answer.
+RowSet LayoutShownAnswer(const Line& line, RubyShown shown);
 
 /// The quarters (see Quarters) that a reading takes at half a row's size.
 int ReadingQuarters(QStringView reading);

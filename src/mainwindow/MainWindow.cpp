@@ -10,6 +10,7 @@
 #include "board/Scale.h"
 #include "board/Stage.h"
 #include "board/Styling.h"
+#include "classroom/BoardWindow.h"
 #include "classroom/Classroom.h"
 #include "classroom/TeacherView.h"
 #include "layout/Layout.h"
@@ -22,6 +23,7 @@
 #include "text/TextHelpers.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/FaceBox.h"
 #include "window/KeptMarks.h"
 #include "window/KeptSettings.h"
 #include "window/Twins.h"
@@ -45,7 +47,35 @@
 #include <memory>
 #include <utility>
 
-namespace {} // namespace
+namespace {
+
+// The setting 書体 is the program's own, beside the design's controls: its
+// label over its box as Speed's are, in the free band between the title and
+// Speed. Not rows of the design, which lists the seed's controls.
+const ControlDesign& faceLabelDesign() {
+    static const ControlDesign design{.role = Role::SpeedLabel,
+                                      .kind = ControlKind::Label,
+                                      .objectName = QStringLiteral("FaceLabel"),
+                                      .place = {600, 12, 48, 19},
+                                      .caption = QStringLiteral("書体"),
+                                      .back = kWindowGreen,
+                                      .text = kWhite,
+                                      .points = 14.25,
+                                      .bold = true,
+                                      .sizing = Sizing::FitsText};
+    return design;
+}
+
+const ControlDesign& faceBoxDesign() {
+    static const ControlDesign design{.role = Role::SpeedBox,
+                                      .kind = ControlKind::ComboBox,
+                                      .objectName = QStringLiteral("FaceBox"),
+                                      .place = {600, 32, 121, 27},
+                                      .points = 12};
+    return design;
+}
+
+} // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent), platform(platform), drill(platform, *this),
@@ -139,6 +169,56 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     return widget;
 }
 
+void MainWindow::createRubyBox() {
+    // ふりがな and its list, besides the design's controls, scaled with them.
+    auto* label = new QLabel(RubyCaption(), stage);
+    label->setObjectName(RubyLabelDesign().objectName);
+    SetColours(label, RubyLabelDesign().back, RubyLabelDesign().text);
+    StyleLabel(label, RubyLabelDesign().sizing);
+    auto* box = new QComboBox(stage);
+    box->setObjectName(RubyBoxDesign().objectName);
+    BindRubyBox(*box, *settings);
+    const auto place = [this, label, box] {
+        ApplyDesign(*label, RubyLabelDesign(), stage->scale(), font());
+        ApplyDesign(*box, RubyBoxDesign(), stage->scale(), font());
+    };
+    place();
+    connect(stage, &Stage::scaled, this, place);
+}
+
+void MainWindow::createFaceBox() {
+    auto* label = new QLabel(tr("書体"), stage);
+    label->setObjectName(faceLabelDesign().objectName);
+    SetColours(label, faceLabelDesign().back, faceLabelDesign().text);
+    StyleLabel(label, faceLabelDesign().sizing);
+    faceBox = MakeFaceBox(*settings, faceBoxDesign().objectName, stage);
+    const auto place = [this, label] {
+        ApplyDesign(*label, faceLabelDesign(), stage->scale(), font());
+        ApplyDesign(*faceBox, faceBoxDesign(), stage->scale(), font());
+    };
+    place();
+    connect(stage, &Stage::scaled, this, place);
+    connect(settings, &DrillSettings::faceChanged, this, &MainWindow::applyFace);
+}
+
+void MainWindow::applyFace(BoardFace face) {
+    SetBoardFace(face);
+    // Every control in the rows' face takes it anew, in this window and in
+    // the classroom's, and what was drawn ahead in the old face is drawn
+    // again.
+    for (const ControlDesign& design : WindowDesign()) {
+        if (design.face == Face::Brush)
+            ApplyDesign(*stage->control(design.role), design, stage->scale(), font());
+    }
+    if (classroom) {
+        if (BoardWindow* alone = classroom->boardWindow())
+            alone->boardView().applyFace();
+        if (TeacherView* teacher = classroom->teacherView())
+            teacher->applyFace();
+    }
+    prepareComing();
+}
+
 void MainWindow::createControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("【 カリナム 】  by q.Vellor"));
@@ -168,6 +248,7 @@ void MainWindow::createControls() {
     BindBox(*countBox, *settings, Role::CountBox);
     BindCheck(*answersCheck, *settings, Role::AnswersCheck);
     BindCheck(*muteCheck, *settings, Role::MuteCheck);
+    createRubyBox();
     fileList = control<QListWidget>(Role::FileList);
     // The window shows the pause beside the board, with the question to go
     // on from.
@@ -187,6 +268,9 @@ void MainWindow::createControls() {
               [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < byTab.size(); ++i)
         setTabOrder(stage->control(byTab[i - 1]->role), stage->control(byTab[i]->role));
+    createFaceBox();
+    if (!byTab.empty())
+        setTabOrder(stage->control(byTab.back()->role), faceBox);
 
     // The list follows its folder, which is read off the window's thread:
     // the window opens at once, also on a share that is slow to answer.
@@ -317,6 +401,15 @@ void MainWindow::connectCommands() {
         connect(settings, changed, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, &MainWindow::updateViews);
     connect(settings, &DrillSettings::answersOnChanged, this, [this] { drill.answersChanged(); });
+    // The question's readings show or hide at once; what is rendered ahead
+    // is rendered for the new setting.
+    connect(settings, &DrillSettings::rubyShownChanged, this, [this](RubyShown shown) {
+        lesson->setRubyShown(shown);
+        relayRuby(shown);
+        if (preview)
+            preview->setRubyShown(shown);
+        prepareComing();
+    });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
@@ -401,13 +494,34 @@ void MainWindow::showLoadResult(const QString& name, OpenProblem openProblem,
 void MainWindow::showLoaded() {
     // The title and subtitle of the loaded file, ready for a run: what a load
     // shows, and what a drill ended early returns to.
-    lesson->showCard(LayoutQuestion(bank.title()), LayoutAnswer(bank.subtitle()));
+    lesson->showCard(LayoutShownQuestion(bank.title(), settings->rubyShown()),
+                     LayoutShownAnswer(bank.subtitle(), settings->rubyShown()));
     commands->start->setEnabled(true);
     commands->random->setEnabled(true);
     commands->pause->setEnabled(false);
     commands->load->setEnabled(true);
     showPaused(false);
     updateViews();
+}
+
+void MainWindow::relayRuby(RubyShown shown) {
+    // なし lays a line out without its readings' room: the board's rows are
+    // laid out again for the setting, the card or the question in hand.
+    const BoardPicture& onBoard = lesson->board();
+    if (!onBoard.questionShown || bank.lineCount() == 0)
+        return;
+    if (onBoard.header.isEmpty()) {
+        lesson->showRows(LayoutShownQuestion(bank.title(), shown),
+                         LayoutShownAnswer(bank.subtitle(), shown));
+        return;
+    }
+    const std::optional<int> pair = drill.pairOnBoard();
+    if (!pair)
+        return;
+    lesson->showRows(LayoutShownQuestion(bank.question(*pair), shown),
+                     onBoard.answer == BlankAnswer()
+                         ? BlankAnswer()
+                         : LayoutShownAnswer(bank.answer(*pair), shown));
 }
 
 void MainWindow::restoreKept() {
@@ -423,6 +537,8 @@ void MainWindow::restoreKept() {
         connect(settings, changed, this, &MainWindow::keepSettings);
     for (auto changed : {&DrillSettings::answersOnChanged, &DrillSettings::soundOffChanged})
         connect(settings, changed, this, &MainWindow::keepSettings);
+    connect(settings, &DrillSettings::rubyShownChanged, this, &MainWindow::keepSettings);
+    connect(settings, &DrillSettings::faceChanged, this, &MainWindow::keepSettings);
     if (kept.boardScreen)
         classroom->preferBoardScreen(*kept.boardScreen);
     connect(classroom, &Classroom::boardScreenChosen, this, [this](const QString& name) {
@@ -455,6 +571,8 @@ void MainWindow::keepSettings() const {
     values.countText = settings->countText();
     values.answersOn = settings->answersOn();
     values.soundOff = settings->soundOff();
+    values.rubyShown = settings->rubyShown();
+    values.face = settings->face();
     if (!loadedName.isEmpty()) {
         values.folder = QDir(platform.questionFolder()).absolutePath();
         values.file = loadedName;
@@ -650,6 +768,7 @@ void MainWindow::openCardPreview() {
     }
     if (!preview) {
         preview = new CardPreview(this);
+        preview->setRubyShown(settings->rubyShown());
         preview->setFile(loadedName, loadedFile);
     }
     preview->show();
@@ -675,7 +794,7 @@ void MainWindow::openPrintPreview() {
     QuestionBank marked;
     marked.store(AgainFileLines(loadedFile.lines, drill.markedPairs()), loadedFile.pictures);
     OpenPrintPreview(this, bank, loadedName, PrintKind::Cards,
-                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked);
+                     LoadNoticeSentences(loadedFile, RowFacesDraw), marked, settings->rubyShown());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -691,11 +810,11 @@ void MainWindow::showHeader(qint64 questionNo, qint64 total) {
 }
 
 void MainWindow::showQuestion(const Line& line) {
-    lesson->showQuestion(LayoutQuestion(line));
+    lesson->showQuestion(LayoutShownQuestion(line, settings->rubyShown()));
 }
 
 void MainWindow::showAnswer(const Line& line) {
-    lesson->showAnswer(LayoutAnswer(line));
+    lesson->showAnswer(LayoutShownAnswer(line, settings->rubyShown()));
 }
 
 void MainWindow::hideAnswer() {
@@ -737,7 +856,8 @@ void MainWindow::prepareComing() {
     if (!wait || (!wait->held && wait->deadlineNs && *wait->deadlineNs <= wait->startNs))
         return;
     const ComingLines& coming = drill.comingLines();
-    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun());
+    const BoardAhead ahead = ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(),
+                                             settings->rubyShown(), lesson->board().question);
     if (isVisible())
         PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
     classroom->prepare(ahead, coming);

@@ -7,6 +7,7 @@
 #include "drill/DrillView.h"
 #include "files/QuestionFiles.h"
 #include "layout/RowSet.h"
+#include "paint/BoardFace.h"
 #include "paint/Design.h"
 #include "platform/Platform.h"
 #include "text/Line.h"
@@ -175,6 +176,7 @@ private:
     std::array<QPushButton*, 2> stepButtons{};
     QPushButton* loadButton = nullptr;
     QComboBox* speedBox = nullptr;
+    QComboBox* faceBox = nullptr;
     QComboBox* countBox = nullptr;
     QCheckBox* answersCheck = nullptr;
     QCheckBox* muteCheck = nullptr;
@@ -195,7 +197,13 @@ private:
     std::optional<qint64> runEndNs;
 
     void createControls();
+    void createFaceBox();
+    void applyFace(BoardFace face);
     QWidget* createControl(const ControlDesign& design);
+    /// Makes ふりがな, which the design does not hold.
+    void createRubyBox();
+    /// Lays the board's rows out again for ふりがな `shown`.
+    void relayRuby(RubyShown shown);
     template <typename T> T* control(Role role) const;
     void connectCommands();
     void connectKeys();

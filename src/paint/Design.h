@@ -40,6 +40,10 @@ enum class Role {
     SpeedLabel,
     PausedLabel,
     ResumeLabel,
+    /// ふりがな: how the class sees the readings of furigana. Not in the
+    /// table: the window adds them besides the design (RubyBoxDesign).
+    RubyLabel,
+    RubyBox,
     WelcomeBanner,
     StartBanner,
     Notice,

@@ -4,10 +4,15 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -92,6 +97,17 @@ RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
     if (const auto found = chosen.constFind(key); found != chosen.constEnd())
         return *found;
     RowChoice choice;
+    // The free brush face draws つ and っ as a flat stroke, which reads as a
+    // dash (「が一こう」); its upright sister face draws them curved.
+    if (rowFont.family() == kRowFace && (cluster == u"つ" || cluster == u"っ")) {
+        // Qt keeps the substitutes' names in lower case.
+        const QStringList substitutes = QFont::substitutes(kRowFace);
+        for (int k = 0; k < substitutes.size(); ++k) {
+            if (substitutes[k].compare(u"KouzanBrushFont", Qt::CaseInsensitive) == 0 &&
+                installed(substitutes[k]))
+                return *chosen.insert(key, {k, true});
+        }
+    }
     if (needsNoInk(cluster) || ownFaceInks(rowFont, cluster) || inks(rowFont, cluster)) {
         choice.inked = true;
     } else {
@@ -110,6 +126,72 @@ RowChoice rowChoice(const QFont& rowFont, QStringView cluster) {
 
 } // namespace
 
+namespace {
+
+const QString kTextbookFamily = QStringLiteral("Klee One");
+const QString kUdGothicFamily = QStringLiteral("BIZ UDGothic");
+// The plain gothic from which the brush face draws its numbers and signs.
+const QString kPlainGothic = QStringLiteral("IPAPGothic");
+
+BoardFace currentFace = BoardFace::Brush;
+
+} // namespace
+
+QString BoardFaceFamily(BoardFace face) {
+    switch (face) {
+    case BoardFace::Textbook:
+        return kTextbookFamily;
+    case BoardFace::Gothic:
+        return kUdGothicFamily;
+    case BoardFace::Brush:
+        break;
+    }
+    return kRowFace;
+}
+
+QString BoardFaceKey(BoardFace face) {
+    switch (face) {
+    case BoardFace::Textbook:
+        return QStringLiteral("textbook");
+    case BoardFace::Gothic:
+        return QStringLiteral("gothic");
+    case BoardFace::Brush:
+        break;
+    }
+    return QStringLiteral("brush");
+}
+
+std::optional<BoardFace> BoardFaceOfKey(QStringView key) {
+    for (const BoardFace face : kBoardFaces) {
+        if (key == BoardFaceKey(face))
+            return face;
+    }
+    return std::nullopt;
+}
+
+bool BoardFaceInstalled(BoardFace face) {
+    // The brush face of the design is never installed by its own name;
+    // its free stand-in is what the board draws with.
+    return installed(face == BoardFace::Brush ? QStringLiteral("KouzanBrushFontGyousyo")
+                                              : BoardFaceFamily(face));
+}
+
+void SetBoardFace(BoardFace face) {
+    currentFace = face;
+}
+
+BoardFace CurrentBoardFace() {
+    return currentFace;
+}
+
+QString RowFamily() {
+    return BoardFaceFamily(currentFace);
+}
+
+QString NumberFamily(const QString& rowFamily) {
+    return rowFamily == kRowFace ? kPlainGothic : rowFamily;
+}
+
 void RegisterFontSubstitutes() {
     static bool registered = false;
     if (registered)
@@ -125,6 +207,13 @@ void RegisterFontSubstitutes() {
                                                      QStringLiteral("KouzanBrushFont")} +
                                              mincho + gothic);
     QFont::insertSubstitutions(kGothicFace, gothic + mincho);
+    // A face that is not installed is drawn by the nearest of its kind: the
+    // pen strokes of the textbook face by a mincho, the gothic by a gothic.
+    QFont::insertSubstitutions(kTextbookFamily, mincho + gothic);
+    QFont::insertSubstitutions(kUdGothicFamily, QStringList{QStringLiteral("IPAGothic"),
+                                                            QStringLiteral("IPAPGothic"),
+                                                            QStringLiteral("Noto Sans CJK JP")} +
+                                                    mincho);
     QFont::insertSubstitutions(kMinchoFace, mincho + gothic);
 }
 
@@ -144,4 +233,114 @@ bool RowFacesDraw(QStringView cluster) {
     // The face that draws the cluster was chosen for having ink for it, or
     // is the row face, which has ink for it or is the last resort.
     return rowChoice(QFont(kRowFace), cluster).inked;
+}
+
+bool IsKanji(QStringView cluster) {
+    if (cluster.isEmpty())
+        return false;
+    const char32_t code = cluster.size() >= 2 && cluster[0].isHighSurrogate()
+                              ? QChar::surrogateToUcs4(cluster[0], cluster[1])
+                              : cluster[0].unicode();
+    return QChar::script(code) == QChar::Script_Han || code == U'\u3005' || code == U'\u3006';
+}
+
+namespace {
+
+// How thick the strokes are with which `face` draws `cluster`, in pixels
+// of an em of 128 px: twice the glyph's inked pixels over its edge pixels
+// (a stroke of width w and length l inks w l pixels and has 2 l of edge),
+// which the number of strokes does not change. Kept per family and
+// character.
+qreal strokeWidth(const QFont& face, QStringView cluster) {
+    static QHash<QString, qreal> widths;
+    const QString key = face.family() + QLatin1Char('\n') + cluster.toString();
+    if (const auto found = widths.constFind(key); found != widths.constEnd())
+        return *found;
+    constexpr int kSide = 128;
+    QImage image(kSide, kSide, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QFont font(face);
+        font.setPixelSize(kSide * 3 / 4);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, cluster.toString());
+    }
+    const auto inked = [&image](int x, int y) {
+        return x >= 0 && y >= 0 && x < kSide && y < kSide && image.constScanLine(y)[x] < 128;
+    };
+    qint64 ink = 0;
+    qint64 edge = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (!inked(x, y))
+                continue;
+            ++ink;
+            if (!inked(x - 1, y) || !inked(x + 1, y) || !inked(x, y - 1) || !inked(x, y + 1))
+                ++edge;
+        }
+    }
+    return *widths.insert(key, edge > 0 ? 2.0 * qreal(ink) / qreal(edge) : 0);
+}
+
+// Whether the kanji of `clusters` from `start` to `end` are of one weight in
+// `face`: the thickest strokes no more than kWeightSpread times the thinnest.
+// The free brush face has kanji of its own drawn in the heavy strokes of
+// another style (力 beside 努), which mix weights inside a word as a
+// fallback would.
+constexpr qreal kWeightSpread = 1.75;
+bool oneWeight(const QFont& face, const QList<QStringView>& clusters, qsizetype start,
+               qsizetype end) {
+    qreal lightest = std::numeric_limits<qreal>::max();
+    qreal darkest = 0;
+    for (qsizetype k = start; k < end; ++k) {
+        const qreal width = strokeWidth(face, clusters[k]);
+        lightest = std::min(lightest, width);
+        darkest = std::max(darkest, width);
+    }
+    return darkest <= kWeightSpread * lightest;
+}
+
+} // namespace
+
+QList<QFont> RowFacesFor(const QFont& rowFont, const QList<QStringView>& clusters) {
+    QList<QFont> faces;
+    faces.reserve(clusters.size());
+    for (const QStringView cluster : clusters)
+        faces.append(RowFaceFor(rowFont, cluster));
+    for (qsizetype start = 0; start < clusters.size();) {
+        if (!IsKanji(clusters[start])) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool lacking = false;
+        while (end < clusters.size() && IsKanji(clusters[end])) {
+            lacking = lacking || faces[end] != rowFont;
+            ++end;
+        }
+        // A run that the row face draws in two weights is mended as one that
+        // it lacks a kanji of.
+        lacking = lacking || (end - start > 1 && !oneWeight(rowFont, clusters, start, end));
+        if (lacking) {
+            const QStringList substitutes = QFont::substitutes(rowFont.family());
+            for (const QString& substitute : substitutes) {
+                QFont face(rowFont);
+                face.setFamilies({substitute});
+                if (!installed(substitute))
+                    continue;
+                bool all = true;
+                for (qsizetype k = start; k < end && all; ++k)
+                    all = ownFaceInks(face, clusters[k]) || inks(face, clusters[k]);
+                if (all && (end - start == 1 || oneWeight(face, clusters, start, end))) {
+                    for (qsizetype k = start; k < end; ++k)
+                        faces[k] = face;
+                    break;
+                }
+            }
+        }
+        start = end;
+    }
+    return faces;
 }

@@ -121,18 +121,38 @@ std::optional<BarStroke> measureBar(const QFont& font, QPaintDevice* device, qre
     return BarStroke{ink.left(), ink.right() - cell, centreY - thickness / 2, thickness};
 }
 
-// The top of the ink of the "√" from the top of its line: the top of the
-// sign's last stroke, which its bar continues. In the row face the sign's
-// top lies 2 px (at 64 px) below the top of the stroke made from the font's
-// own bar glyph, 28 px above in the upper row: a step that the
-// antialiasing hides at the window's size and that grows with the design,
-// to 6 px at the 3.086 of a 3840 x 2160 screen. Placed by the sign, the bar
-// has none at any size.
-std::optional<qreal> measureRootTop(const QFont& font, QPaintDevice* device, qreal cell) {
+// Where the "√" ends at the top right, which its bar continues: the top of
+// its ink and that top lowered by the thickness of its last stroke just
+// inside the right end of its ink, from the top of its line, and that end
+// from the right edge of its cell.
+// In the row face the sign's top lies 2 px (at 64 px) below the top of the
+// stroke made from the font's own bar glyph, 28 px above in the upper row:
+// a step that the antialiasing hides at the window's size and that grows
+// with the design, to 6 px at the 3.086 of a 3840 x 2160 screen; and the
+// last stroke of a gothic's sign is thicker than its bar. Placed, made as
+// thick as that stroke and begun inside it, the bar has no step at any size.
+struct RootEnd {
+    qreal top = 0;
+    qreal bottom = 0;
+    qreal right = 0;
+};
+
+std::optional<RootEnd> measureRootEnd(const QFont& font, QPaintDevice* device, qreal cell) {
     const QPainterPath outline = cellOutline(kRoot, font, device, cell);
     if (outline.isEmpty())
         return std::nullopt;
-    return outline.boundingRect().top();
+    const QRectF ink = outline.boundingRect();
+    // A slice a fiftieth of the cell wide, as far in from the end: the end
+    // itself may be rounded or pointed.
+    const qreal slice = cell / 50;
+    QPainterPath cut;
+    cut.addRect(QRectF(ink.right() - 2 * slice, ink.top(), slice, ink.height() / 2));
+    const QRectF end = outline.intersected(cut).boundingRect();
+    if (end.isEmpty())
+        return RootEnd{ink.top(), ink.top(), ink.right() - cell};
+    // The bar's top is the sign's top, which a brush's rising last stroke
+    // reaches just before its end; its thickness is the end's.
+    return RootEnd{ink.top(), ink.top() + end.height(), ink.right() - cell};
 }
 
 // One character laid out as QPainter::drawText lays it out on one line:
@@ -155,7 +175,7 @@ struct GlyphBox {
 struct FontFacts {
     struct Measures {
         std::optional<BarStroke> bar;
-        std::optional<qreal> rootTop;
+        std::optional<RootEnd> rootEnd;
     };
     QHash<qreal, Measures> measures;
     QHash<QString, GlyphBox> glyphs;
@@ -175,7 +195,9 @@ size_t qHash(const FactsKey& key, size_t seed = 0) {
 FontFacts& facts(const QFont& font, QPaintDevice* device) {
     // A window resized by hand passes through many sizes: the facts of
     // those it left are dropped, with the glyphs that hold their fonts.
-    constexpr qsizetype kFonts = 16;
+    // Each size has its row face, its number face and the faces of its
+    // exponents and of the runs of kanji that the row face lacks.
+    constexpr qsizetype kFonts = 32;
     static QHash<FactsKey, FontFacts> cache;
     const FactsKey key{font, device ? device->logicalDpiY() : 0};
     if (!cache.contains(key) && cache.size() >= kFonts)
@@ -188,7 +210,7 @@ const FontFacts::Measures& measuresOf(FontFacts& facts, const QFont& font, QPain
     auto found = facts.measures.find(cell);
     if (found == facts.measures.end())
         found = facts.measures.insert(
-            cell, {measureBar(font, device, cell), measureRootTop(font, device, cell)});
+            cell, {measureBar(font, device, cell), measureRootEnd(font, device, cell)});
     return *found;
 }
 
@@ -236,10 +258,12 @@ RowPiece glyphPiece(const QString& text, const GlyphBox& box, const QRectF& cell
     const QPointF origin(cell.left() + (cell.width() - box.size.width()) / 2, cell.top());
     // Any other character is given its cell and an em around it.
     const qreal em = cell.height();
-    RowPiece piece{text, cell,
+    RowPiece piece{text,
+                   cell,
                    box.simple ? box.bounds.translated(origin).adjusted(-2, -2, 2, 2)
                               : cell.adjusted(-em, -em, em, em),
-                   !box.simple};
+                   !box.simple,
+                   {}};
     // Only where the glyphs' ink itself crosses the cell is the cut made:
     // a digit of a fraction's half-width cell has a line wider than its
     // cell but ink well inside it.
@@ -260,8 +284,15 @@ void drawGlyph(QPainter& painter, const RowPiece& piece) {
         painter.setClipRect(piece.ink, Qt::IntersectClip);
     }
     const QFont rowFont = painter.font();
-    const QFont face = RowFaceFor(rowFont, piece.text);
-    if (face == rowFont) {
+    const QFont face = piece.face ? *piece.face : RowFaceFor(rowFont, piece.text);
+    if (piece.face) {
+        painter.setFont(face);
+        painter.drawText(
+            QPointF(piece.rect.x(),
+                    piece.rect.y() + QFontMetricsF(rowFont, painter.device()).ascent()),
+            piece.text);
+        painter.setFont(rowFont);
+    } else if (face == rowFont) {
         // Cut by the piece's own clip where it must be, not by drawText's
         // at the cell, which would cost a PDF its clip path twice a glyph.
         painter.drawText(piece.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
@@ -281,16 +312,135 @@ void drawGlyph(QPainter& painter, const RowPiece& piece) {
 
 } // namespace
 
+namespace {
+
+// One character of a row in its cell, as forEachCell visits it.
+struct Cell {
+    QStringView character;
+    QRectF rect;
+    int line = 0;
+};
+
+// The digit of a cluster as the number face draws it: "７" and "7" give
+// "7", a decimal point "．" or "." gives "."; none for any other.
+std::optional<QChar> digitOf(QStringView cluster, bool point) {
+    if (cluster.size() != 1)
+        return std::nullopt;
+    const char16_t c = cluster[0].unicode();
+    if (c >= u'0' && c <= u'9')
+        return QChar(c);
+    if (c >= u'\uFF10' && c <= u'\uFF19')
+        return QChar(char16_t(c - 0xFF10 + u'0'));
+    if (point && (c == u'.' || c == u'\uFF0E'))
+        return QChar(u'.');
+    return std::nullopt;
+}
+
+// The letter or digit of an exponent as it is drawn, in its narrow form:
+// "ｎ" gives "n".
+std::optional<QChar> exponentCharOf(QStringView cluster) {
+    if (cluster.size() != 1)
+        return std::nullopt;
+    const char16_t c = cluster[0].unicode();
+    const char16_t narrow = c >= u'\uFF01' && c <= u'\uFF5E' ? char16_t(c - 0xFEE0) : c;
+    if ((narrow >= u'0' && narrow <= u'9') || (narrow >= u'a' && narrow <= u'z') ||
+        (narrow >= u'A' && narrow <= u'Z'))
+        return QChar(narrow);
+    return std::nullopt;
+}
+
+// The signs of a sum, which the number face draws.
+bool isSign(QStringView cluster) {
+    static const QString signs = QStringLiteral("\u00D7\u00F7\uFF0B\uFF0D\uFF1D+=\u2212");
+    return cluster.size() == 1 && signs.contains(cluster[0]);
+}
+
+// The font of `family` at the size of `font` times `growth`.
+QFont faceOf(const QFont& font, const QString& family, qreal growth) {
+    QFont face(font);
+    face.setFamilies({family});
+    if (growth != 1) {
+        if (font.pixelSize() > 0)
+            face.setPixelSize(qMax(1, qRound(font.pixelSize() * growth)));
+        else
+            face.setPointSizeF(font.pointSizeF() * growth);
+    }
+    return face;
+}
+
+} // namespace
+
 QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintDevice* device) {
     QList<RowPiece> pieces;
-    FontFacts& fontFacts = facts(style.font, device);
+    // The facts of each font are asked for where they are used: asking for
+    // another font's may move or drop those of this one.
     const FontFacts::Measures measures =
-        caption.contains(kBar) ? measuresOf(fontFacts, style.font, device, style.cellWidth)
-                               : FontFacts::Measures{};
+        caption.contains(kBar)
+            ? measuresOf(facts(style.font, device), style.font, device, style.cellWidth)
+            : FontFacts::Measures{};
     const std::optional<BarStroke>& bar = measures.bar;
     qreal strokeTop = bar ? bar->top : 0;
-    if (bar && style.rootRowBelow && measures.rootTop)
-        strokeTop = *style.rootRowBelow + *measures.rootTop;
+    qreal thickness = bar ? bar->thickness : 0;
+    qreal strokeLeft = bar ? bar->left : 0;
+    if (bar && style.rootRowBelow && measures.rootEnd) {
+        // A root's bar: from inside the end of its sign, as thick as that
+        // end, though within half and twice the font's bar.
+        const RootEnd& end = *measures.rootEnd;
+        strokeTop = *style.rootRowBelow + end.top;
+        thickness = std::clamp(end.bottom - end.top, bar->thickness / 2, 2 * bar->thickness);
+        strokeLeft = std::min(bar->left, end.right - thickness);
+    }
+
+    std::vector<Cell> cells;
+    forEachCell(caption, style, [&](QStringView character, const QRectF& cell, int line) {
+        cells.push_back({character, cell, line});
+    });
+    // The faces of the row's characters, a run of kanji in one face.
+    QList<QStringView> clusters;
+    clusters.reserve(qsizetype(cells.size()));
+    for (const Cell& cell : cells)
+        clusters.append(cell.character);
+    const QList<QFont> faces = RowFacesFor(style.font, clusters);
+
+    const QString numberFamily = NumberFamily(style.font.family());
+    const bool exponent = style.numbersTogether && style.exponentBaseBelow.has_value();
+    const qreal growth = exponent ? kExponentGrowth : 1;
+    const QFont numberFont = faceOf(style.font, numberFamily, growth);
+    const QFont letterFont = faceOf(style.font, style.font.family(), growth);
+    const qreal rowAscent = QFontMetricsF(style.font, device).ascent();
+    // Where the glyphs of a number stand: on the row's baseline, or for an
+    // exponent above its base's.
+    qreal baseline = rowAscent;
+    if (exponent) {
+        const qreal baseEm = 2 * style.cellWidth;
+        const qreal baseAscent =
+            QFontMetricsF(faceOf(style.font, style.font.family(), 2), device).ascent();
+        baseline = *style.exponentBaseBelow + baseAscent - kExponentRise * baseEm;
+        // Inside the row's box, which clips it: the foot above its bottom,
+        // the top of a digit below its top.
+        const qreal digitTop = QFontMetricsF(numberFont, device).capHeight();
+        const qreal lowest = style.box.height() - 0.1 * style.cellWidth;
+        baseline = std::clamp(baseline, std::min(digitTop + 1, lowest), lowest);
+    }
+
+    // A piece of `text` drawn in `face` at `x`, its baseline `lineBaseline`
+    // below the top of `cell`. The piece's rectangle is the glyph's advance
+    // by the line's height, placed so that the row face's baseline in it is
+    // the glyph's.
+    const auto facedPiece = [&](const QString& text, const QFont& face, qreal x, const QRectF& cell,
+                                qreal lineBaseline) {
+        const GlyphBox box = glyphBox(facts(face, device), text, face, device);
+        const qreal drop = lineBaseline - QFontMetricsF(face, device).ascent();
+        RowPiece piece;
+        piece.text = text;
+        piece.rect =
+            QRectF(x, cell.top() + lineBaseline - rowAscent, box.size.width(), cell.height());
+        piece.ink = box.simple ? box.bounds.translated(x, cell.top() + drop).adjusted(-2, -2, 2, 2)
+                               : piece.rect.adjusted(-cell.height(), -cell.height(), cell.height(),
+                                                     cell.height());
+        piece.face = face;
+        return piece;
+    };
 
     // The cells of the run of bars in progress, on line `runLine`.
     QRectF run;
@@ -298,26 +448,95 @@ QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintD
     const auto endRun = [&] {
         if (runLine < 0)
             return;
-        const qreal left = run.left() + bar->left;
+        const qreal left = run.left() + strokeLeft;
         const QRectF stroke(left, run.top() + strokeTop, run.right() + bar->right - left,
-                            bar->thickness);
+                            thickness);
         // Its edges are antialiased into the pixels around it.
-        pieces.append({QString(), stroke, stroke.adjusted(-1, -1, 1, 1)});
+        pieces.append({QString(), stroke, stroke.adjusted(-1, -1, 1, 1), false, {}});
         runLine = -1;
     };
-    forEachCell(caption, style, [&](QStringView character, const QRectF& cell, int line) {
-        if (line != runLine)
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        if (cell.line != runLine)
             endRun();
-        if (bar && character == QStringView(&kBar, 1)) {
-            run = runLine < 0 ? cell : run.united(cell);
-            runLine = line;
-            return;
+        if (bar && cell.character == QStringView(&kBar, 1)) {
+            run = runLine < 0 ? cell.rect : run.united(cell.rect);
+            runLine = cell.line;
+            continue;
         }
         endRun();
-        if (!IsBlankCluster(character))
-            pieces.append(glyphPiece(character.toString(),
-                                     glyphBox(fontFacts, character, style.font, device), cell));
-    });
+        if (IsBlankCluster(cell.character))
+            continue;
+        // A number, or an exponent's letters and digits: one group at
+        // their own advance, in the cells the run takes.
+        const auto charOf = [&](std::size_t k) {
+            return exponent
+                       ? exponentCharOf(cells[k].character)
+                       : digitOf(cells[k].character, k > i && k + 1 < cells.size() &&
+                                                         digitOf(cells[k + 1].character, false));
+        };
+        std::size_t end = i;
+        if (style.numbersTogether) {
+            while (end < cells.size() && cells[end].line == cell.line && charOf(end))
+                ++end;
+        }
+        if (end > i && (exponent || end - i <= std::size_t(kNumberDigits))) {
+            QList<RowPiece> group;
+            qreal width = 0;
+            for (std::size_t k = i; k < end; ++k) {
+                const QString text(*charOf(k));
+                const bool digit = text[0].isDigit() || text[0] == u'.';
+                group.append(
+                    facedPiece(text, digit ? numberFont : letterFont, width, cell.rect, baseline));
+                width += group.last().rect.width();
+            }
+            const QRectF span = cell.rect.united(cells[end - 1].rect);
+            // An exponent stands close to its base, a root's argument close
+            // to its sign; any other number in the middle of its cells.
+            const bool underRoot = i > 0 && cells[i - 1].character == QStringView(&kRoot, 1);
+            const qreal x = exponent    ? span.left() - kExponentTuck * style.cellWidth
+                            : underRoot ? cell.rect.center().x() - group.first().rect.width() / 2
+                                        : span.center().x() - width / 2;
+            for (RowPiece& piece : group) {
+                piece.rect.translate(x, 0);
+                piece.ink.translate(x, 0);
+                pieces.append(piece);
+            }
+            i = end - 1;
+            continue;
+        }
+        if (end > i) {
+            // A run of digits too long for a number: a digit a cell.
+            for (std::size_t k = i; k < end; ++k)
+                pieces.append(glyphPiece(
+                    cells[k].character.toString(),
+                    glyphBox(facts(style.font, device), cells[k].character, style.font, device),
+                    cells[k].rect));
+            i = end - 1;
+            continue;
+        }
+        const QString text = cell.character.toString();
+        if (style.numbersTogether && isSign(cell.character) &&
+            numberFamily != style.font.family()) {
+            const GlyphBox box = glyphBox(facts(numberFont, device), text, numberFont, device);
+            pieces.append(facedPiece(text, numberFont,
+                                     cell.rect.center().x() - box.size.width() / 2, cell.rect,
+                                     rowAscent));
+            continue;
+        }
+        const QFont& face = faces[qsizetype(i)];
+        if (face != style.font && IsKanji(cell.character) &&
+            face != RowFaceFor(style.font, cell.character)) {
+            // A kanji drawn in its run's face, which is not its own choice.
+            const GlyphBox box = glyphBox(facts(face, device), text, face, device);
+            pieces.append(facedPiece(text, face, cell.rect.center().x() - box.size.width() / 2,
+                                     cell.rect, rowAscent));
+            continue;
+        }
+        pieces.append(glyphPiece(
+            text, glyphBox(facts(style.font, device), cell.character, style.font, device),
+            cell.rect));
+    }
     endRun();
     return pieces;
 }
@@ -446,15 +665,15 @@ struct RowFace {
 };
 const RowFace& rowFace(qreal points, QPaintDevice* device) {
     constexpr qsizetype kFaces = 16;
-    static QHash<QPair<qreal, int>, RowFace> faces;
+    static QHash<QPair<QPair<qreal, int>, QString>, RowFace> faces;
     const int dpi = device->logicalDpiY();
-    const QPair<qreal, int> key{points, dpi};
+    const QPair<QPair<qreal, int>, QString> key{{points, dpi}, RowFamily()};
     auto found = faces.find(key);
     if (found != faces.end())
         return *found;
     if (faces.size() >= kFaces)
         faces.clear();
-    RowFace face{QFont(kRowFace), 0};
+    RowFace face{QFont(RowFamily()), 0};
     // The design's points at 96 dpi, whatever the device's resolution: the
     // row face as the board has it at the factor 1, enlarged by the
     // painter's scale alone.
@@ -515,6 +734,7 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         rowStyle.cellWidth = design.points * 96 / 72;
         rowStyle.lineHeight = face.lineHeight;
         rowStyle.wraps = design.sizing != Sizing::FitsText;
+        rowStyle.numbersTogether = style.numbersTogether;
         const QString& caption = set[index];
         rowStyle.box = rowStyle.wraps
                            ? QSizeF(design.place.size())
@@ -524,12 +744,21 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             const Role main = (ofQuestion ? kQuestionRows : kAnswerRows)[RowSet::Main];
             rowStyle.rootRowBelow = DesignOf(main).place.top() - design.place.top();
         }
+        if (index == RowSet::Exponent) {
+            const Role main = (ofQuestion ? kQuestionRows : kAnswerRows)[RowSet::Main];
+            rowStyle.exponentBaseBelow = DesignOf(main).place.top() - design.place.top();
+        }
         row.filled = design.back.isValid() && style.paper.isValid();
         row.pieces = RowPieces(caption, rowStyle, painter.device());
         // A row with nothing to draw is left out whole.
         if (row.pieces.isEmpty() && !row.filled)
             continue;
-        const QPointF place = design.place.topLeft();
+        const QList<RowSet::Ruby>& ruby = set.ruby[std::size_t(index)];
+        // A lower row with readings moves down by their line, as on the
+        // board, clear of the upper row just above it.
+        QPointF place = design.place.topLeft();
+        if (index == RowSet::Lower && !ruby.isEmpty())
+            place.ry() += std::ceil(ReadingStyle(rowStyle, painter.device()).lineHeight);
         row.box = QRectF(place, rowStyle.box);
         QRectF rowInk;
         for (RowPiece& piece : row.pieces) {
@@ -539,7 +768,6 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         }
         row.clipped = !rowInk.isEmpty() && !row.box.contains(rowInk);
         ink |= row.clipped ? (rowInk & row.box) : rowInk;
-        const QList<RowSet::Ruby>& ruby = set.ruby[std::size_t(index)];
         if (!ruby.isEmpty()) {
             row.readingStyle = ReadingStyle(rowStyle, painter.device());
             row.readings = ReadingPieces(caption, ruby, rowStyle, painter.device());

@@ -57,6 +57,17 @@ struct RowStyle {
     /// whose "√" its bars continue; none for every other row, whose bars lie
     /// where the font's bar glyph lies.
     std::optional<qreal> rootRowBelow;
+    /// For an exponent row, how far below its top the top of the main row
+    /// lies whose bases it raises; none for every other row. Its letters and
+    /// digits are drawn larger than its font (kExponentGrowth), their
+    /// baseline kExponentRise of the base's em above the base's, and
+    /// at the left of their cells, close to the base before them.
+    std::optional<qreal> exponentBaseBelow;
+    /// Whether a number's digits sit together, the signs of a sum come from
+    /// the number face and an exponent stands large by its base (see
+    /// RowPieces); off, every character keeps its cell as the design draws
+    /// it, and the exponent its font.
+    bool numbersTogether = true;
 
     bool operator==(const RowStyle&) const = default;
 };
@@ -79,13 +90,42 @@ struct RowPiece {
     /// is the glyph drawn clipped: a clip costs a PDF its whole clip path
     /// again at every change of the painter's state.
     bool cut = false;
+    /// The face the glyph is drawn in, on the row face's baseline, where it
+    /// is not the row's own choice for the character: the digits of a
+    /// number and the signs of a sum in the number face (NumberFamily),
+    /// a run of kanji in the one fallback face that has all of them.
+    std::optional<QFont> face;
 
     bool operator==(const RowPiece&) const = default;
 };
 
+/// How much larger than its row's font an exponent's letters and digits
+/// are drawn: the exponent row's 24 pt become 30 pt, 62.5 % of the 48 pt of
+/// its base, in the exponent's own cells of half a base cell.
+inline constexpr qreal kExponentGrowth = 1.25;
+/// The most digits that are drawn together as one number.
+inline constexpr qsizetype kNumberDigits = 12;
+/// How far an exponent's baseline stands above its base's, in the base's
+/// em: the exponent's foot at about the middle of a digit of the base.
+inline constexpr qreal kExponentRise = 0.4;
+/// How far an exponent is drawn into the cell before it, in its own em,
+/// which closes the room of the base's side bearing.
+inline constexpr qreal kExponentTuck = 0.4;
+
 /// The pieces of `caption` drawn in `style`: the cells of its characters, a
 /// run of bars on one line merged into its stroke, blanks left out. Metrics
 /// are those of `device`, on which the row is to be drawn.
+///
+/// A number's digits sit together: a run of up to kNumberDigits digits
+/// (with a decimal point between them) on one line is drawn at the digits'
+/// own advance, as one group in the middle of the cells the run takes (a
+/// root's argument at the start of them, by its sign), so "１２" reads
+/// as twelve and the columns before and after the run stay where the cells
+/// put them (a fraction's bar still spans its numbers). A longer run is no
+/// number a class reads, and keeps a digit a cell. Digits and the signs × ÷ ＋ －
+/// ＝ come from the number face of the row's face. Where the row face lacks
+/// a kanji, the whole run of kanji around it comes from the first fallback
+/// face that has every one of them, so no word mixes two faces.
 QList<RowPiece> RowPieces(const QString& caption, const RowStyle& style, QPaintDevice* device);
 
 /// How the readings of furigana over a row in `row` are drawn: in its
@@ -123,6 +163,8 @@ struct CardStyle {
     QColor questionInk = Qt::black;
     QColor answerInk = Qt::black;
     QColor paper;
+    /// RowStyle::numbersTogether for every row of the card.
+    bool numbersTogether = true;
 };
 
 /// The size of a card at the design's size: the board's.

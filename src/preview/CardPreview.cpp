@@ -118,6 +118,7 @@ void CardPreview::clearCards() {
 void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     clearCards();
     fileName = name;
+    fileRead = read;
     bank.store(read.lines, read.pictures);
     printNotes = LoadNoticeSentences(read, RowFacesDraw);
     setWindowTitle(CardPreviewTitle(name));
@@ -195,9 +196,9 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
         column->addWidget(new QLabel(caption, frame));
         const Line question = index == 0 ? bank.title() : bank.question(index);
         const Line answer = index == 0 ? bank.subtitle() : bank.answer(index);
-        column->addWidget(new CardView(LayoutRubyQuestion(question), LayoutRubyAnswer(answer),
-                                       index == 0 ? kAnswerBlack : kAnswerBlue,
-                                       !cardMarks.isEmpty(), frame));
+        column->addWidget(
+            new CardView(LayoutShownQuestion(question, ruby), LayoutShownAnswer(answer, ruby),
+                         index == 0 ? kAnswerBlack : kAnswerBlue, !cardMarks.isEmpty(), frame));
         auto* marksLabel = new QLabel(cardMarks.join(u'\n'), frame);
         marksLabel->setObjectName(marksName(index));
         marksLabel->setWordWrap(true);
@@ -214,8 +215,16 @@ void CardPreview::setFile(const QString& name, const QuestionFileText& read) {
     scroller->setWidget(sheet);
 }
 
+void CardPreview::setRubyShown(RubyShown shown) {
+    if (shown == ruby)
+        return;
+    ruby = shown;
+    if (!fileName.isEmpty() || !fileRead.lines.isEmpty())
+        setFile(QString(fileName), QuestionFileText(fileRead));
+}
+
 void CardPreview::print() {
     if (bank.pairCount() == 0)
         return;
-    OpenPrintPreview(this, bank, fileName, PrintKind::Cards, printNotes);
+    OpenPrintPreview(this, bank, fileName, PrintKind::Cards, printNotes, QuestionBank(), ruby);
 }

@@ -2,6 +2,7 @@
 
 #include "bank/QuestionBank.h"
 #include "bank/QuestionFile.h"
+#include "layout/Layout.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,9 @@ public:
 
     /// Shows the file `name` as `read`, a successful load's read, left it.
     void setFile(const QString& name, const QuestionFileText& read);
+    /// Shows the cards as ふりがな says: under Never without the readings,
+    /// else with them, as the board shows a card with its answer.
+    void setRubyShown(RubyShown shown);
 
     /// The cards shown: the title's, then one for each complete pair.
     int cardCount() const { return int(cardMarkTexts.size()); }
@@ -49,6 +53,8 @@ public:
 
 private:
     QString fileName;
+    QuestionFileText fileRead;
+    RubyShown ruby = RubyShown::Always;
     QuestionBank bank;
     /// What the marks of each card say.
     QList<QStringList> cardMarkTexts;

@@ -37,7 +37,8 @@ void setDuplex(QPrinter& printer, PrintKind kind) {
 
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind,
-                                      const QStringList& notices, const QuestionBank& marked) {
+                                      const QStringList& notices, const QuestionBank& marked,
+                                      RubyShown ruby) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetPrintPage(*printer);
     printer->setFullPage(true);
@@ -54,6 +55,7 @@ QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
     // The layout chosen, shared by the painting and the choice.
     const auto chosen = std::make_shared<PrintKind>(kind);
     const auto sheet = std::make_shared<SheetOptions>();
+    sheet->ruby = ruby;
     const auto markedOnly = std::make_shared<bool>(false);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [bank, marked, markedOnly, chosen, sheet](QPrinter* target) {

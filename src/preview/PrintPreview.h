@@ -43,8 +43,10 @@ inline const QString kPrintMarkedOnly = QStringLiteral("printMarkedOnly");
 /// load's notice, stand in red in a line above the pages, so that a slip is
 /// seen before it is printed; none where there are none. `marked`, the bank
 /// of the marked questions only, is what 「もう一度」の問題だけ prints; an
-/// empty bank leaves that choice off. Returns the dialog, open.
+/// empty bank leaves that choice off. The readings of furigana print as
+/// `ruby` says (SheetOptions::ruby). Returns the dialog, open.
 QPrintPreviewDialog* OpenPrintPreview(QWidget* parent, const QuestionBank& bank,
                                       const QString& name, PrintKind kind = PrintKind::Cards,
                                       const QStringList& notices = {},
-                                      const QuestionBank& marked = {});
+                                      const QuestionBank& marked = {},
+                                      RubyShown ruby = RubyShown::Always);

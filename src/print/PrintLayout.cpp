@@ -1,6 +1,7 @@
 #include "print/PrintLayout.h"
 
 #include "layout/Layout.h"
+#include "layout/Ruby.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
 #include "paint/Picture.h"
@@ -147,7 +148,11 @@ QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
             continue;
         const ControlDesign& design = DesignOf(roles[std::size_t(i)]);
         const qreal reading = design.points * 96 / 72 / 2 * kReadingLine;
-        band |= QRectF(design.place).adjusted(0, -reading, 0, 0);
+        // A lower row moves down by them instead (PaintCard).
+        if (i == RowSet::Lower)
+            band |= QRectF(design.place).adjusted(0, 0, 0, reading);
+        else
+            band |= QRectF(design.place).adjusted(0, -reading, 0, 0);
     }
     // A brush stroke may reach a little past its cell.
     constexpr qreal kOverhang = 4;
@@ -205,7 +210,16 @@ void drawLabel(QPainter& painter, const QRectF& place, const QString& text, qrea
     painter.setFont(font);
 }
 
-void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& paper,
+// `rows` without their readings where `readings` is false.
+RowSet readingsIf(RowSet rows, bool readings) {
+    if (!readings) {
+        for (QList<RowSet::Ruby>& ruby : rows.ruby)
+            ruby.clear();
+    }
+    return rows;
+}
+
+void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& paper, RubyShown ruby,
                    const QuestionBank& bank, int first, bool back) {
     const int count = std::min(kCardsPerPage, bank.pairCount() - first);
     // The cut lines, on the front only: on the back they would show
@@ -231,17 +245,19 @@ void paintCardPage(QPainter& painter, const PageUnits& units, const QSizeF& pape
         const QRectF inside =
             cell.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
         const RowSet rows =
-            back ? LayoutRubyAnswer(bank.answer(pair)) : LayoutRubyQuestion(bank.question(pair));
+            back ? LayoutShownAnswer(bank.answer(pair), ruby)
+                 : LayoutShownQuestion(bank.question(pair),
+                                       ruby == RubyShown::Always ? ruby : RubyShown::Never);
         PaintRowsInto(painter, units.rect(inside), rows, !back, std::numeric_limits<qreal>::max(),
                       Qt::AlignCenter);
     }
 }
 
 void paintSheetHead(QPainter& painter, const PageUnits& units, const QSizeF& paper,
-                    const QuestionBank& bank, bool answers) {
+                    const QuestionBank& bank, bool answers, RubyShown ruby) {
     const qreal width = paper.width() - 2 * kSheetSideMargin;
-    const RowSet title = LayoutRubyQuestion(bank.title());
-    const RowSet subtitle = LayoutRubyAnswer(bank.subtitle());
+    const RowSet title = LayoutShownQuestion(bank.title(), ruby);
+    const RowSet subtitle = LayoutShownAnswer(bank.subtitle(), ruby);
     PaintRowsInto(painter,
                   units.rect(QRectF(kSheetSideMargin, kSheetTitleTop, width, kSheetTitleHeight)),
                   title, true, bandScale(units.length(kSheetTitleHeight), true), Qt::AlignCenter);
@@ -334,8 +350,12 @@ RowSet mainRow(const QString& text) {
 // The lines of a text of `clusters` no wider than `quarters` quarters of a
 // character: wrapped where the layout's wrap rules allow it, as the board
 // wraps a long line, and only where none does (one long word) at the width.
-QStringList wrapText(const QString& text, int quarters) {
-    QStringList lines;
+// The lines of wrapText as ranges of code units of `text`; no line begins
+// before a cluster of `joined` (ascending indexes into the clusters of
+// `text`: those inside a base of furigana).
+QList<std::pair<qsizetype, qsizetype>> wrapRanges(const QString& text, int quarters,
+                                                  const QList<qsizetype>& joined) {
+    QList<std::pair<qsizetype, qsizetype>> lines;
     const QList<QStringView> all = Clusters(text);
     qsizetype begin = 0;
     while (begin < all.size()) {
@@ -359,7 +379,12 @@ QStringList wrapText(const QString& text, int quarters) {
             // TextLineWrap ends the upper row after limit - 1 characters
             // where the rules allow, else earlier; a first word longer
             // than the line is cut at the width.
-            take = TextLineWrap(rest, fits + 1);
+            QList<qsizetype> within;
+            for (const qsizetype at : joined) {
+                if (at > begin)
+                    within << at - begin;
+            }
+            take = TextLineWrap(rest, fits + 1, within);
             if (take > fits || take < 1)
                 take = fits;
         }
@@ -369,8 +394,73 @@ QStringList wrapText(const QString& text, int quarters) {
         const qsizetype from = rest.first().data() - text.data();
         const qsizetype to =
             end > 0 ? rest[end - 1].data() + rest[end - 1].size() - text.data() : from;
-        lines << text.mid(from, to - from);
+        lines.append({from, to});
         begin += take;
+    }
+    return lines;
+}
+
+QStringList wrapText(const QString& text, int quarters) {
+    QStringList lines;
+    for (const auto& [from, to] : wrapRanges(text, quarters, {}))
+        lines << text.mid(from, to - from);
+    return lines;
+}
+
+// The code units `from` to `to` of `parsed` with the readings of the bases
+// that begin there, a base that runs past `to` kept to its part there, as
+// the board keeps a base across the split of a line to the row of its
+// start.
+RubyText rubyPart(const RubyText& parsed, qsizetype from, qsizetype to) {
+    RubyText part;
+    part.plain = parsed.plain.mid(from, to - from);
+    for (const RubyAnnotation& base : parsed.annotations) {
+        if (base.baseStart < from || base.baseStart >= to)
+            continue;
+        part.annotations.append({base.baseStart - from,
+                                 std::min(base.baseStart + base.baseLength, to) - base.baseStart,
+                                 base.reading});
+    }
+    return part;
+}
+
+// The main rows of a text part with furigana, `parsed`, wrapped into
+// `quarters` as wrapText wraps, a base never parted from its reading: each
+// line laid out as the board lays a short line out, its wide readings
+// widening their bases.
+QList<RowSet> wrapRubyText(const RubyText& parsed, int quarters) {
+    const QString& plain = parsed.plain;
+    const QList<QStringView> clusters = Clusters(plain);
+    QList<qsizetype> joined;
+    for (const RubyAnnotation& base : parsed.annotations) {
+        for (qsizetype c = 0; c < clusters.size(); ++c) {
+            const qsizetype at = clusters[c].data() - plain.data();
+            if (at > base.baseStart && at < base.baseStart + base.baseLength)
+                joined << c;
+        }
+    }
+    QList<RowSet> lines;
+    for (const auto& [from, to] : wrapRanges(plain, quarters, joined)) {
+        // The line again with the marks of its bases, laid out whole.
+        QString marked;
+        qsizetype at = from;
+        for (const RubyAnnotation& base : parsed.annotations) {
+            if (base.baseStart < from || base.baseStart + base.baseLength > to)
+                continue;
+            marked += plain.mid(at, base.baseStart - at) + u'｜' +
+                      plain.mid(base.baseStart, base.baseLength) + u'《' + base.reading + u'》';
+            at = base.baseStart + base.baseLength;
+        }
+        marked += plain.mid(at, to - at);
+        const QString text = plain.mid(from, to - from);
+        // A marked line of fewer characters than its limit stays in the
+        // main row; one with another ideographic space is drawn plain.
+        const Line line{marked, LineClass::MarkedText};
+        if (!text.contains(QChar(0x3000)) &&
+            Clusters(text).size() < WrapLimit(LineClass::MarkedText))
+            lines << LayoutRubyQuestion(line);
+        else
+            lines << mainRow(text);
     }
     return lines;
 }
@@ -416,6 +506,21 @@ SheetBlock layoutBlock(const Line& line, qreal width, qreal charMm, qreal floorM
         std::clamp(int((width / scale - 8) / quarterPixels(DesignOf(Role::QuestionMain))), 2,
                    4 * int(WrapLimit(LineClass::WideText) - 1));
     const QString text = Trim(line.text);
+    // With furigana, the text without its marks is split and wrapped, each
+    // part with the readings of its bases.
+    const RubyText parsed = ParseRuby(Line{text, line.lineClass});
+    if (parsed.error == RubyError::None && !parsed.annotations.isEmpty()) {
+        const qsizetype split = parsed.plain.indexOf(QChar(0x3000));
+        const qsizetype end = parsed.plain.size();
+        QList<RubyText> parts{rubyPart(parsed, 0, split >= 0 ? split : end)};
+        if (split >= 0)
+            parts << rubyPart(parsed, split + 1, end);
+        for (const RubyText& part : parts) {
+            for (const RowSet& rows : wrapRubyText(part, quarters))
+                add(sheetLine(rows, scale));
+        }
+        return block;
+    }
     const qsizetype split = text.indexOf(QChar(0x3000));
     const QStringList parts =
         split >= 0 ? QStringList{text.left(split), text.mid(split + 1)} : QStringList{text};
@@ -511,18 +616,22 @@ QList<QList<SheetItem>> sheetPlan(const QuestionBank& bank, const QSizeF& paper,
     return pages;
 }
 
-void paintBlock(QPainter& painter, const PageUnits& units, const SheetBlock& block, QPointF at) {
+void paintBlock(QPainter& painter, const PageUnits& units, const SheetBlock& block, QPointF at,
+                bool readings) {
     for (const SheetLine& line : block.lines) {
         const QSizeF size = line.size();
-        PaintRowsAt(painter, units.rect(QRectF(at, size)), line.source, line.rows,
-                    units.length(line.scale));
+        PaintRowsAt(painter, units.rect(QRectF(at, size)), line.source,
+                    readingsIf(line.rows, readings), units.length(line.scale));
         at.ry() += size.height() + kSheetLineGap;
     }
 }
 
 void paintSheetPage(QPainter& painter, const PageUnits& units, const QSizeF& paper,
-                    const QuestionBank& bank, const QList<SheetItem>& items, bool answers) {
-    paintSheetHead(painter, units, paper, bank, answers);
+                    const QuestionBank& bank, const QList<SheetItem>& items, bool answers,
+                    RubyShown ruby) {
+    paintSheetHead(painter, units, paper, bank, answers, ruby);
+    // The cells are the same on both pages, planned with the readings.
+    const bool readings = ruby == RubyShown::Always || (answers && ruby == RubyShown::WithAnswer);
     for (const SheetItem& item : items) {
         const qreal top =
             answers ? item.cell.center().y() - item.answer.height / 2 : item.questionAt.y();
@@ -537,10 +646,10 @@ void paintSheetPage(QPainter& painter, const PageUnits& units, const QSizeF& pap
                   Qt::AlignLeft | Qt::AlignVCenter);
         const qreal left = item.cell.left() + kSheetNumberWidth;
         if (answers) {
-            paintBlock(painter, units, item.answer, QPointF(left, top));
+            paintBlock(painter, units, item.answer, QPointF(left, top), readings);
             continue;
         }
-        paintBlock(painter, units, item.question, item.questionAt);
+        paintBlock(painter, units, item.question, item.questionAt, readings);
         painter.save();
         QPen pen(kCutLineGrey);
         pen.setWidthF(units.length(0.25));
@@ -599,7 +708,8 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank
             if (page > 0)
                 device.newPage();
             // A front page, then its back.
-            paintCardPage(painter, units, paper, bank, page / 2 * kCardsPerPage, page % 2 == 1);
+            paintCardPage(painter, units, paper, options.ruby, bank, page / 2 * kCardsPerPage,
+                          page % 2 == 1);
         }
         return;
     }
@@ -609,7 +719,7 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device, const QuestionBank
         if (!first)
             device.newPage();
         first = false;
-        paintSheetPage(painter, units, paper, bank, plan[page.index], page.answers);
+        paintSheetPage(painter, units, paper, bank, plan[page.index], page.answers, options.ruby);
     }
 }
 
@@ -666,7 +776,10 @@ void paintScaled(QPainter& painter, const QRectF& target, const QRectF& source, 
     // at (x, y); PaintCard draws it at `scale` when given a target of the
     // card's own shape.
     const QRectF card(QPointF(x, y) - source.topLeft() * scale, CardSize() * scale);
-    const CardStyle style{kInk, kInk, QColor()};
+    // Printed, every character keeps its cell and the row's face, so that
+    // the words of the PDF are the rows' characters, one word for each
+    // run (a change of font would begin a new word).
+    const CardStyle style{kInk, kInk, QColor(), false};
     if (question)
         PaintCard(painter, card, rows, RowSet{}, style, target);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/QuestionBank.h"
+#include "layout/Layout.h"
 #include "layout/RowSet.h"
 
 #include <QList>
@@ -50,12 +51,16 @@ enum class SheetPages {
     Answers,   ///< the answers only, to mark with
 };
 
-/// The choices of a worksheet; cards have none.
+/// The choices of a worksheet; of cards, only ふりがな.
 struct SheetOptions {
     SheetPages pages = SheetPages::Both;
     /// The questions of a page: 10, 20 or 30, half in each column. A page
     /// holds fewer where a long question or answer makes its cell higher.
     int perPage = 20;
+    /// ふりがな, for cards too: under WithAnswer the front of a card and the
+    /// page of questions show no readings, the back and the page of answers
+    /// do; under Never none shows.
+    RubyShown ruby = RubyShown::Always;
     bool operator==(const SheetOptions&) const = default;
 };
 

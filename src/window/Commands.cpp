@@ -52,9 +52,9 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QList<QAction*> Commands::all() const {
-    return {start, random, pause,      stepBack,   stepForward, next,    mark,  markedRun,
-            stop,  load,   fullScreen, boardAlone, teacherView, preview, print, quit,
-            clearMarks, saveMarked};
+    return {start,       random,    pause, stepBack, stepForward, next,
+            mark,        markedRun, stop,  load,     fullScreen,  boardAlone,
+            teacherView, preview,   print, quit,     clearMarks,  saveMarked};
 }
 
 QList<QKeySequence> Commands::boxKeys() const {

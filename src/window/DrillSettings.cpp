@@ -48,3 +48,17 @@ void DrillSettings::setSoundOff(bool off) {
     mute = off;
     emit soundOffChanged(off);
 }
+
+void DrillSettings::setRubyShown(RubyShown shown) {
+    if (shown == ruby)
+        return;
+    ruby = shown;
+    emit rubyShownChanged(shown);
+}
+
+void DrillSettings::setFace(BoardFace face) {
+    if (face == boardFace)
+        return;
+    boardFace = face;
+    emit faceChanged(face);
+}

@@ -17,6 +17,8 @@ const QString kSpeed = QStringLiteral("drill/speed");
 const QString kCount = QStringLiteral("drill/count");
 const QString kAnswers = QStringLiteral("drill/answers");
 const QString kSoundOff = QStringLiteral("drill/soundOff");
+const QString kRuby = QStringLiteral("drill/ruby");
+const QString kFace = QStringLiteral("board/face");
 const QString kFolder = QStringLiteral("files/folder");
 const QString kFile = QStringLiteral("files/file");
 const QString kBoardScreen = QStringLiteral("classroom/boardScreen");
@@ -64,6 +66,11 @@ std::optional<bool> flagOf(const QSettings& file, const QString& key) {
     return std::nullopt;
 }
 
+// The setting ふりがな by the words of --ruby.
+std::optional<RubyShown> rubyOf(const QSettings& file) {
+    return RubyShownNamed(textOf(file, kRuby).value_or(QString()));
+}
+
 } // namespace
 
 QString KeptSettingsFile() {
@@ -86,6 +93,9 @@ KeptValues ReadKeptValues(const QString& path) {
     values.countText = typedOf(file, kCount, kMostCount, true);
     values.answersOn = flagOf(file, kAnswers);
     values.soundOff = flagOf(file, kSoundOff);
+    values.rubyShown = rubyOf(file);
+    if (const std::optional<QString> face = textOf(file, kFace))
+        values.face = BoardFaceOfKey(*face);
     values.folder = textOf(file, kFolder);
     if (values.folder && !QDir::isAbsolutePath(*values.folder))
         values.folder.reset();
@@ -115,6 +125,10 @@ void WriteKeptValues(const QString& path, const KeptValues& values) {
     put(kCount, values.countText);
     put(kAnswers, values.answersOn);
     put(kSoundOff, values.soundOff);
+    if (values.rubyShown)
+        file.setValue(kRuby, RubyShownName(*values.rubyShown));
+    if (values.face)
+        file.setValue(kFace, BoardFaceKey(*values.face));
     put(kFolder, values.folder);
     put(kFile, values.file);
     put(kBoardScreen, values.boardScreen);
@@ -130,4 +144,8 @@ void RestoreSettings(DrillSettings& settings, const KeptValues& values) {
         settings.setAnswersOn(*values.answersOn);
     if (values.soundOff)
         settings.setSoundOff(*values.soundOff);
+    if (values.rubyShown)
+        settings.setRubyShown(*values.rubyShown);
+    if (values.face)
+        settings.setFace(*values.face);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "layout/Layout.h"
+#include "paint/Fonts.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,6 +16,9 @@ struct KeptValues {
     std::optional<QString> countText;
     std::optional<bool> answersOn;
     std::optional<bool> soundOff;
+    std::optional<RubyShown> rubyShown;
+    /// The face of the rows (書体).
+    std::optional<BoardFace> face;
     /// The folder of the last file, as an absolute path, and its bare name.
     std::optional<QString> folder;
     std::optional<QString> file;

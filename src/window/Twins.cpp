@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListView>
 #include <QPushButton>
 
@@ -32,6 +33,53 @@ void BindBox(QComboBox& box, DrillSettings& settings, Role role) {
         QObject::connect(&settings, &DrillSettings::speedTextChanged, &box, show);
     else
         QObject::connect(&settings, &DrillSettings::countTextChanged, &box, show);
+}
+
+const ControlDesign& RubyLabelDesign() {
+    static const ControlDesign design{.role = Role::RubyLabel,
+                                      .kind = ControlKind::Label,
+                                      .objectName = QStringLiteral("RubyLabel"),
+                                      .place = {480, 12, 80, 19},
+                                      .caption = QStringLiteral("ふりがな"),
+                                      .back = kWindowGreen,
+                                      .text = kWhite,
+                                      .points = 14.25,
+                                      .bold = true,
+                                      .sizing = Sizing::FitsText};
+    return design;
+}
+
+const ControlDesign& RubyBoxDesign() {
+    static const ControlDesign design{
+        .role = Role::RubyBox,
+        .kind = ControlKind::ComboBox,
+        .objectName = QStringLiteral("RubyBox"),
+        .place = {480, 32, 105, 27},
+        .caption = QStringLiteral("いつも"),
+        .points = 14.25,
+        .items = {QStringLiteral("いつも"), QStringLiteral("答えで"), QStringLiteral("なし")}};
+    return design;
+}
+
+QString RubyCaption() {
+    return QCoreApplication::translate("RubyBox", "ふりがな");
+}
+
+void BindRubyBox(QComboBox& box, DrillSettings& settings) {
+    // The items in the order of the choices: いつも, 答えで, なし.
+    box.clear();
+    box.addItems({QCoreApplication::translate("RubyBox", "いつも"),
+                  QCoreApplication::translate("RubyBox", "答えで"),
+                  QCoreApplication::translate("RubyBox", "なし")});
+    box.setEditable(false);
+    const auto indexOf = [](RubyShown shown) { return int(shown); };
+    box.setCurrentIndex(indexOf(settings.rubyShown()));
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &settings, [&settings](int index) {
+        if (index >= 0 && index <= int(RubyShown::Never))
+            settings.setRubyShown(RubyShown(index));
+    });
+    QObject::connect(&settings, &DrillSettings::rubyShownChanged, &box,
+                     [&box, indexOf](RubyShown shown) { box.setCurrentIndex(indexOf(shown)); });
 }
 
 void BindCheck(QCheckBox& check, DrillSettings& settings, Role role) {
@@ -63,10 +111,14 @@ QPushButton* TwinButton(QAction& command, const ControlDesign& design, QWidget* 
 QComboBox* TwinBox(DrillSettings& settings, const ControlDesign& design, QWidget* parent) {
     auto* twin = new QComboBox(parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
+    if (design.role == Role::RubyBox) {
+        BindRubyBox(*twin, settings);
+        return twin;
+    }
+    twin->addItems(design.items);
     twin->setEditable(true);
     twin->setInsertPolicy(QComboBox::NoInsert);
     twin->setCompleter(nullptr);
-    twin->addItems(design.items);
     BindBox(*twin, settings, design.role);
     return twin;
 }

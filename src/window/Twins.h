@@ -27,6 +27,17 @@ class QWidget;
 
 /// Makes `box` edit the setting of `role` (the speed or the count box).
 void BindBox(QComboBox& box, DrillSettings& settings, Role role);
+/// ふりがな and its list, which the window shows besides the design's
+/// controls, above the top band's free middle: its caption and the list of
+/// the three choices いつも, 答えで, なし, in their order.
+const ControlDesign& RubyLabelDesign();
+const ControlDesign& RubyBoxDesign();
+
+/// The caption ふりがな in the program's language.
+QString RubyCaption();
+/// Fills `box` with the three choices in the program's language and makes
+/// it edit ふりがな.
+void BindRubyBox(QComboBox& box, DrillSettings& settings);
 /// Makes `check` edit the setting of `role` (answers or mute).
 void BindCheck(QCheckBox& check, DrillSettings& settings, Role role);
 
