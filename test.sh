@@ -5,13 +5,16 @@
 # without timerfd and libcanberra, whose paths other systems take. Then it
 # runs clang-tidy over src/ (.clang-tidy), and last it builds the fuzz
 # targets with clang and runs each for 20 seconds after reproducing its kept
-# inputs. Exits non-zero on any warning, failure, sanitizer finding, fuzz crash or
-# clang-tidy finding.
+# inputs. Exits non-zero on any warning, failure, sanitizer finding, fuzz
+# crash or clang-tidy finding. KARINAM_JOBS sets the parallel jobs (default:
+# all cores). The Windows leg, scripts/windows.sh, is run apart for now
+# (docs/windows.md, "The Windows leg of CI").
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh"
 cd "$here"
-jobs="$(nproc)"
+jobs="${KARINAM_JOBS:-$(nproc)}"
+export KARINAM_JOBS="$jobs"
 
 for preset in default asan portable; do
     echo "== Build and test: $preset"

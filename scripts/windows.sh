@@ -47,6 +47,7 @@ packages=(
     g++-mingw-w64-x86-64-posix wine64 wine nsis xvfb x11-utils xdotool zip unzip
     poppler-utils imagemagick
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+    fonts-klee fonts-morisawa-bizud-gothic
 )
 missing=()
 for package in "${packages[@]}"; do
@@ -194,7 +195,8 @@ logged "$build/build.log" cmake --build --preset windows -j "$jobs"
 # the folder QT_QPA_FONTDIR names. The tests get the faces that the Linux
 # tests have from fontconfig, in one flat folder.
 mkdir -p "$build/test-fonts"
-for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core; do
+for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core \
+    fonts-klee fonts-morisawa-bizud-gothic; do
     dpkg -L "$package" | grep -E '\.(ttf|otf)$' | while read -r face; do
         cp "$(readlink -f "$face")" "$build/test-fonts/"
     done
@@ -204,7 +206,8 @@ say "Running the test suite under wine (log: $build/test.log)"
 # A failure here fails the script at its end: the steps after it still
 # run, so that one run tells all that is wrong.
 tests_failed=""
-if ! ctest --preset windows -j "$jobs" >"$build/test.log" 2>&1; then
+# --no-tests=error: a suite that found no tests has not passed.
+if ! ctest --preset windows -j "$jobs" --no-tests=error >"$build/test.log" 2>&1; then
     grep -a -E '\*\*\*Failed|\*\*\*Exception|Timeout' "$build/test.log" | head -n 30 >&2 || true
     tests_failed="tests failed under wine (whole log: $build/test.log)"
     echo "   $tests_failed" >&2
@@ -233,8 +236,13 @@ done
 # The window's plugin, and the offscreen one of --check and --pdf.
 find "$stage/platforms" -name '*.dll' ! -name qwindows.dll ! -name qoffscreen.dll -delete
 mkdir -p "$stage/fonts" "$stage/licenses"
-for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho; do
-    dpkg -L "$package" | grep -E '\.(ttf|otf)$' | while read -r face; do
+# The brush face, the IPA faces, and the faces that a teacher may choose
+# for the board: Klee One and BIZ UDGothic.
+for package in fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-ipafont-mincho fonts-klee \
+    fonts-morisawa-bizud-gothic; do
+    # BIZ UDGothic without its proportional sister BIZ UDPGothic, which
+    # nothing draws with.
+    dpkg -L "$package" | grep -E '\.(ttf|otf)$' | grep -v BIZUDPGothic | while read -r face; do
         cp "$(readlink -f "$face")" "$stage/fonts/"
     done
     cp "/usr/share/doc/$package/copyright" "$stage/licenses/$package.txt"

@@ -6,6 +6,7 @@
 // the list's state.
 
 #include "classroom/TeacherView.h"
+#include "platform/LocalFile.h"
 #include "platform/QtPlatform.h"
 #include "support/WindowDriver.h"
 
@@ -17,7 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -192,7 +196,9 @@ private slots:
     void readingWithALookThatHangs() {
 #ifdef Q_OS_WIN
         // A link takes a privilege on Windows that the test does not have,
-        // and the Windows listing looks at its links in turn, unbounded.
+        // and wine lists a link of Linux as a plain file: no entry of a real
+        // folder needs a look there. The looks themselves, bounded alike on
+        // both systems, are tried by looksWithAnAllowance.
         QSKIP("links need a privilege on Windows");
 #else
         QTemporaryDir folder;
@@ -233,6 +239,89 @@ private slots:
         QCOMPARE(again.unanswered(), QStringList{"b.txt"});
         QCOMPARE(looksAtB.load(), 1);
 #endif
+    }
+
+    // The looks that the listings of both systems make at the entries that
+    // need one: a look that hangs gives its entry "not answering" once its
+    // allowance is out, and the others are made; while it is stuck no
+    // second look is made at it, and once it answers it is looked at anew.
+    // Past a few entries that hang the rest are taken to hang too.
+    void looksWithAnAllowance_data() {
+        QTest::addColumn<QByteArrayList>("hanging");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<int>("looksStuck");
+        QTest::newRow("one entry hangs")
+            << QByteArrayList{"b.txt"} << QStringLiteral("F?-F--") << 1;
+        // Four left stuck, and no thread more for the two after them.
+        QTest::newRow("the share hangs")
+            << QByteArrayList{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"}
+            << QStringLiteral("??????") << 4;
+    }
+    void looksWithAnAllowance() {
+        QFETCH(QByteArrayList, hanging);
+        QFETCH(QString, found);
+        QFETCH(int, looksStuck);
+        // Paths of their own for each row: the entries left stuck are kept
+        // by path for the whole program.
+        const QByteArray folder = "looks-" + QByteArray(QTest::currentDataTag()) + '/';
+        QList<QByteArray> paths;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"})
+            paths << folder + name;
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        std::mutex looksMutex;
+        QHash<QByteArray, int> looks;
+        const auto looksAtHanging = [&] {
+            const std::lock_guard lock(looksMutex);
+            int count = 0;
+            for (const QByteArray& name : hanging)
+                count += looks.value(folder + name);
+            return count;
+        };
+        const EntryLook look = [&, answered](const QByteArray& path) {
+            {
+                const std::lock_guard lock(looksMutex);
+                ++looks[path];
+            }
+            if (hanging.contains(path.mid(path.lastIndexOf('/') + 1)))
+                answered.wait();
+            // Only a and b and d lead to files.
+            return !path.endsWith("c.txt") && !path.endsWith("e.txt") && !path.endsWith("f.txt");
+        };
+        const auto unblock = qScopeGuard([&] {
+            if (answered.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                answer.set_value();
+        });
+        const auto shown = [](const QList<LookResult>& results) {
+            QString text;
+            for (const LookResult result : results)
+                text += result == LookResult::File     ? u'F'
+                        : result == LookResult::NoFile ? u'-'
+                                                       : u'?';
+            return text;
+        };
+        // Long beside a look that answers at once, also on a busy machine:
+        // only the entries that hang wait it out.
+        const qint64 lookMs = hanging.size() == 1 ? 2000 : 300;
+        QStringList reports;
+        const QList<LookResult> results =
+            LookAtEntries(paths, look, lookMs, 200,
+                          [&](const QList<LookResult>& soFar) { reports << shown(soFar); });
+        QCOMPARE(shown(results), found);
+        // The entry that hangs was told as soon as it was given up.
+        QVERIFY(std::any_of(reports.cbegin(), reports.cend(),
+                            [](const QString& soFar) { return soFar.contains(u'?'); }));
+        QCOMPARE(looksAtHanging(), looksStuck);
+        // No second look at an entry still stuck.
+        QCOMPARE(shown(LookAtEntries(paths, look, lookMs, 200, {})), found);
+        for (qsizetype i = 0; i < looksStuck; ++i)
+            QCOMPARE(looks.value(folder + hanging[i]), 1);
+
+        // Answered at last: looked at anew, and found.
+        answer.set_value();
+        const QString answeredNow = QStringLiteral("FF-F--");
+        QTRY_COMPARE_WITH_TIMEOUT(shown(LookAtEntries(paths, look, lookMs, 200, {})), answeredNow,
+                                  20'000);
     }
 };
 

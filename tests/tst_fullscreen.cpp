@@ -438,9 +438,7 @@ private slots:
     void boardAloneGoesToTheScreenKeptLastTime() {
         QTemporaryDir config;
         QVERIFY(config.isValid());
-        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        const QString file = KeptSettingsFile();
+        const QString file = config.filePath(QStringLiteral("karinam/karinam.ini"));
         const auto startOn = [this, &file](const char* screenName) {
             screen = ScreenNamed(screenName);
             openWindow([&file](FakePlatform& platform) { platform.keepSettingsIn(file); });
@@ -470,7 +468,6 @@ private slots:
         startOn("2 laptop");
         QCOMPARE(window->boardAloneWindow()->screen(), ScreenNamed("1 projector"));
         closeWindow();
-        qputenv("XDG_CONFIG_HOME", before);
     }
 
     // Esc leaves full screen when no drill runs; during a drill it ends the

@@ -29,8 +29,8 @@ class TestKeptSettings : public QObject, public WindowDriver {
     // A window as the program starts it: with its settings file in the
     // configuration folder, listing the files of `listed`.
     void start(const QMap<QString, QByteArray>& listed) {
-        openWindow([&listed](FakePlatform& platform) {
-            platform.keepSettingsIn(KeptSettingsFile());
+        openWindow([this, &listed](FakePlatform& platform) {
+            platform.keepSettingsIn(file);
             platform.files = listed;
         });
         platform->runDue();
@@ -54,12 +54,25 @@ class TestKeptSettings : public QObject, public WindowDriver {
 private slots:
     void initTestCase() {
         QVERIFY(config.isValid());
+        // The settings file of these starts: where the program keeps it in
+        // the configuration folder, here a temporary one.
+        file = config.filePath(QStringLiteral("karinam/karinam.ini"));
+#ifdef Q_OS_WIN
+        // Qt takes the configuration folder of Windows from the system, not
+        // from XDG_CONFIG_HOME: the tests' test mode (TemporaryConfig.cpp)
+        // keeps the program's file out of the user's folder.
+        QVERIFY(KeptSettingsFile().endsWith(QStringLiteral("/qttest/karinam/karinam.ini")));
+#else
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        file = KeptSettingsFile();
-        QVERIFY(file.startsWith(config.path()));
+        QCOMPARE(KeptSettingsFile(), file);
+#endif
     }
-    void init() { QDir(QFileInfo(file).path()).removeRecursively(); }
-    void cleanup() { closeWindow(); }
+    void init() {
+        QDir(QFileInfo(file).path()).removeRecursively();
+    }
+    void cleanup() {
+        closeWindow();
+    }
 
     void settingsComeBackAtTheNextStart() {
         start({{QStringLiteral("sums.txt"), kSums}, {QStringLiteral("words.txt"), kWords}});

@@ -59,11 +59,14 @@ class TestLessonLoop : public QObject, public WindowDriver {
 
     QTemporaryDir config;
     QTemporaryDir drills;
+    // The settings file of these starts, in the temporary configuration
+    // folder.
+    QString settingsFile;
 
     // A window as the program starts it, with its settings file in the
     // configuration folder, listing the drills folder.
     void start() {
-        openWindow([](FakePlatform& platform) { platform.keepSettingsIn(KeptSettingsFile()); });
+        openWindow([this](FakePlatform& platform) { platform.keepSettingsIn(settingsFile); });
         platform->runDue();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -129,8 +132,13 @@ private slots:
     void initTestCase() {
         QApplication::setDoubleClickInterval(0);
         QVERIFY(config.isValid() && drills.isValid());
+        settingsFile = config.filePath(QStringLiteral("karinam/karinam.ini"));
+#ifndef Q_OS_WIN
+        // Qt takes the configuration folder of Windows from the system, not
+        // from XDG_CONFIG_HOME (see TemporaryConfig.cpp).
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        QVERIFY(KeptSettingsFile().startsWith(config.path()));
+        QCOMPARE(KeptSettingsFile(), settingsFile);
+#endif
     }
     void init() {
         QFile::setPermissions(drills.path(),
@@ -158,7 +166,7 @@ private slots:
         runMarking({2, 4});
         QCOMPARE(marks(), std::set<int>({2, 4}));
         end();
-        QVERIFY(QFileInfo(KeptMarksFile(KeptSettingsFile())).isFile());
+        QVERIFY(QFileInfo(KeptMarksFile(settingsFile)).isFile());
 
         // The last file is loaded again at the start, with its marks, which
         // the teacher's view lists.
@@ -233,7 +241,7 @@ private slots:
     void brokenMarksFileIsIgnored() {
         QFETCH(QByteArray, bytes);
         write("seven.txt", ShiftJis(fileText(kSevens, "\r\n")));
-        const QString store = KeptMarksFile(KeptSettingsFile());
+        const QString store = KeptMarksFile(settingsFile);
         QVERIFY(QDir().mkpath(QFileInfo(store).path()));
         bytes.replace("\"P\"", QJsonDocument(QJsonArray{path("seven.txt")})
                                    .toJson(QJsonDocument::Compact)
@@ -251,7 +259,7 @@ private slots:
 
     // The store keeps the files marked last, no more than its bound.
     void marksFileIsBounded() {
-        const QString store = KeptMarksFile(KeptSettingsFile());
+        const QString store = KeptMarksFile(settingsFile);
         QuestionBank bank;
         bank.store(fileText(kSevens, "\n").split(u'\n'));
         for (int i = 0; i < kMostKeptMarkFiles + 20; ++i)

@@ -32,8 +32,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <functional>
@@ -102,9 +108,16 @@ const char* const kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\"
 
 // The high-water mark of the process's memory, in KiB.
 long peakKiB() {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 // The bounds of the pixels of `image` that are near `colour`.
@@ -317,6 +330,8 @@ private slots:
         QTest::newRow("unreadable: a folder") << "folder.png" << Make([](const QString& at) {
             QDir(at).mkdir(QStringLiteral("folder.png"));
         }) << std::optional(PictureProblem::Unreadable);
+#ifndef Q_OS_WIN
+        // Windows has no FIFOs among its files.
         QTest::newRow("unreadable: a FIFO, which no read may wait on")
             << "fifo.png" << Make([](const QString& at) {
                    QCOMPARE(
@@ -324,6 +339,7 @@ private slots:
                        0);
                })
             << std::optional(PictureProblem::Unreadable);
+#endif
         QTest::newRow("traversal") << "../outside.png" << Make([png](const QString& at) {
             QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("../outside.png")), png));
         }) << std::optional(PictureProblem::LeavesFolder);

@@ -192,6 +192,40 @@ QImage uncached(const RowLabel& row) {
     return image;
 }
 
+// Whether `kept` is `drawn` but for pixels of the first or last column
+// where a bar's stroke runs past the row's edge, by one level at most. Qt
+// cuts an antialiased rectangle that runs past the image's edge at the
+// edge in floating point, with an error that depends on where the image
+// starts: the column at the cut may come out a level short in one image and
+// not in the other. Anywhere else the two are the same to the bit.
+bool sameButAtACutStroke(const QImage& kept, const QImage& drawn, RowLabel& row) {
+    if (kept.size() != drawn.size() || kept.format() != drawn.format())
+        return false;
+    const QList<RowPiece> pieces = RowPieces(row.text(), row.rowStyle(), &row);
+    const auto cutThere = [&](int x, int y) {
+        for (const RowPiece& piece : pieces) {
+            const bool cut = (x == 0 && piece.rect.left() < 0) ||
+                             (x == kept.width() - 1 && piece.rect.right() > kept.width());
+            if (piece.text.isEmpty() && cut && piece.ink.top() <= y && y < piece.ink.bottom())
+                return true;
+        }
+        return false;
+    };
+    const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            if (a == b)
+                continue;
+            if (!cutThere(x, y) || !near(qRed(a), qRed(b)) || !near(qGreen(a), qGreen(b)) ||
+                !near(qBlue(a), qBlue(b)) || qAlpha(a) != qAlpha(b))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The top of the ink in columns x0 to x1 of `image` between rows top and
 // bottom; -1 where there is none.
 int inkTop(const QImage& image, int x0, int x1, int top, int bottom) {
@@ -359,7 +393,7 @@ private slots:
         const QImage first = render(*row);
         const QImage again = render(*row);
         QVERIFY(hasInk(first));
-        QCOMPARE(first, uncached(*row));
+        QVERIFY(sameButAtACutStroke(first, uncached(*row), *row));
         QCOMPARE(again, first);
         QCOMPARE(row->renderCount(), 1);
     }

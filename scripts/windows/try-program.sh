@@ -19,12 +19,20 @@ bad() {
 # Runs the program under wine with only the zip's own DLLs: the WINEPATH of
 # the tests would hide one missing from the zip.
 run() { WINEPATH= timeout 120 wine "$program" "$@"; }
-# expect STATUS WHAT ARGUMENTS…: the program ends with STATUS.
+# What wine and its debugger say of a crash; the status of a program that
+# crashed under wine's debugger may still be 0.
+crash='Unhandled exception|wine: Unhandled'
+crashed() { grep -a -q -E "$crash" "$@"; }
+# expect STATUS WHAT ARGUMENTS…: the program ends with STATUS, and without a
+# crash.
 expect() {
     local want="$1" what="$2" status=0
     shift 2
     run "$@" >"$out/stdout" 2>"$out/stderr" || status=$?
-    if [ "$status" -eq "$want" ]; then
+    if crashed "$out/stderr"; then
+        bad "$what: the program crashed"
+        grep -a -E -A 25 "$crash" "$out/stderr" | head -n 40 >&2
+    elif [ "$status" -eq "$want" ]; then
         ok "$what (exit $status)"
     else
         bad "$what: exit $status, not $want"
@@ -33,6 +41,22 @@ expect() {
 }
 
 echo "== The zip's karinam.exe under wine"
+# Wine's debugger writes the backtrace of a crash into the program's error
+# output, rather than show it in a dialog that nobody reads.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+    bad "could not turn wine's crash dialog off"
+# As at a teacher's first start: no settings kept from an earlier run.
+local_appdata="$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')"
+settings="$(winepath -u "$local_appdata\\karinam" 2>/dev/null)"
+[ -n "$settings" ] || bad "wine does not tell where the settings are kept"
+rm -rf "$settings"
+# The faces it registers from its folder, each with its licence.
+for face in KleeOne-Regular.ttf BIZUDGothic-Regular.ttf ipag.ttf; do
+    [ -f "$stage/fonts/$face" ] && ok "fonts\\$face" || bad "no fonts\\$face in the zip"
+done
+for licence in fonts-klee fonts-morisawa-bizud-gothic fonts-ipafont-gothic fonts-kouzan-mouhitsu; do
+    [ -s "$stage/licenses/$licence.txt" ] || bad "no licenses\\$licence.txt in the zip"
+done
 cp "$samples"/*.txt "$out/"
 mkdir -p "$out/folder.txt"
 for sample in "$samples"/*.txt; do
@@ -43,6 +67,10 @@ odd="$out/한국어-😀-ß.txt"
 cp "$samples/かけ算九九.txt" "$odd"
 expect 0 "--check of a name that Shift-JIS cannot write" --check "$odd"
 grep -q "한국어-😀-ß" "$out/stdout" || bad "the odd name is not in the output: $(cat "$out/stdout")"
+# The last question without its answer line: a notice, exit status 1.
+mkdir -p "$out/notices"
+printf '題\r\n副題\r\n1+1\r\n2\r\n2+2\r\n' >"$out/notices/notice.txt"
+expect 1 "--check of a file with a notice" --check "$out/notices/notice.txt"
 expect 2 "--check of a file that is not there" --check "$out/ない.txt"
 grep -q "ない.txt" "$out/stderr" "$out/stdout" || bad "no word of the missing file"
 expect 2 "--check of a folder" --check "$out/folder.txt"
@@ -91,6 +119,18 @@ else
     import -window root "$out/drill.png"
     xdotool key Escape
     sleep 1
+    # A program that crashed may still show a changed screen: wine's crash
+    # dialog over the window.
+    if xdotool search --onlyvisible --name 'Program Error' >/dev/null 2>&1; then
+        bad "the program crashed (wine's crash dialog shows; see drill.png)"
+    elif crashed "$log"; then
+        bad "the program crashed during the drill:"
+        grep -a -E -A 25 "$crash" "$log" | head -n 40 >&2
+    elif ! kill -0 "$app" 2>/dev/null; then
+        bad "the program ended during the drill (log: $log)"
+    else
+        ok "the program is still running after the drill, with no crash"
+    fi
 fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
@@ -125,5 +165,6 @@ else
 fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+! crashed "$out/drills.log" || bad "the program crashed at its first start (log: $out/drills.log)"
 rm -rf "$drills"
 [ "$failures" -eq 0 ] || { echo "try-program.sh: $failures failed" >&2; exit 1; }

@@ -1,18 +1,12 @@
 #include "platform/LocalFile.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -206,68 +200,6 @@ QString ShownPath(const QByteArray& bytes) {
 
 namespace {
 
-// The entries of every listing whose look has not answered yet, by path: a
-// later listing lists them as not answering at once, rather than leave one
-// more thread stuck on the same entry.
-std::mutex stuckMutex;
-QSet<QByteArray> stuckLooks;
-
-bool isStuck(const QByteArray& path) {
-    const std::lock_guard lock(stuckMutex);
-    return stuckLooks.contains(path);
-}
-
-// The looks of one listing, which a helper thread makes in order while the
-// listing waits for them. When one takes too long, the listing moves on with
-// a helper of the next generation; the one stuck sees that it was left once
-// its look returns, and ends.
-struct Looks {
-    std::mutex mutex;
-    std::condition_variable moved;
-    QList<QByteArray> paths;
-    // 1 a regular file, 0 none, -1 not answering.
-    QList<int> results;
-    qsizetype done = 0;
-    int generation = 0;
-};
-
-void lookAt(const std::shared_ptr<Looks>& looks, int generation, qsizetype from,
-            const EntryLook& look) {
-    const qsizetype count = looks->paths.size();
-    for (qsizetype i = from; i < count; ++i) {
-        const QByteArray& path = looks->paths[i];
-        const int result = isStuck(path) ? -1 : look(path) ? 1 : 0;
-        const std::lock_guard lock(looks->mutex);
-        if (looks->generation != generation) {
-            // Left behind: this entry answers at last, and may be looked at
-            // again.
-            const std::lock_guard stuck(stuckMutex);
-            stuckLooks.remove(path);
-            return;
-        }
-        looks->results[i] = result;
-        looks->done = i + 1;
-        // Woken now and then, and at the end: the listing reports at its own
-        // pace, and sees a look that is stuck by the time it waits.
-        if ((i & 63) == 0 || i + 1 == count)
-            looks->moved.notify_all();
-    }
-}
-
-void startLooking(const std::shared_ptr<Looks>& looks, int generation, qsizetype from,
-                  const EntryLook& look) {
-    try {
-        std::thread([looks, generation, from, look] {
-            lookAt(looks, generation, from, look);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the looks are made here, as they come.
-        looks->mutex.unlock();
-        lookAt(looks, generation, from, look);
-        looks->mutex.lock();
-    }
-}
-
 bool isRegularThroughLinks(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
@@ -292,7 +224,6 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
     // The names first, with the entries that the folder itself says are
     // regular files; the others need a look each, through their links.
     QList<ListedFile> files;
-    auto looks = std::make_shared<Looks>();
     QList<QByteArray> toLookAt;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -315,58 +246,23 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
         return read;
     }
     report();
+    QList<QByteArray> paths;
+    paths.reserve(toLookAt.size());
     for (const QByteArray& bytes : toLookAt)
-        looks->paths.append(nativeFolder + bytes);
-    looks->results.fill(0, toLookAt.size());
-    const EntryLook looking = look ? look : EntryLook(isRegularThroughLinks);
-    // Past this many entries that do not answer, the share is taken to hang
-    // as a whole, and no more threads are left stuck on it.
-    constexpr int kMostStuck = 4;
-    int stuck = 0;
+        paths.append(nativeFolder + bytes);
     qsizetype taken = 0;
-    QElapsedTimer sinceReport;
-    sinceReport.start();
-    std::unique_lock lock(looks->mutex);
-    startLooking(looks, looks->generation, 0, looking);
-    const auto take = [&](qsizetype upTo) {
-        for (; taken < upTo; ++taken) {
-            if (looks->results[taken] != 0)
-                files.append(
-                    {ShownPath(toLookAt[taken]), toLookAt[taken], looks->results[taken] == 1});
+    const auto take = [&](const QList<LookResult>& results) {
+        for (; taken < results.size(); ++taken) {
+            if (results[taken] != LookResult::NoFile)
+                files.append({ShownPath(toLookAt[taken]), toLookAt[taken],
+                              results[taken] == LookResult::File});
         }
     };
-    while (looks->done < looks->paths.size()) {
-        const qsizetype before = looks->done;
-        const bool moved = looks->moved.wait_for(lock, std::chrono::milliseconds(lookMs),
-                                                 [&] { return looks->done != before; });
-        bool unanswered = false;
-        if (!moved) {
-            // The look at entry `done` has not answered.
-            const qsizetype at = looks->done;
-            ++looks->generation;
-            const qsizetype upTo = ++stuck < kMostStuck ? at + 1 : looks->paths.size();
-            {
-                const std::lock_guard stuckLock(stuckMutex);
-                stuckLooks.insert(looks->paths[at]);
-            }
-            for (qsizetype i = at; i < upTo; ++i)
-                looks->results[i] = -1;
-            looks->done = upTo;
-            if (upTo < looks->paths.size())
-                startLooking(looks, looks->generation, upTo, looking);
-            unanswered = true;
-        }
-        take(looks->done);
-        if (progress && (unanswered || sinceReport.hasExpired(progressMs)) &&
-            looks->done < looks->paths.size()) {
-            lock.unlock();
-            report();
-            lock.lock();
-            sinceReport.start();
-        }
-    }
-    take(looks->done);
-    lock.unlock();
+    take(LookAtEntries(paths, look ? look : EntryLook(isRegularThroughLinks), lookMs, progressMs,
+                       [&](const QList<LookResult>& soFar) {
+                           take(soFar);
+                           report();
+                       }));
     read.files = shownListing(files);
     return read;
 }

@@ -72,6 +72,25 @@ using EntryLook = std::function<bool(const QByteArray& path)>;
 /// entry as not answering and goes on with the others.
 constexpr qint64 kEntryLookMs = 1000;
 
+/// What the look at one entry found.
+enum class LookResult : qint8 { NoFile, File, NotAnswering };
+
+/// Looks at the entries `paths` (their bytes) in order with `look`, on a
+/// helper thread, and returns what each look found; the listings of both
+/// systems look at their links through it. Safe on any thread.
+///
+/// A look that takes longer than `lookMs` gives its entry NotAnswering and
+/// the others go on on a new helper; the one stuck is left to end by itself,
+/// and until it has, later calls give its entry NotAnswering without a look.
+/// After a few such entries the rest are NotAnswering too: the share hangs.
+///
+/// `progress`, when given, is called with the results of the first entries
+/// so far, whose looks are over: at most every `progressMs`, and at once
+/// when one does not answer; not with the whole, which is returned.
+QList<LookResult> LookAtEntries(const QList<QByteArray>& paths, const EntryLook& look,
+                                qint64 lookMs, qint64 progressMs,
+                                const std::function<void(const QList<LookResult>&)>& progress);
+
 /// Reads the regular files of the folder `nativeFolder` (its bytes, ending
 /// in "/") whose names end in ".txt" (in any case), sorted without regard to
 /// case, as a file manager sorts. Safe on any thread. A path where no folder
@@ -83,12 +102,11 @@ constexpr qint64 kEntryLookMs = 1000;
 /// "��.txt [1]" and "��.txt [2]".
 ///
 /// The entries that the folder says are regular files are listed at once;
-/// the others (links) are looked at, by `look` (a stat through the links
-/// when empty), on a helper thread. A look that takes longer than `lookMs`
-/// lists its entry as not answering (`answered` false) and the others go on
-/// on a new helper; the one stuck is left to end by itself, and until it has,
-/// later listings list its entry as not answering without a look. After a
-/// few such entries the rest are listed as not answering: the share hangs.
+/// the others (links; on Windows its reparse points: links, junctions and
+/// placeholders of files kept elsewhere) are looked at through LookAtEntries,
+/// by `look` (a look through the links when empty), each for at most
+/// `lookMs`. An entry whose look does not answer is listed as not answering
+/// (`answered` false).
 ///
 /// `progress`, when given, is called with the files found so far: first once
 /// the folder's names are read, then as the other entries have been looked

@@ -8,7 +8,6 @@
 #include "platform/LocalFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -147,9 +146,6 @@ QString ShownPath(const QByteArray& bytes) {
 FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
                               const std::function<void(const FolderRead&)>& progress,
                               qint64 progressMs, qint64 lookMs, const EntryLook& look) {
-    // Windows answers for the entries of a local folder at once; the looks
-    // at links are made in turn, so the bound on one look is not needed.
-    Q_UNUSED(lookMs);
     FolderRead read;
     const std::wstring folder = widePath(nativeFolder);
     WIN32_FIND_DATAW entry{};
@@ -187,18 +183,28 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
         return read;
     }
     report();
-    QElapsedTimer sinceReport;
-    sinceReport.start();
-    for (const QString& name : toLookAt) {
-        const bool file =
-            look ? look(nativeFolder + name.toUtf8()) : leadsToFile(folder + name.toStdWString());
-        if (file)
-            files.append({name, name.toUtf8()});
-        if (sinceReport.hasExpired(progressMs)) {
-            report();
-            sinceReport.start();
+    // A link or a junction into a share that does not answer, or the
+    // placeholder of a file kept in the cloud, can hold its look for as long
+    // as the network takes: each is looked at with the bound of the Linux
+    // listing.
+    QList<QByteArray> paths;
+    paths.reserve(toLookAt.size());
+    for (const QString& name : toLookAt)
+        paths.append(nativeFolder + name.toUtf8());
+    qsizetype taken = 0;
+    const auto take = [&](const QList<LookResult>& results) {
+        for (; taken < results.size(); ++taken) {
+            if (results[taken] != LookResult::NoFile)
+                files.append({toLookAt[taken], toLookAt[taken].toUtf8(),
+                              results[taken] == LookResult::File});
         }
-    }
+    };
+    const EntryLook leads = [](const QByteArray& path) { return leadsToFile(widePath(path)); };
+    take(LookAtEntries(paths, look ? look : leads, lookMs, progressMs,
+                       [&](const QList<LookResult>& soFar) {
+                           take(soFar);
+                           report();
+                       }));
     read.files = sorted(files);
     return read;
 }

@@ -3,6 +3,7 @@
 // no test reads the settings of the user who runs it, nor writes any there.
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -14,6 +15,12 @@ void UseTemporaryConfig() {
     if (!folder.isValid())
         qFatal("no temporary configuration folder");
     qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+#ifdef Q_OS_WIN
+    // Qt takes the configuration folder of Windows from the system, not
+    // from XDG_CONFIG_HOME: its test mode puts the folder apart from the
+    // user's own.
+    QStandardPaths::setTestModeEnabled(true);
+#endif
 }
 
 } // namespace
