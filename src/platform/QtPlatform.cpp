@@ -494,12 +494,12 @@ std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {
 
 std::function<SavedFile()> QtPlatform::newFileSaver(std::function<QString(int)> nameOf,
                                                     QByteArray contents) const {
-    return
-        [native = folder.nativePath(), nameOf = std::move(nameOf), contents = std::move(contents)] {
-            const NewFileResult saved = SaveNewFileIn(
-                native, [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
-            return SavedFile{nameOf(saved.attempt), saved.result};
-        };
+    return [native = folder.nativePath(), nameOf = std::move(nameOf),
+            contents = std::move(contents)] {
+        const NewFileResult saved = SaveNewFileIn(
+            native, [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
+        return SavedFile{nameOf(saved.attempt), saved.result};
+    };
 }
 
 void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
