@@ -214,7 +214,7 @@ private:
 // bursts of damage (a pause of 5 ms parts two), and a card stays from the
 // first damage of its frame to that of the next. Only the cards of the run,
 // from the first wait's start to the last wait's deadline.
-void PrintStays(const std::vector<qint64>& moments, qint64 firstNs, qint64 lastNs, double waitMs) {
+void printStays(const std::vector<qint64>& moments, qint64 firstNs, qint64 lastNs, double waitMs) {
     std::vector<qint64> frames;
     for (std::size_t i = 0; i < moments.size(); ++i) {
         if (i == 0 || moments[i] - moments[i - 1] > 5'000'000)
@@ -419,7 +419,7 @@ private:
 #if KARINAM_BENCH_DAMAGE
                 if (watched) {
                     Settle(50);
-                    PrintStays(damage.take(), platform.firstStartNs.value_or(0),
+                    printStays(damage.take(), platform.firstStartNs.value_or(0),
                                platform.lastDeadlineSeenNs, 40.0);
                 }
 #endif

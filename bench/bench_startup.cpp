@@ -37,7 +37,7 @@
 
 namespace {
 
-long long NowNs() {
+long long nowNs() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
@@ -100,7 +100,7 @@ public:
                                   XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
                 xcb_flush(connection);
             } else if (type == damageEvent && !first) {
-                first = NowNs();
+                first = nowNs();
             }
             std::free(event);
         }
@@ -120,7 +120,7 @@ private:
 
 // Whether the abstract socket of display `number` exists: Xvfb picks its
 // number by the lock files in /tmp, which other containers do not share.
-bool DisplayTaken(int number) {
+bool displayTaken(int number) {
     if (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
         return true;
     std::FILE* sockets = std::fopen("/proc/net/unix", "r");
@@ -138,11 +138,11 @@ bool DisplayTaken(int number) {
 }
 
 // Starts Xvfb on a display number of its own; sets `display`.
-pid_t StartXvfb(std::string& display) {
-    std::srand(unsigned(NowNs()));
+pid_t startXvfb(std::string& display) {
+    std::srand(unsigned(nowNs()));
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int number = 100 + std::rand() % 900;
-        if (DisplayTaken(number))
+        if (displayTaken(number))
             continue;
         int ready[2];
         if (::pipe(ready) != 0)
@@ -188,7 +188,7 @@ struct Start {
 };
 
 // Starts `program` once on `platform` and waits for its first frame.
-Start StartOnce(const char* program, const std::string& platform, const std::string& display,
+Start startOnce(const char* program, const std::string& platform, const std::string& display,
                 Observer* observer) {
     char config[] = "/tmp/bench-startup.XXXXXX";
     if (!::mkdtemp(config))
@@ -198,7 +198,7 @@ Start StartOnce(const char* program, const std::string& platform, const std::str
     int errors[2];
     if (::pipe(errors) != 0)
         return {};
-    const long long started = NowNs();
+    const long long started = nowNs();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(errors[0]);
@@ -217,7 +217,7 @@ Start StartOnce(const char* program, const std::string& platform, const std::str
     Start start;
     std::string text;
     const long long giveUp = started + 10'000'000'000LL;
-    while (NowNs() < giveUp && (!start.reportedMs || (observer && !start.seenMs))) {
+    while (nowNs() < giveUp && (!start.reportedMs || (observer && !start.seenMs))) {
         pollfd fds[2] = {{errors[0], POLLIN, 0}, {observer ? observer->fd() : -1, POLLIN, 0}};
         ::poll(fds, 2, 100);
         if (observer) {
@@ -242,7 +242,7 @@ Start StartOnce(const char* program, const std::string& platform, const std::str
     return start;
 }
 
-void Measure(const std::string& platform, const std::string& display, Observer* observer,
+void measure(const std::string& platform, const std::string& display, Observer* observer,
              int runs) {
     const char* const programs[] = {KARINAM_LABEL, KARINAM_PROGRAM};
     const char* const names[] = {"one label", "karinam"};
@@ -250,7 +250,7 @@ void Measure(const std::string& platform, const std::string& display, Observer* 
     Figures seen[2];
     for (int run = -1; run < runs; ++run) {
         for (int which = 0; which < 2; ++which) {
-            const Start start = StartOnce(programs[which], platform, display, observer);
+            const Start start = startOnce(programs[which], platform, display, observer);
             if (run < 0)
                 continue;
             if (start.reportedMs)
@@ -288,11 +288,11 @@ int main(int argc, char* argv[]) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #if KARINAM_BENCH_DAMAGE
     std::string display;
-    const pid_t server = StartXvfb(display);
+    const pid_t server = startXvfb(display);
     if (server > 0) {
         {
             Observer observer(display);
-            Measure("xcb", display, &observer, runs);
+            measure("xcb", display, &observer, runs);
         }
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);
@@ -300,6 +300,6 @@ int main(int argc, char* argv[]) {
         std::printf("xcb: no Xvfb started\n");
     }
 #endif
-    Measure("offscreen", std::string(), nullptr, runs);
+    measure("offscreen", std::string(), nullptr, runs);
     return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The connection of Qt's X11 platform, looked up at the first call; none on
 // another platform. Qt keeps one connection for the program's life.
-xcb_connection_t* QtConnection() {
+xcb_connection_t* qtConnection() {
     static xcb_connection_t* const connection = []() -> xcb_connection_t* {
         auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         if (!gui || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -30,7 +30,7 @@ xcb_connection_t* QtConnection() {
 
 bool WaitForDisplayServer() {
 #if KARINAM_HAVE_XCB
-    xcb_connection_t* connection = QtConnection();
+    xcb_connection_t* connection = qtConnection();
     if (!connection || xcb_connection_has_error(connection))
         return false;
     // The server answers requests in order: its reply to this one comes once
