@@ -61,7 +61,8 @@ public:
         const auto oldState = List::state();
         List::setState(QAbstractItemView::ExpandingState);
         measured = QSize();
-        QAbstractItemView::doItemsLayout();
+        // Past QListView's layout, which would go through every row.
+        QAbstractItemView::doItemsLayout(); // NOLINT(bugprone-parent-virtual-call)
         List::setState(oldState);
     }
 
@@ -118,7 +119,8 @@ protected:
             down->setPageStep(std::max(h, view.height() / h * h));
             down->setRange(0, int(std::min<qint64>((over + h - 1) / h * h, INT_MAX / 2)));
         }
-        QAbstractItemView::updateGeometries();
+        // Past QListView's, which sets the scroll bars from its own layout.
+        QAbstractItemView::updateGeometries(); // NOLINT(bugprone-parent-virtual-call)
     }
 
     void scrollContentsBy(int /*dx*/, int /*dy*/) override {
@@ -147,7 +149,7 @@ protected:
         qint64 top = qint64(row) * h;
         switch (action) {
         case QAbstractItemView::MovePageUp:
-            top = std::max<qint64>(h, top - view + 2 * h);
+            top = std::max<qint64>(h, top - view + 2 * qint64(h));
             [[fallthrough]];
         case QAbstractItemView::MovePrevious:
         case QAbstractItemView::MoveUp:
@@ -164,7 +166,7 @@ protected:
         case QAbstractItemView::MovePageDown:
             top += view - 2 * h;
             if (top + h - 1 > contents - h)
-                top = contents - 2 * h + 1;
+                top = contents - 2 * qint64(h) + 1;
             [[fallthrough]];
         case QAbstractItemView::MoveNext:
         case QAbstractItemView::MoveDown:
