@@ -28,6 +28,7 @@
 #include "window/KeptSettings.h"
 #include "window/Twins.h"
 #include "window/TypingGuard.h"
+#include "window/UniformRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,11 +161,10 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
         widget = new QCheckBox(design.caption, parent);
         break;
     case ControlKind::FileList: {
-        auto* list = new QListWidget(parent);
+        // Every row is one line of one font: the view places 100,000 names
+        // by arithmetic, and a change costs only its rows.
+        auto* list = new UniformRows<QListWidget>(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        // Every row is one line of one font: the view lays out 100,000 names
-        // without asking each for its size.
-        list->setUniformItemSizes(true);
         QPalette palette = list->palette();
         palette.setColor(QPalette::Base, design.back);
         list->setPalette(palette);

@@ -4,6 +4,7 @@
 #include "board/Styling.h"
 #include "window/Commands.h"
 #include "window/DrillSettings.h"
+#include "window/UniformRows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -132,15 +133,13 @@ QCheckBox* TwinCheck(DrillSettings& settings, const ControlDesign& design, QWidg
 }
 
 QListView* TwinList(QAbstractItemView* source, const ControlDesign& design, QWidget* parent) {
-    auto* twin = new QListView(parent);
+    auto* twin = new UniformRows<QListView>(parent);
     twin->setObjectName(QStringLiteral("Teacher.") + design.objectName);
     twin->setModel(source->model());
     twin->setSelectionModel(source->selectionModel());
     twin->setSelectionMode(source->selectionMode());
-    // Rows of one size as the source's: a folder of 100,000 names is laid
-    // out without asking each row for its size in the teacher's view too.
-    if (const auto* list = qobject_cast<QListView*>(source))
-        twin->setUniformItemSizes(list->uniformItemSizes());
+    // Rows placed by arithmetic as the source's: a change in a folder of
+    // 100,000 names costs its rows in the teacher's view too.
     QPalette palette = twin->palette();
     palette.setColor(QPalette::Base, design.back);
     twin->setPalette(palette);
