@@ -438,9 +438,10 @@ private slots:
                  qPrintable(where));
     }
 
-    // A card with a picture, in the question or the answer, stands as the
-    // design's board as wide as the board alone puts it, as the picture's
-    // slot does; the next card without one is placed for the screen again.
+    // A card with a picture, in the question or the answer, stands at the
+    // height where the design's board as wide as the board alone puts it, as
+    // the picture's slot does, its text centred across; the next card
+    // without one is placed for the screen again.
     void cardWithAPictureStandsAsDesigned_data() {
         QTest::addColumn<bool>("inAnswer");
         QTest::newRow("the question's picture") << false;
@@ -458,10 +459,20 @@ private slots:
         picture.answerShown = true;
         picture.question = rowSet(QStringLiteral("何度？"));
         picture.answer = rowSet(QStringLiteral("\u3000２５度"));
-        (inAnswer ? picture.answer : picture.question).picture =
-            PictureLine{QStringLiteral("温度計.png"), QString()};
+        // A picture line's rows hold no text.
+        RowSet& withPicture = inAnswer ? picture.answer : picture.question;
+        withPicture = RowSet();
+        withPicture.picture = PictureLine{QStringLiteral("温度計.png"), QString()};
         view.showPicture(picture);
-        QCOMPARE(view.placeShown(), (BlockPlace{1920 / 977.0, QPoint(), QPoint()}));
+        // Its text half is centred across the board, at the design's height.
+        const qreal factor = 1920 / 977.0;
+        const CardExtent card = CardExtentOf(picture.question, picture.answer);
+        const QRectF text = inAnswer ? card.question : card.answer;
+        const QPoint across(qRound((1920 - text.width() * factor) / 2 - text.left() * factor), 0);
+        QCOMPARE(view.placeShown(),
+                 (BlockPlace{factor, inAnswer ? across : QPoint(), inAnswer ? QPoint() : across}));
+        picture.question = rowSet(QStringLiteral("何度？"));
+        picture.answer = rowSet(QStringLiteral("\u3000２５度"));
 
         picture.question.picture.reset();
         picture.answer.picture.reset();

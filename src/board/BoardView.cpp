@@ -260,7 +260,7 @@ void BoardView::layOutScreen() {
         }
     }
     measureFile();
-    cardPlace = shownPictures ? designPlace() : placeOf(cardExtent);
+    cardPlace = shownPictures ? designPlace(cardExtent) : placeOf(cardExtent);
     if (cardPlace.factor > 0) {
         placeRows(cardPlace, shown);
     } else {
@@ -314,16 +314,26 @@ BlockPlace BoardView::placeOf(const CardExtent& card) const {
                       card.answer.isEmpty() ? factorAlone : factorWithAnswers);
 }
 
-BlockPlace BoardView::designPlace() const {
-    // The rows where the design's board as wide as this one puts them, as
-    // the pictures' slots are (PictureRow).
-    return {width() / qreal(boardSize().width()), QPoint(), QPoint()};
+BlockPlace BoardView::designPlace(const CardExtent& card) const {
+    // The rows at the height where the design's board as wide as this one
+    // puts them, as the pictures' slots are (PictureRow); a half of the card
+    // in text centred across the board as a card without a picture is (the
+    // answer 「25 度」 under a thermometer).
+    BlockPlace place{width() / qreal(boardSize().width()), QPoint(), QPoint()};
+    const auto across = [this, &place](const QRectF& extent) {
+        if (extent.isEmpty())
+            return 0;
+        return qRound((width() - extent.width() * place.factor) / 2 - extent.left() * place.factor);
+    };
+    place.question.setX(across(card.question));
+    place.answer.setX(across(card.answer));
+    return place;
 }
 
 BlockPlace BoardView::placeOf(const RowSet& question, const std::optional<RowSet>& answer,
                               int upperWrap) const {
     if (question.picture || (answer && answer->picture))
-        return designPlace();
+        return designPlace(CardExtentOf(question, answer, upperWrap));
     return placeOf(CardExtentOf(question, answer, upperWrap));
 }
 
@@ -477,7 +487,7 @@ void BoardView::showPicture(const BoardPicture& picture) {
         picture.answerRoom ? picture.answerRoom
                            : (picture.answerShown ? std::optional(picture.answer) : std::nullopt);
     shownPictures = picture.questionShown && (question.rows.picture || (answer && answer->picture));
-    const BlockPlace place = shownPictures ? designPlace() : placeOf(cardExtent);
+    const BlockPlace place = shownPictures ? designPlace(cardExtent) : placeOf(cardExtent);
     if (place.factor > 0) {
         cardPlace = place;
         shownWrap = question.upperWrap;

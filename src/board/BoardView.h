@@ -134,7 +134,9 @@ private:
     /// The place of a card, as the design's board puts one with a picture.
     BlockPlace placeOf(const RowSet& question, const std::optional<RowSet>& answer,
                        int upperWrap) const;
-    BlockPlace designPlace() const;
+    /// The place of `card`, which has a picture: at the design's height,
+    /// its text centred across.
+    BlockPlace designPlace(const CardExtent& card) const;
     /// The place of row `index` of the question or answer rows with
     /// `captions`, when the card stands at `place`.
     RowLabel::Place rowPlace(bool answer, std::size_t index, const RowSet& captions,
