@@ -20,10 +20,14 @@
 // and the memory that the renderings of the rows and the header take. Then
 // the same run on the board alone, full screen on the largest other screen,
 // with the teacher's view where the window was, and the memory of the
-// renderings of all the boards. Under X11 (QT_QPA_PLATFORM=xcb) each
-// showing also waits for the X server to have handled it, and the board
-// alone fills the screen when there is only one. Sets no pass mark of its
-// own.
+// renderings of all the boards. Under X11 (QT_QPA_PLATFORM=xcb) the
+// program's own showing waits for the X server to have handled it, and the
+// board alone fills the screen when there is only one; where the build has
+// XCB's DAMAGE, an observer on a connection of its own also notes when the
+// server has each frame of the class's board, and prints how long each card
+// stayed up, from its first pixels to those of the next, against the wait
+// of 40 ms (with KARINAM_BENCH_FROM_HANDOVER set, the waits count from the
+// hand-over instead, as they did before). Sets no pass mark of its own.
 //
 //   bench_frame [SAMPLES_FOLDER]
 
@@ -58,6 +62,13 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <xcb/xcb.h>
+#endif
+#if KARINAM_BENCH_DAMAGE
+#include <xcb/damage.h>
+
+#include <mutex>
+#include <thread>
+#include <utility>
 #endif
 
 #include <algorithm>
@@ -142,18 +153,106 @@ void RoundTrip() {
 #endif
 }
 
+#if KARINAM_BENCH_DAMAGE
+// Notes on a thread of its own the moment at which each damage to a watched
+// window reaches it from the X server: after the server has drawn it.
+class DamageWatch {
+public:
+    DamageWatch() {
+        connection = xcb_connect(nullptr, nullptr);
+        const xcb_query_extension_reply_t* damage =
+            xcb_connection_has_error(connection)
+                ? nullptr
+                : xcb_get_extension_data(connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            return;
+        damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(
+            connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+        reader = std::thread([this] {
+            while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+                if ((event->response_type & 0x7f) == damageEvent) {
+                    const qint64 now = MonotonicNs();
+                    const std::lock_guard lock(mutex);
+                    moments.push_back(now);
+                }
+                std::free(event);
+            }
+        });
+    }
+    // The reader blocks in the connection until the program ends: a
+    // disconnect under it would free what it reads.
+    ~DamageWatch() {
+        if (reader.joinable())
+            reader.detach();
+        else
+            xcb_disconnect(connection);
+    }
+    DamageWatch(const DamageWatch&) = delete;
+    DamageWatch& operator=(const DamageWatch&) = delete;
+
+    bool works() const { return reader.joinable(); }
+    void watch(xcb_window_t window) {
+        xcb_damage_create(connection, xcb_generate_id(connection), window,
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    std::vector<qint64> take() {
+        const std::lock_guard lock(mutex);
+        return std::exchange(moments, {});
+    }
+
+private:
+    xcb_connection_t* connection = nullptr;
+    int damageEvent = -1;
+    std::thread reader;
+    std::mutex mutex;
+    std::vector<qint64> moments;
+};
+
+// How long each card stayed up as the server had it: the frames are the
+// bursts of damage (a pause of 5 ms parts two), and a card stays from the
+// first damage of its frame to that of the next. Only the cards of the run,
+// from the first wait's start to the last wait's deadline.
+void printStays(const std::vector<qint64>& moments, qint64 firstNs, qint64 lastNs, double waitMs) {
+    std::vector<qint64> frames;
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        if (i == 0 || moments[i] - moments[i - 1] > 5'000'000)
+            frames.push_back(moments[i]);
+    }
+    Figures stays;
+    int shorter = 0;
+    double shortest = 1e9;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i - 1] < firstNs - 20'000'000 || frames[i] > lastNs + 20'000'000)
+            continue;
+        const double ms = double(frames[i] - frames[i - 1]) * 1e-6;
+        stays.add(ms);
+        shortest = std::min(shortest, ms);
+        if (ms < waitMs)
+            ++shorter;
+    }
+    stays.print("a card up, as DAMAGE saw it");
+    std::printf("  %-46s %d of %zu (shortest %.3f ms)\n", "  of which shorter than the wait",
+                shorter, stays.ms.size(), stays.ms.empty() ? 0.0 : shortest);
+}
+#endif
+
 /// The real platform, noting each wait of the window's drill as its
 /// deadline is scheduled: how long after the last wait's deadline, and
 /// after the deadline's call, it began, and how long the window took after
-/// its start before the drill scheduled its deadline. Under X11 a read of
-/// the clock first waits for the X server, so that a wait's start is when
-/// the server has what the window showed.
+/// its start before the drill scheduled its deadline; and the first wait's
+/// start and the last wait's deadline of a run.
 class BenchPlatform : public QtPlatform {
 public:
     explicit BenchPlatform(const QString& folder) : QtPlatform(folder, nullptr) {}
 
     const Drill* drill = nullptr;
-    bool roundTrips = false;
+    // Whether a wait counts from the hand-over, as before the platform
+    // waited for the X server.
+    bool fromHandOver = false;
+    std::optional<qint64> firstStartNs;
+    qint64 lastDeadlineSeenNs = 0;
     Figures deadlineToShown;
     Figures callToShown;
     Figures afterShowing;
@@ -164,17 +263,20 @@ public:
         afterShowing = {};
         lastDeadlineNs.reset();
         lastStartNs = -1;
+        firstStartNs.reset();
+        lastDeadlineSeenNs = 0;
     }
 
-    qint64 monotonicNs() override {
-        if (roundTrips)
-            RoundTrip();
-        return MonotonicNs();
+    qint64 frameShownNs() override {
+        return fromHandOver ? MonotonicNs() : QtPlatform::frameShownNs();
     }
     TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override {
         const std::optional<DrillWait>* wait = drill ? &drill->currentWait() : nullptr;
         if (wait && *wait && (*wait)->deadlineNs == deadlineNs && (*wait)->startNs != lastStartNs) {
             const DrillWait& begun = **wait;
+            if (!firstStartNs)
+                firstStartNs = begun.startNs;
+            lastDeadlineSeenNs = deadlineNs;
             afterShowing.add(double(MonotonicNs() - begun.startNs) * 1e-6);
             if (lastDeadlineNs && begun.startNs > *lastDeadlineNs) {
                 deadlineToShown.add(double(begun.startNs - *lastDeadlineNs) * 1e-6);
@@ -230,6 +332,10 @@ class Bench {
 public:
     Bench(MainWindow& window, BenchPlatform& platform)
         : window(window), platform(platform), board(Control<Board>(window, "Picture1")) {
+#if KARINAM_BENCH_DAMAGE
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && damage.works())
+            watched = &window;
+#endif
         for (int i = 0; i < 4; ++i)
             questionRows[std::size_t(i)] =
                 Control<RowLabel>(window, qPrintable(QStringLiteral("mon(%1)").arg(i)));
@@ -253,6 +359,10 @@ public:
     void runClassroom() {
         Settle();
         BoardWindow* alone = window.boardAloneWindow();
+#if KARINAM_BENCH_DAMAGE
+        if (watched)
+            watched = alone;
+#endif
         TeacherView* teacher = window.teacherView();
         const bool withTeacher = teacher && teacher->isVisible();
         std::printf("board alone: %dx%d at %.3f on %s%s\n", alone->width(), alone->height(),
@@ -275,6 +385,12 @@ private:
     Board* board;
     std::array<RowLabel*, 4> questionRows{};
     int asked = 0;
+#if KARINAM_BENCH_DAMAGE
+    DamageWatch damage;
+    // The window whose frames the observer notes, the class's board.
+    QWidget* watched = nullptr;
+    QWidget* watching = nullptr;
+#endif
 
     // A run of every question with its answer, without drawing ahead and
     // with it.
@@ -282,6 +398,15 @@ private:
         for (const bool ahead : {false, true}) {
             window.setDrawingAhead(ahead);
             platform.clear();
+#if KARINAM_BENCH_DAMAGE
+            if (watched && watched != watching) {
+                damage.watch(xcb_window_t(watched->winId()));
+                watching = watched;
+            }
+            RoundTrip();
+            Settle(50);
+            damage.take();
+#endif
             Control<QPushButton>(window, "Command1")->click();
             // Blocked in the event loop between the waits' deadlines, as
             // the program is.
@@ -291,6 +416,13 @@ private:
                 platform.deadlineToShown.print("deadline -> paint done, drawing ahead");
                 platform.callToShown.print("  of which the window's, from the call");
                 platform.afterShowing.print("after the showing, in the wait");
+#if KARINAM_BENCH_DAMAGE
+                if (watched) {
+                    Settle(50);
+                    printStays(damage.take(), platform.firstStartNs.value_or(0),
+                               platform.lastDeadlineSeenNs, 40.0);
+                }
+#endif
             } else {
                 platform.deadlineToShown.print("deadline -> paint done, not drawing ahead");
                 platform.callToShown.print("  of which the window's, from the call");
@@ -299,7 +431,9 @@ private:
     }
 
     // Every paint that is due, now: the window's posted update request.
-    void paintNow() { QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest); }
+    void paintNow() {
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    }
 
     static void setCaptions(const std::array<RowLabel*, 4>& rows, const RowSet& set) {
         for (std::size_t i = 0; i < 4; ++i)
@@ -409,12 +543,14 @@ int main(int argc, char* argv[]) {
     Control<QComboBox>(window, "Combo1")->setEditText(QString::fromLatin1(kSpeed));
     Control<QCheckBox>(window, "Check1")->setChecked(true);
     Control<QCheckBox>(window, "Check2")->setChecked(true);
-    platform.roundTrips = QGuiApplication::platformName() == QLatin1String("xcb");
+    platform.fromHandOver = !qEnvironmentVariableIsEmpty("KARINAM_BENCH_FROM_HANDOVER");
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
 
     std::printf("bench_frame on Qt %s, platform %s%s\n", qVersion(),
                 qPrintable(QGuiApplication::platformName()),
-                platform.roundTrips ? ", each showing waited for by a round trip to the X server"
-                                    : "");
+                !x11                    ? ""
+                : platform.fromHandOver ? ", waits counted from the hand-over to the X library"
+                                        : ", waits counted from the X server's answer");
     std::printf("%zu questions of %zu samples, each with its answer, waits of 40 ms\n\n",
                 questions.size(), std::size(kSamples));
 

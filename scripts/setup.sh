@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     clang libclang-rt-14-dev clang-tidy
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev libxcb-damage0-dev
     qt6-svg-dev qt6-image-formats-plugins
     libcanberra-dev sound-theme-freedesktop
     fonts-kouzan-mouhitsu fonts-klee fonts-morisawa-bizud-gothic fonts-ipafont-gothic fonts-ipafont-mincho

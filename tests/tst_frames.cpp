@@ -325,6 +325,38 @@ private slots:
             previousStartNs = wait.startNs;
         }
     }
+
+    // A wait begins at the moment that the platform says the display server
+    // has the frame, after its round trip, not when the paint was handed
+    // over: a server that takes 2 ms shows each card 2 ms later, and the
+    // card stays its whole wait from then. Read from the clock before the
+    // round trip, the card would stay 2 ms less than its wait.
+    void waitBeginsWhenTheServerHasTheFrame_data() { addViewRows(); }
+    void waitBeginsWhenTheServerHasTheFrame() {
+        QFETCH(QString, view);
+        openView(view);
+        platform->displayServerNs = 2'000'000;
+        platform->framesShownNs.clear();
+        std::vector<DrillWait> waits;
+        platform->beforeEach = [&] {
+            const std::optional<DrillWait>& wait = window->runState().currentWait();
+            if (wait && (waits.empty() || waits.back().startNs != wait->startNs))
+                waits.push_back(*wait);
+        };
+        start("2", true);
+        finishRun();
+        platform->beforeEach = nullptr;
+        platform->displayServerNs = 0;
+
+        QCOMPARE(waits.size(), std::size_t(4));
+        const std::vector<qint64>& shown = platform->framesShownNs;
+        for (const DrillWait& wait : waits) {
+            QVERIFY2(std::find(shown.begin(), shown.end(), wait.startNs) != shown.end(),
+                     qPrintable(QStringLiteral("the wait begun at %1 ns, at no frame's moment")
+                                    .arg(wait.startNs)));
+            QVERIFY(*wait.deadlineNs - wait.startNs >= 1000 * 1'000'000);
+        }
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -1,4 +1,5 @@
 #include "app/Check.h"
+#include "app/FirstFrame.h"
 #include "app/Language.h"
 #include "app/Offscreen.h"
 #include "app/Pdf.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     platform.keepSettingsIn(KeptSettingsFile());
     MainWindow window(platform);
     window.show();
+    ReportFirstFrame(window);
     WindowWatch watch(&window);
     app.installNativeEventFilter(&watch);
     return app.exec();

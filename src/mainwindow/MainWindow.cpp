@@ -866,11 +866,12 @@ void MainWindow::hideAnswer() {
 
 qint64 MainWindow::present() {
     // The class's board first, the window's or the board alone: the wait
-    // counts from when the class sees it. The teacher's view follows, within
-    // the wait; it takes as long again.
+    // counts from when the class sees it, once the display server has the
+    // frame (the platform knows when that is). The teacher's view follows,
+    // within the wait; it takes as long again.
     PaintNow(*this);
     classroom->paintBoardNow();
-    const qint64 shown = platform.monotonicNs();
+    const qint64 shown = platform.frameShownNs();
     if (teacherBehind)
         updateViews();
     classroom->paintTeacherNow();

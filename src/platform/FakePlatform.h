@@ -30,6 +30,15 @@ public:
     /// The clock in milliseconds and in nanoseconds.
     qint64 nowMs() const { return clockNs / 1'000'000; }
     qint64 monotonicNs() override { return clockNs; }
+    /// The clock after `displayServerNs` more, as a display server's round
+    /// trip takes that long; each moment is kept in `framesShownNs`.
+    qint64 frameShownNs() override {
+        clockNs += displayServerNs;
+        framesShownNs.push_back(clockNs);
+        return clockNs;
+    }
+    qint64 displayServerNs = 0;
+    std::vector<qint64> framesShownNs;
     /// Sets the clock forward to `ms`, far from 0 say, or inside an action
     /// as a handler that takes that long; never back.
     void setNowMs(qint64 ms);

@@ -66,6 +66,13 @@ public:
     /// its own.
     virtual qint64 monotonicNs() = 0;
 
+    /// The moment on the monotonic clock at which the window system has the
+    /// frames that the windows have handed to it so far. Where handing a
+    /// frame over only queues it for a display server (X11), after waiting
+    /// for the server to have handled it; elsewhere the clock as it stands.
+    /// A wait that begins with a frame counts from this moment.
+    virtual qint64 frameShownNs() { return monotonicNs(); }
+
     /// Calls `callback` once, from the window's event loop, as soon as the
     /// monotonic clock has reached `deadlineNs`, never before. A deadline
     /// that has already come is called when the event loop next gets to it,

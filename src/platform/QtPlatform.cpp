@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/DisplaySync.h"
 #include "platform/LocalFile.h"
 #include "platform/MonotonicClock.h"
 
@@ -230,6 +231,11 @@ QtPlatform::~QtPlatform() {
 }
 
 qint64 QtPlatform::monotonicNs() {
+    return MonotonicNs();
+}
+
+qint64 QtPlatform::frameShownNs() {
+    WaitForDisplayServer();
     return MonotonicNs();
 }
 

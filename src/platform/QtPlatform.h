@@ -49,6 +49,8 @@ public:
     QtPlatform& operator=(const QtPlatform&) = delete;
 
     qint64 monotonicNs() override;
+    /// Under X11 after a round trip to the X server (WaitForDisplayServer).
+    qint64 frameShownNs() override;
     TimerId schedule(qint64 deadlineNs, std::function<void()> callback) override;
     /// Wakes at the deadline itself, with no lead to wait out: some 0.1 ms
     /// late, for no processor time.

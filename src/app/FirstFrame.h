@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+/// For measuring the start: when the environment variable
+/// KARINAM_REPORT_FIRST_FRAME is set, writes "first frame NS" to the error
+/// output once the window `window`, just shown, has painted its first frame
+/// and handed it to the window system, NS being that moment on the
+/// monotonic clock (MonotonicNs, CLOCK_MONOTONIC on Linux). Nothing without
+/// the variable. It changes nothing of the paint: the window's first expose
+/// is handled as it would be, and the moment written after it.
+void ReportFirstFrame(QWidget& window);
