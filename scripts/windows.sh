@@ -250,14 +250,16 @@ done
 cp "$qt/LICENSES/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0.txt" 2>/dev/null ||
     cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/Qt-LGPL-3.0.txt"
 cp "$tools/../../packaging/windows/beep.wav" "$stage/"
+# The question files and their pictures: the first start copies them all.
 mkdir -p "$stage/samples"
-cp "$here/samples/"*.txt "$stage/samples/"
+cp "$here/samples/"* "$stage/samples/"
 # Notepad of every Windows shows UTF-8 with its byte order mark and CR LF.
 printf '\xef\xbb\xbf' >"$stage/はじめにお読みください.txt"
 sed "s/@VERSION@/$version/; s/\$/\r/" "$here/packaging/windows/readme.txt" >>"$stage/はじめにお読みください.txt"
 
 # --- 5. the program as a teacher uses it, under wine ---------------------
-"$tools/try-program.sh" "$stage" "$here/samples" "$build/try"
+# The zip's own samples, pictures and all: what a teacher gets.
+"$tools/try-program.sh" "$stage" "$stage/samples" "$build/try"
 
 # --- 6. the zip and the installer ----------------------------------------
 say "Making $name.zip"

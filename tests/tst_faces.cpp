@@ -15,6 +15,7 @@
 #include "layout/Layout.h"
 #include "paint/Fonts.h"
 #include "paint/RowPainter.h"
+#include "platform/LocalFile.h"
 #include "support/WindowDriver.h"
 #include "window/FaceBox.h"
 #include "window/KeptSettings.h"
@@ -87,6 +88,11 @@ class TestFaces : public QObject, public WindowDriver {
     Q_OBJECT
 
     QTemporaryDir config;
+
+    // The settings file in the test's own folder: XDG_CONFIG_HOME names it
+    // on Linux, but Windows takes its configuration folder from the system,
+    // where the file of an earlier run would be read.
+    QString keptFile() const { return config.filePath(QStringLiteral("karinam/karinam.ini")); }
 
 private slots:
     void initTestCase() {
@@ -264,8 +270,12 @@ private slots:
         // main row's coordinates.
         const QRectF baseInk = base[0].ink.adjusted(2, 2, -2, -2);
         const QRectF raisedInk = raised[0].ink.adjusted(2, 2, -2, -2).translated(0, -8);
+        // Each ink is known to the pixel, whose rows the rasteriser's
+        // hinting rounds: the textbook face's 2 is 46 px tall on Linux, 47
+        // under Windows' font engine, its exponent 28 on both. The exponent
+        // at half the base's size, 23 of 46, fails even so.
         QVERIFY2(
-            raisedInk.height() >= 0.6 * baseInk.height(),
+            raisedInk.height() + 1 >= 0.6 * (baseInk.height() - 1),
             qPrintable(QStringLiteral("%1 of %2").arg(raisedInk.height()).arg(baseInk.height())));
         QVERIFY(raisedInk.bottom() < baseInk.bottom());
         QVERIFY(raisedInk.top() < baseInk.top());
@@ -322,8 +332,8 @@ private slots:
     // rows, the teacher's view and its box take the face, and the next
     // start has it back from the settings file.
     void faceChosenInTheWindowIsEverywhereAndKept() {
-        openWindow([](FakePlatform& platform) {
-            platform.keepSettingsIn(KeptSettingsFile());
+        openWindow([this](FakePlatform& platform) {
+            platform.keepSettingsIn(keptFile());
             platform.files = {{QStringLiteral("sums.txt"), kSums}};
         });
         auto* box = window->findChild<QComboBox*>(QStringLiteral("FaceBox"));
@@ -359,11 +369,11 @@ private slots:
         QCOMPARE(control<RowLabel>(Role::AnswerExponent)->font().family(),
                  QStringLiteral("Klee One"));
         closeWindow();
-        QCOMPARE(ReadKeptValues(KeptSettingsFile()).face, std::optional(BoardFace::Textbook));
+        QCOMPARE(ReadKeptValues(keptFile()).face, std::optional(BoardFace::Textbook));
 
         SetBoardFace(BoardFace::Brush);
-        openWindow([](FakePlatform& platform) {
-            platform.keepSettingsIn(KeptSettingsFile());
+        openWindow([this](FakePlatform& platform) {
+            platform.keepSettingsIn(keptFile());
             platform.files = {{QStringLiteral("sums.txt"), kSums}};
         });
         QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("FaceBox"))->currentIndex(), 1);
@@ -453,6 +463,11 @@ private slots:
     void pdfInEachFace() {
         QFETCH(BoardFace, face);
         QFETCH(QString, font);
+#ifdef Q_OS_WIN
+        QSKIP("reads the PDF with poppler-utils, which a Windows program under wine cannot "
+              "start (as tst_print, label poppler): the tries under wine read the Windows "
+              "program's PDFs with them");
+#endif
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString source = folder.filePath(QStringLiteral("sums.txt"));
@@ -461,8 +476,8 @@ private slots:
         file.write(kSums);
         file.close();
         const QString pdf = folder.filePath(QStringLiteral("cards.pdf"));
-        const PdfResult result = WriteQuestionPdf(PrintKind::Cards, QFile::encodeName(source),
-                                                  QFile::encodeName(pdf), SheetOptions{}, face);
+        const PdfResult result = WriteQuestionPdf(PrintKind::Cards, NativePath(source),
+                                                  NativePath(pdf), SheetOptions{}, face);
         QCOMPARE(result.exitStatus, 0);
         const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(font), qPrintable(fonts));

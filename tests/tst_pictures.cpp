@@ -11,8 +11,10 @@
 #include "board/Frames.h"
 #include "board/Lesson.h"
 #include "board/PictureRow.h"
+#include "check/FileCheck.h"
 #include "files/QuestionFiles.h"
 #include "layout/Layout.h"
+#include "messages/Messages.h"
 #include "paint/Picture.h"
 #include "platform/FakePlatform.h"
 #include "platform/LocalFile.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -315,18 +318,23 @@ private slots:
             QDir(at).mkdir(QStringLiteral("sub"));
             QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("sub/a.png")), png));
         }) << taken;
+#ifndef Q_OS_WIN
+        // QFile::link makes a shortcut (.lnk) on Windows, not a link.
         QTest::newRow("a link inside the folder") << "link.png" << Make([png](const QString& at) {
             QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("real.png")), png));
             QVERIFY(QFile::link(QDir(at).filePath(QStringLiteral("real.png")),
                                 QDir(at).filePath(QStringLiteral("link.png"))));
         }) << taken;
+#endif
 
         QTest::newRow("missing") << "gone.png" << Make([](const QString&) {})
                                  << std::optional(PictureProblem::Missing);
+#ifndef Q_OS_WIN
         QTest::newRow("a link to nothing") << "dangling.png" << Make([](const QString& at) {
             QVERIFY(QFile::link(QDir(at).filePath(QStringLiteral("nothing.png")),
                                 QDir(at).filePath(QStringLiteral("dangling.png"))));
         }) << std::optional(PictureProblem::Missing);
+#endif
         QTest::newRow("unreadable: a folder") << "folder.png" << Make([](const QString& at) {
             QDir(at).mkdir(QStringLiteral("folder.png"));
         }) << std::optional(PictureProblem::Unreadable);
@@ -349,6 +357,7 @@ private slots:
                                                            png));
                                      })
                                   << std::optional(PictureProblem::LeavesFolder);
+#ifndef Q_OS_WIN
         QTest::newRow("symlink out") << "out.png" << Make([this, png](const QString& at) {
             QVERIFY(WriteFile(root.filePath(QStringLiteral("secret.png")), png));
             QVERIFY(QFile::link(root.filePath(QStringLiteral("secret.png")),
@@ -361,6 +370,7 @@ private slots:
                                        QDir(at).filePath(QStringLiteral("near.png"))));
                })
             << std::optional(PictureProblem::LeavesFolder);
+#endif
         QTest::newRow("bomb: 60000 x 60000")
             << "bomb.png" << file("bomb.png", greyPng(60000, 60000, false))
             << std::optional(PictureProblem::TooLarge);
@@ -386,6 +396,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(std::function<void(const QString&)>, make);
         QFETCH(std::optional<PictureProblem>, problem);
+        const QByteArray kind = name.section(u'.', -1).toLatin1();
+        if (problem != PictureProblem::WrongType && (kind == "svg" || kind == "webp") &&
+            !PictureKindRead(kind))
+            QSKIP(qPrintable(QStringLiteral("this build of Qt reads no .%1 pictures (no Qt SVG "
+                                            "module, no WebP plugin): kindNotInBuild tries it")
+                                 .arg(QString::fromLatin1(kind))));
         const QString at = folder(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         make(at);
         const PictureRead read = ReadPicture(at, name);
@@ -394,6 +410,60 @@ private slots:
         QCOMPARE(read.picture->refused(), problem.has_value());
         if (!problem)
             QVERIFY(!read.picture->natural.isEmpty());
+    }
+
+    // A picture of a kind that this build of Qt cannot read is refused as
+    // such, not as damaged, and --check says so; rows only where a kind is
+    // missing (Windows' Qt of qtbase alone, without SVG and WebP).
+    void kindNotInBuild_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        // Sound files of each kind: an SVG, and a WebP of one pixel
+        // (lossless), written out since no WebP writer is there to make it.
+        const QList<std::pair<QString, QByteArray>> kinds = {
+            {QStringLiteral("a.svg"), kSvg},
+            {QStringLiteral("a.webp"), QByteArray("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00"
+                                                  "\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88"
+                                                  "\x88\xfe\x07\x00",
+                                                  34)}};
+        for (const auto& [name, bytes] : kinds) {
+            if (!PictureKindRead(name.section(u'.', -1).toLatin1()))
+                QTest::newRow(qPrintable(name)) << name << bytes;
+        }
+        if (PictureKindRead("svg") && PictureKindRead("webp"))
+            QSKIP("this build reads SVG and WebP pictures");
+    }
+    void kindNotInBuild() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        // Told by Qt's own list for a raster kind, not by the program alone.
+        QCOMPARE(PictureKindRead("webp"), QImageReader::supportedImageFormats().contains("webp"));
+        const QString at = folder(QStringLiteral("kind-") + name);
+        QVERIFY(WriteFile(QDir(at).filePath(name), bytes));
+        const PictureRead read = ReadPicture(at, name);
+        QCOMPARE(read.problem, std::optional(PictureProblem::KindNotInBuild));
+        QVERIFY(read.picture && read.picture->refused());
+        QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("q.txt")),
+                          "t\r\ns\r\n@" + name.toLatin1() + "\r\n1\r\n"));
+        const CheckResult result =
+            CheckQuestionFiles({NativePath(QDir(at).filePath(QStringLiteral("q.txt")))});
+        QCOMPARE(result.exitStatus, 1);
+        QVERIFY2(result.output.contains(
+                     QStringLiteral("q.txt:3: このカリナムは、この拡張子の形式の絵を出せません")),
+                 qPrintable(result.output));
+        QVERIFY2(!result.output.contains(QStringLiteral("こわれていて")),
+                 qPrintable(result.output));
+    }
+
+    // On every build: the refusal of a kind not in the build has its own
+    // notice, which says that the file is not damaged.
+    void kindNotInBuildHasItsNotice() {
+        QCOMPARE(PictureNotice(PictureProblem::KindNotInBuild), LineNotice::PictureKindNotInBuild);
+        const QString notice = LineNoticeText(LineNotice::PictureKindNotInBuild);
+        QVERIFY2(notice.contains(QStringLiteral("この拡張子の形式の絵を出せません")),
+                 qPrintable(notice));
+        QVERIFY(notice != LineNoticeText(LineNotice::PictureDoesNotDecode));
+        QVERIFY2(!notice.contains(QStringLiteral("こわれていて")), qPrintable(notice));
     }
 
     // A file that promises 50.4 million pixels, all of them there to decode
@@ -480,6 +550,8 @@ private slots:
     }
     void scaledIntoBoards() {
         QFETCH(QSize, viewSize);
+        if (!PictureKindRead("svg"))
+            QSKIP("draws an SVG answer: this build of Qt has no SVG module");
         auto picture = std::make_shared<PictureImage>();
         picture->name = QStringLiteral("red.png");
         picture->natural = QSize(400, 300);
@@ -710,6 +782,13 @@ private slots:
     }
     void pdfHoldsThePictures() {
         QFETCH(PrintKind, kind);
+#ifdef Q_OS_WIN
+        QSKIP("reads the PDF with poppler-utils, which a Windows program under wine cannot "
+              "start (as tst_print, label poppler): the tries under wine read the Windows "
+              "program's PDFs with them");
+#endif
+        if (!PictureKindRead("svg"))
+            QSKIP("prints an SVG: this build of Qt has no SVG module");
         const QString at = folder(QStringLiteral("pdf%1").arg(int(kind)));
         QVERIFY(WriteFile(QDir(at).filePath(QStringLiteral("q.png")),
                           encoded(filled({300, 200}, Qt::red), "png")));

@@ -486,6 +486,10 @@
         <source>「%1」を保存できませんでした（%2）。読み込んだ問題はそのままです。</source>
         <translation>&apos;%1&apos; could not be saved (%2). The loaded questions stay as they are.</translation>
     </message>
+    <message>
+        <source>このカリナムは、この拡張子の形式の絵を出せません（ファイルがこわれているのではありません）。PNG か JPEG にすると出せます。絵の名前のわくだけを出します。</source>
+        <translation>This build of the program cannot show pictures of this kind (the file is not damaged). As PNG or JPEG it can. Only a frame with the picture&apos;s name is shown.</translation>
+    </message>
 </context>
 <context>
     <name>PrintLayout</name>

@@ -87,6 +87,16 @@ for layout in cards sheet; do
         bad "poppler cannot read the $layout PDF"
     fi
 done
+# The science sample's cards hold its ten pictures, one image each, in the
+# sample's own folder, as a teacher prints them.
+expect 0 "--pdf cards of 理科の器具.txt" --pdf cards "$samples/理科の器具.txt" "$out/理科.pdf"
+images="$(pdfimages -list "$out/理科.pdf" 2>/dev/null | awk 'NR > 2 && $3 == "image"' | wc -l)"
+if [ "$images" -eq "$(find "$samples" -maxdepth 1 -name '*.png' | wc -l)" ]; then
+    ok "the cards of 理科の器具.txt hold its $images pictures"
+    pdftoppm -png -r 50 -f 1 -l 1 "$out/理科.pdf" "$out/理科"
+else
+    bad "the cards of 理科の器具.txt hold $images images, not its pictures"
+fi
 expect 2 "--pdf of a file that is not there" --pdf cards "$out/ない.txt" "$out/x.pdf"
 [ ! -e "$out/x.pdf" ] || bad "a PDF was written for a missing file"
 
@@ -163,6 +173,11 @@ if cmp -s "$drills/かけ算九九.txt" "$samples/かけ算九九.txt"; then
 else
     bad "no Documents\\カリナム with the samples after the first start"
 fi
+# The pictures of the science sample with it, so that it shows there too.
+for picture in "$samples"/*.png; do
+    cmp -s "$drills/$(basename "$picture")" "$picture" ||
+        bad "the first start did not copy the picture $(basename "$picture")"
+done
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 ! crashed "$out/drills.log" || bad "the program crashed at its first start (log: $out/drills.log)"

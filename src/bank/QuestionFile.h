@@ -76,6 +76,10 @@ enum class PictureProblem {
     WrongType,
     /// A picture of its kind whose data does not decode (cut short, say).
     DoesNotDecode,
+    /// A picture of a kind that this build of the program cannot read at
+    /// all (an SVG or a WebP where Qt lacks their module or plugin): its
+    /// file may be sound.
+    KindNotInBuild,
 };
 
 /// The most pixels a picture's header may promise: a 60000 x 60000 PNG

@@ -143,6 +143,8 @@ LineNotice PictureNotice(PictureProblem problem) {
         return LineNotice::PictureTooLarge;
     case PictureProblem::WrongType:
         return LineNotice::PictureWrongType;
+    case PictureProblem::KindNotInBuild:
+        return LineNotice::PictureKindNotInBuild;
     case PictureProblem::DoesNotDecode:
         break;
     }

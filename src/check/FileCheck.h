@@ -66,9 +66,11 @@ enum class LineNotice {
     PictureTooLarge,
     /// ... whose file is not a picture of its name's kind,
     PictureWrongType,
-    /// ... and whose picture does not decode. Each shows a plain frame
-    /// with the name.
+    /// ... whose picture does not decode,
     PictureDoesNotDecode,
+    /// ... and whose kind of picture this build cannot read (.svg or .webp
+    /// without their Qt parts). Each shows a plain frame with the name.
+    PictureKindNotInBuild,
     /// Control characters that the load left out.
     ControlCharacters,
     /// A line that the load kept to its first 4,096 characters.

@@ -209,6 +209,12 @@ QString LineNoticeText(LineNotice notice, Language language) {
         return words(language, QT_TRANSLATE_NOOP("Messages", "絵のファイルがこわれていて、"
                                                              "絵を出せません。"
                                                              "絵の名前のわくだけを出します。"));
+    case LineNotice::PictureKindNotInBuild:
+        return words(language, QT_TRANSLATE_NOOP("Messages",
+                                                 "このカリナムは、この拡張子の形式の絵を出せません"
+                                                 "（ファイルがこわれているのではありません）。"
+                                                 "PNG か JPEG にすると出せます。"
+                                                 "絵の名前のわくだけを出します。"));
     case LineNotice::ControlCharacters:
         return words(language,
                      QT_TRANSLATE_NOOP(

@@ -20,6 +20,12 @@
 
 namespace {
 
+#if KARINAM_SVG
+constexpr bool kReadsSvg = true;
+#else
+constexpr bool kReadsSvg = false;
+#endif
+
 // The format that the content of a file of the ending of `name` must have,
 // as QImageReader names it; "svg" for an SVG.
 QByteArray formatOfEnding(const QString& name) {
@@ -59,6 +65,12 @@ PictureRead refused(const QString& name, PictureProblem problem) {
 }
 
 } // namespace
+
+bool PictureKindRead(const QByteArray& format) {
+    if (format == "svg")
+        return kReadsSvg;
+    return QImageReader::supportedImageFormats().contains(format);
+}
 
 QSize DecodeBound(QSize natural, int pictures) {
     if (natural.isEmpty())
@@ -117,7 +129,7 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
         if (!looksLikeSvg(bytes))
             return refused(name, PictureProblem::WrongType);
 #if !KARINAM_SVG
-        return refused(name, PictureProblem::DoesNotDecode);
+        return refused(name, PictureProblem::KindNotInBuild);
 #else
         const QSvgRenderer renderer(bytes);
         if (!renderer.isValid())
@@ -136,6 +148,8 @@ PictureRead ReadPicture(const QString& folder, const QString& name, int pictures
     }
     if (formatOfContent(bytes) != format)
         return refused(name, PictureProblem::WrongType);
+    if (!PictureKindRead(format))
+        return refused(name, PictureProblem::KindNotInBuild);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);

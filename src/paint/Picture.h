@@ -72,9 +72,16 @@ inline constexpr qint64 kMaxPictureBytesInAll = qint64(256) * 1024 * 1024;
 /// than kMaxPictureBytes or whose header promises more than
 /// kMaxPicturePixels pixels, before any pixel is decoded; a file whose
 /// content is not a picture of its name's ending (a JPEG named .png, a text
-/// file); and a picture that does not decode. Blocking: for a worker.
+/// file); a picture of a kind this build cannot read (PictureKindRead);
+/// and a picture that does not decode. Blocking: for a worker.
 PictureRead ReadPicture(const QString& folder, const QString& name, int pictures = 1,
                         qint64 mostBytes = kMaxPictureBytes);
+
+/// Whether this build reads pictures of `format` as QImageReader names it
+/// ("png", "jpeg", "gif", "bmp", "webp"; "svg" for an SVG): a raster kind
+/// by Qt's image plugins, an SVG by the Qt SVG module. Windows builds of Qt
+/// without those parts read no SVG and no WebP.
+bool PictureKindRead(const QByteArray& format);
 
 /// The size to which a picture of `natural` pixels is decoded when `pictures`
 /// pictures of a file are decoded: the largest that a board at
