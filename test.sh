@@ -7,7 +7,8 @@
 # targets with clang and runs each for 20 seconds after reproducing its kept
 # inputs. Exits non-zero on any warning, failure, sanitizer finding, fuzz
 # crash or clang-tidy finding. KARINAM_JOBS sets the parallel jobs (default:
-# all cores). The Windows leg, scripts/windows.sh, is run apart for now
+# all cores). Last comes the Windows leg, scripts/windows.sh: the program
+# cross-built for Windows, its tests under wine, the zip and the installer
 # (docs/windows.md, "The Windows leg of CI").
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -34,3 +35,6 @@ echo "== Fuzz targets: kept inputs, then 20 seconds each"
 for target in question_file layout number; do
     "$here/scripts/fuzz.sh" "$target" 20
 done
+
+echo "== Windows: cross-build, tests under wine, zip and installer"
+"$here/scripts/windows.sh"
