@@ -11,6 +11,17 @@ cmake --build --preset default --target karinam_screenshots
 "$here/build/tools/karinam_screenshots" --pictures "$here/samples" "$here/docs"
 # A card of each kind in each face (書体), as the preview draws them.
 "$here/build/tools/karinam_screenshots" --faces "$here/docs/faces"
+# The board alone in each face at 1920 x 1080 and 1366 x 768: every one is
+# made to be looked at, a few are kept for the manual.
+boards="$(mktemp -d)"
+"$here/build/tools/karinam_screenshots" --boards "$boards" >/dev/null
+for name in brush-1920x1080-kanji textbook-1920x1080-fraction gothic-1366x768-english \
+    textbook-1366x768-end; do
+    mkdir -p "$here/docs/boards"
+    cp "$boards/board-$name.png" "$here/docs/boards/"
+    echo "$here/docs/boards/board-$name.png"
+done
+rm -rf "$boards"
 
 # A page of each printed layout of a sample: the cards' front and back, the
 # worksheet and its answers.

@@ -17,6 +17,7 @@
 #include "layout/Layout.h"
 #include "paint/CardBlock.h"
 #include "paint/Design.h"
+#include "paint/Fonts.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 
@@ -386,6 +387,55 @@ private slots:
         for (const RowLabel* row : rows)
             after << row->renderCount();
         QCOMPARE(after, counts);
+    }
+
+    // In every face a card stands whole and centred in the board's room:
+    // a face whose glyphs stand lower in their rows than the brush face's
+    // (the textbook face's) has the room of its glyphs below the block, so
+    // a fraction's denominator is not cut at the board's foot.
+    void cardWholeInEveryFace_data() {
+        QTest::addColumn<int>("face");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QSize>("size");
+        for (const BoardFace face : kBoardFaces) {
+            const QByteArray key = BoardFaceKey(face).toUtf8();
+            for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+                QTest::addRow("%s, a fraction, %dx%d", key.constData(), size.width(), size.height())
+                    << int(face) << QStringLiteral("[1/2]+[1/3]") << size;
+                QTest::addRow("%s, a kanji, %dx%d", key.constData(), size.width(), size.height())
+                    << int(face) << QStringLiteral("海") << size;
+            }
+        }
+    }
+    void cardWholeInEveryFace() {
+        QFETCH(int, face);
+        QFETCH(QString, line);
+        QFETCH(QSize, size);
+        SetBoardFace(BoardFace(face));
+        BoardView view(1, nullptr, BoardView::Fit::Screen);
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QuestionBank bank;
+        bank.store({QStringLiteral("t"), QStringLiteral("s"), line, QStringLiteral("x")});
+        BoardPicture picture;
+        picture.bannersShown = false;
+        picture.questionShown = true;
+        picture.question = LayoutQuestion(bank.question(1));
+        picture.header = HeaderLines(1, 1);
+        picture.fileBlocks = std::make_shared<const FileBlocks>(MeasureFile(bank));
+        view.showPicture(picture);
+        const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        SetBoardFace(BoardFace::Brush);
+        const int band = qCeil(image.height() * 0.08);
+        const QRect ink = inkBelow(image, band);
+        const QString where = text(ink);
+        const int margin = qFloor(std::min(image.width(), image.height()) * 0.03);
+        const QRect inside =
+            QRect(QPoint(), image.size()).adjusted(margin, margin, -margin, -margin);
+        QVERIFY2(!ink.isEmpty() && inside.contains(ink), qPrintable(where));
+        QVERIFY2(std::abs(ink.center().y() - image.height() / 2.0) < image.height() * 0.06,
+                 qPrintable(where));
     }
 
     // A card with a picture, in the question or the answer, stands at the

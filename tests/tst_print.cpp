@@ -7,16 +7,21 @@
 #include "app/Offscreen.h"
 #include "app/Pdf.h"
 #include "bank/QuestionBank.h"
+#include "layout/Layout.h"
+#include "paint/Fonts.h"
+#include "paint/RowPainter.h"
 #include "platform/LocalFile.h"
 #include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 Q_DECLARE_METATYPE(PrintKind)
 Q_DECLARE_METATYPE(RubyShown)
@@ -35,7 +40,9 @@ QByteArray sumsFile(int pairs) {
     return bytes;
 }
 
-// What the board shows of "k+k" and of 2k: their full-width forms.
+// What the board shows of "k+k" and of 2k: their full-width forms. Its
+// digits are drawn together in the number face and read back narrow, so a
+// text read from a page is compared in its compatibility form (plain).
 QString wide(const QString& text) {
     QString out;
     for (const QChar c : text)
@@ -47,6 +54,19 @@ QString question(int k) {
 }
 QString answer(int k) {
     return wide(QString::number(2 * k));
+}
+
+// A text as a reader finds it, whether a page draws its digits and signs
+// narrow or full-width: "１２＋１２" and "12＋12" are both "12+12".
+QString plain(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// The same without blanks: where a number's digits stand together in the
+// middle of their cells, pdftotext reads the room beside them as a blank
+// ("10 ＋ 10").
+QString joined(const QString& text) {
+    return plain(text).remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 // Runs one of poppler's tools and gives its standard output.
@@ -77,18 +97,6 @@ QString pageText(const QString& pdf, int page, const QRect& crop = {}) {
                   << QString::number(crop.height());
     }
     return tool("pdftotext", arguments << pdf << "-");
-}
-
-// The words of a text that are in full-width characters: what the rows
-// show, without the numbers of the cards and the sheet, which are ASCII.
-QStringList wideWords(const QString& text) {
-    QStringList words;
-    for (const QString& word :
-         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (word.front().unicode() >= 0x3000)
-            words << word;
-    }
-    return words;
 }
 
 QImage renderPage(const QString& pdf, int page, const QString& folder) {
@@ -203,6 +211,17 @@ QRectF points(const QRectF& mm) {
     return QRectF(mm.topLeft() * kPerMm, mm.size() * kPerMm);
 }
 
+// The words of the rows of a page of cards: all but the cards' numbers,
+// printed at 7 points, in the order pdftotext reads them.
+QList<Word> rowWords(const QList<Word>& words, bool numbers = false) {
+    QList<Word> rows;
+    for (const Word& word : words) {
+        if ((word.box.height() > 10) != numbers)
+            rows << word;
+    }
+    return rows;
+}
+
 // The words whose middle lies in `cell`, line by line from the top, joined.
 QString textIn(const QList<Word>& words, const QRectF& cell) {
     QList<Word> inside;
@@ -303,17 +322,23 @@ private slots:
             {1, 2, 3, 4, 5, 6, 7, 8}, {2, 1, 4, 3, 6, 5, 8, 7}, {9, 10, 11, 12}, {10, 9, 12, 11}};
         for (int page = 1; page <= 4; ++page) {
             const bool back = page % 2 == 0;
-            QStringList words;
+            const QList<Word> words = pageWords(pdf, page);
+            QStringList expected;
+            QStringList read;
             QStringList numbers;
-            for (const int k : pages[page - 1]) {
-                words << (back ? answer(k) : question(k));
+            QStringList readNumbers;
+            // The cards as they are read, row by row from the left: where
+            // the front's cards lie, on a back page too.
+            for (qsizetype i = 0; i < pages[page - 1].size(); ++i) {
+                const int k = pages[page - 1][i];
+                const QRectF cell = points(CardCell(QSizeF(210, 297), int(i), false));
+                expected << joined(back ? answer(k) : question(k));
+                read << joined(textIn(rowWords(words), cell));
                 numbers << QString::number(k);
+                readNumbers << textIn(rowWords(words, true), cell);
             }
-            const QString text = pageText(pdf, page);
-            QCOMPARE(wideWords(text), words);
-            QCOMPARE(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
-                         .filter(QRegularExpression(QStringLiteral("^\\d+$"))),
-                     numbers);
+            QCOMPARE(read, expected);
+            QCOMPARE(readNumbers, numbers);
         }
     }
 
@@ -489,12 +514,82 @@ private slots:
         if (answersAsQuestions)
             return;
         // Which answer: those without a fraction read as one word.
-        const auto textIn = [&](int page, const QRect& cell) {
-            return wideWords(pageText(pdf, page, cell)).join(QString());
+        const auto rowsIn = [&](int page, const QRect& cell) {
+            constexpr qreal kPointsPerPixel = 72.0 / kDpi;
+            const QRectF at(QPointF(cell.topLeft()) * kPointsPerPixel,
+                            QSizeF(cell.size()) * kPointsPerPixel);
+            return plain(textIn(rowWords(pageWords(pdf, page)), at));
         };
-        QVERIFY(textIn(2, backCells[7]).contains(QStringLiteral("５６")));
-        QVERIFY(textIn(2, backCells[4]).contains(QStringLiteral("１３６８")));
-        QVERIFY(textIn(1, cells[7]).contains(QStringLiteral("７×８")));
+        QCOMPARE(rowsIn(2, backCells[7]), QStringLiteral("56"));
+        QCOMPARE(rowsIn(2, backCells[4]), QStringLiteral("1368"));
+        QCOMPARE(rowsIn(1, cells[7]), QStringLiteral("7×8"));
+    }
+
+    // Nothing printed is cut, in any face: the rows drawn into a part of a
+    // page as a card or a worksheet draws them (PaintRowsInto, here into a
+    // wide part, so that the rows' height fills it) keep the whole ink of
+    // the card that the preview draws whole (PaintCard), as tall for their
+    // width. A face whose glyphs stand lower than the brush face's, the
+    // textbook face's, lost the foot of its characters and of a fraction's
+    // denominator.
+    void rowsPrintedWholeInEveryFace_data() {
+        QTest::addColumn<int>("face");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lineClass");
+        for (const BoardFace face : kBoardFaces) {
+            const QByteArray key = BoardFaceKey(face).toUtf8();
+            QTest::addRow("%s, a fraction", key.constData())
+                << int(face) << QStringLiteral("[1/2]+[1/3]") << int(LineClass::Expression);
+            QTest::addRow("%s, a root", key.constData())
+                << int(face) << QStringLiteral("r12*r3") << int(LineClass::Expression);
+            QTest::addRow("%s, kanji", key.constData())
+                << int(face) << QStringLiteral("山﨑先生") << int(LineClass::WideText);
+            QTest::addRow("%s, English", key.constData())
+                << int(face) << QStringLiteral("Strawberry jam, please.")
+                << int(LineClass::MarkedText);
+        }
+    }
+    void rowsPrintedWholeInEveryFace() {
+        QFETCH(int, face);
+        QFETCH(QString, line);
+        QFETCH(int, lineClass);
+        const BoardFace before = CurrentBoardFace();
+        SetBoardFace(BoardFace(face));
+        const RowSet rows = LayoutRubyQuestion(Line(line, LineClass(lineClass)));
+        // The ink's box in an image, as a fraction of its width high.
+        const auto shape = [](const QImage& image) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 160)
+                        box |= QRect(x, y, 1, 1);
+                }
+            }
+            return box;
+        };
+        QImage card(1954, 1010, QImage::Format_RGB32);
+        card.fill(Qt::white);
+        {
+            QPainter painter(&card);
+            PaintCard(painter, QRectF(QPointF(), card.size()), rows, RowSet{}, CardStyle{});
+        }
+        QImage part(1800, 100, QImage::Format_RGB32);
+        part.fill(Qt::white);
+        {
+            QPainter painter(&part);
+            PaintRowsInto(painter, QRectF(QPointF(), part.size()), rows, true, 100,
+                          Qt::AlignCenter);
+        }
+        SetBoardFace(before);
+        const QRect whole = shape(card);
+        const QRect printed = shape(part);
+        QVERIFY(!whole.isEmpty() && !printed.isEmpty());
+        const qreal wholeShape = qreal(whole.height()) / whole.width();
+        const qreal printedShape = qreal(printed.height()) / printed.width();
+        QVERIFY2(std::abs(printedShape - wholeShape) < 0.04 * wholeShape,
+                 qPrintable(QStringLiteral("%1 high for 1 wide, printed %2")
+                                .arg(wholeShape)
+                                .arg(printedShape)));
     }
 
     // The worksheet: the title, the subtitle and the header, then the
@@ -507,9 +602,9 @@ private slots:
         QCOMPARE(pageCount(pdf), 4);
         for (int page = 1; page <= 4; ++page) {
             const bool answers = page > 2;
-            const QString text = pageText(pdf, page);
+            const QString text = plain(pageText(pdf, page));
             QVERIFY(text.contains(QStringLiteral("たし算")));
-            QVERIFY(text.contains(QStringLiteral("１年生")));
+            QVERIFY(joined(text).contains(QStringLiteral("1年生")));
             for (const char* word : {"名前", "日付", "点数"})
                 QCOMPARE(text.contains(QString::fromUtf8(word)), !answers);
             QCOMPARE(text.contains(QStringLiteral("解答")), answers);
@@ -526,12 +621,13 @@ private slots:
                 }
             }
             QList<int> found;
-            const QRegularExpression item(QStringLiteral("(\\d+)\\.\\s+(\\S+)"));
+            // An item's words stand a blank apart; the columns further.
+            const QRegularExpression item(QStringLiteral("(\\d+)\\.\\s+(\\S+(?: \\S+)*)"));
             for (auto match = item.globalMatch(text); match.hasNext();) {
                 const QRegularExpressionMatch one = match.next();
                 const int k = one.captured(1).toInt();
                 found << k;
-                QCOMPARE(one.captured(2), answers ? answer(k) : question(k));
+                QCOMPARE(joined(one.captured(2)), joined(answers ? answer(k) : question(k)));
             }
             QCOMPARE(found, expected);
         }
@@ -565,7 +661,13 @@ private slots:
             // The rows' own margin before their first character, 4 mm.
             QVERIFY2(one.left() >= pixels(rowsLeft) && one.left() <= pixels(rowsLeft + 6),
                      qPrintable(shown(one)));
-            QVERIFY2(std::abs(one.left() - ten.left()) <= 1,
+            // Their first cells start at the same x. A number's digits are
+            // drawn together in the middle of its cells, so the ink of "1"
+            // begins where a narrow digit in a cell begins and that of "10"
+            // a quarter of a cell later at most; a place that centred its
+            // items would move "1+1" two cells' width to the right.
+            const int quarterCell = qCeil(pixels(14 * 25.4 / 72) / 4.0);
+            QVERIFY2(ten.left() >= one.left() - 1 && ten.left() <= one.left() + quarterCell + 1,
                      qPrintable(shown(one) + " " + shown(ten)));
         }
     }
@@ -622,7 +724,7 @@ private slots:
                     const auto& [question, answer] = pairs[place.pair - 1];
                     const QString expected = QStringLiteral("%1.").arg(place.pair) +
                                              shownLine(answers ? answer : question);
-                    QCOMPARE(textIn(words, points(place.cell)), expected);
+                    QCOMPARE(plain(textIn(words, points(place.cell))), plain(expected));
                     // Whole: no word of the item reaches out of its cell.
                     for (const Word& word : words) {
                         if (points(place.cell).contains(word.box.center()))
@@ -679,7 +781,7 @@ private slots:
         QCOMPARE(pageCount(pdf), answerPages.size());
         int first = 1;
         for (qsizetype page = 0; page < answerPages.size(); ++page) {
-            const QString text = pageText(pdf, int(page) + 1);
+            const QString text = plain(pageText(pdf, int(page) + 1));
             QCOMPARE(text.contains(QStringLiteral("解答")), answerPages[page]);
             QCOMPARE(text.contains(QStringLiteral("名前")), !answerPages[page]);
             // Each page begins with the next of its kind: 1, 21 at 20 a page.
@@ -689,7 +791,10 @@ private slots:
                 QRegularExpression(QStringLiteral("(\\d+)\\.\\s")).match(text);
             QVERIFY(number.hasMatch());
             QCOMPARE(number.captured(1).toInt(), first);
-            QCOMPARE(text.contains(answerPages[page] ? answer(first) : question(first)), true);
+            QCOMPARE(
+                joined(text).contains(QStringLiteral("%1.").arg(first) +
+                                      joined(answerPages[page] ? answer(first) : question(first))),
+                true);
             first += perPage;
         }
     }

@@ -12,8 +12,12 @@
 //
 //   karinam_screenshots [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER
 //   karinam_screenshots --faces OUTPUT_FOLDER [SCALE]
+//   karinam_screenshots --boards OUTPUT_FOLDER
 
 #include "bank/QuestionBank.h"
+#include "board/BoardView.h"
+#include "board/Frames.h"
+#include "board/Lesson.h"
 #include "classroom/BoardWindow.h"
 #include "classroom/TeacherView.h"
 #include "layout/Layout.h"
@@ -38,6 +42,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -244,12 +249,73 @@ bool faces(const QString& output, qreal scale) {
     return ok;
 }
 
+// The board alone as a class sees it, in each face at a projector's two
+// common sizes: a kanji card, a sum, a fraction and an English sentence
+// of one file, which takes one size for its cards, and the end screen:
+// board-<face>-<width>x<height>-<card>.png.
+bool boards(const QString& output) {
+    RegisterFontSubstitutes();
+    const struct {
+        const char* name;
+        const char* question;
+        const char* answer;
+    } cards[] = {
+        {"kanji", "海", "うみ"},
+        {"sum", "12+8", "20"},
+        {"fraction", "[1/2]+[1/3]", "[5/6]"},
+        {"english", "&I like apples.", "りんごがすきです。"},
+    };
+    QStringList lines{QStringLiteral("いろいろ"), QStringLiteral("１年")};
+    for (const auto& card : cards)
+        lines << QString::fromUtf8(card.question) << QString::fromUtf8(card.answer);
+    QuestionBank bank;
+    bank.store(lines);
+    const auto blocks = std::make_shared<const FileBlocks>(MeasureFile(bank));
+    const int total = bank.pairCount();
+    bool ok = true;
+    for (const BoardFace face : kBoardFaces) {
+        SetBoardFace(face);
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+            BoardView view(1, nullptr, BoardView::Fit::Screen);
+            view.resize(size);
+            view.show();
+            QCoreApplication::processEvents();
+            const auto take = [&](const BoardPicture& picture, const QString& name) {
+                view.showPicture(picture);
+                ok = save(view, output,
+                          QStringLiteral("board-%1-%2x%3-%4.png")
+                              .arg(BoardFaceKey(face))
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(name)) &&
+                     ok;
+            };
+            BoardPicture picture;
+            picture.fileBlocks = blocks;
+            picture.bannersShown = false;
+            picture.questionShown = true;
+            for (int pair = 1; pair <= total; ++pair) {
+                picture.header = HeaderLines(pair, total);
+                picture.question = LayoutShownQuestion(bank.question(pair), RubyShown::Always);
+                take(picture, QString::fromUtf8(cards[pair - 1].name));
+            }
+            picture.header.clear();
+            picture.questionShown = false;
+            picture.ended = true;
+            take(picture, QStringLiteral("end"));
+        }
+    }
+    SetBoardFace(BoardFace::Brush);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const bool inClassroom = argc == 4 && qstrcmp(argv[1], "--classroom") == 0;
     const bool ofPictures = argc == 4 && qstrcmp(argv[1], "--pictures") == 0;
     const bool ofFaces = (argc == 3 || argc == 4) && qstrcmp(argv[1], "--faces") == 0;
+    const bool ofBoards = argc == 3 && qstrcmp(argv[1], "--boards") == 0;
     if (ofFaces) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
@@ -263,8 +329,9 @@ int main(int argc, char* argv[]) {
     if (argc != 3 && !inClassroom && !ofPictures) {
         std::fprintf(stderr,
                      "usage: %s [--classroom|--pictures] SAMPLES_FOLDER OUTPUT_FOLDER\n"
-                     "       %s --faces OUTPUT_FOLDER [SCALE]\n",
-                     argv[0], argv[0]);
+                     "       %s --faces OUTPUT_FOLDER [SCALE]\n"
+                     "       %s --boards OUTPUT_FOLDER\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     // Always the offscreen platform and its screen of a projector's size:
@@ -277,6 +344,8 @@ int main(int argc, char* argv[]) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString output = QDir(QString::fromLocal8Bit(argv[argc - 1])).absolutePath();
     QDir().mkpath(output);
+    if (ofBoards)
+        return boards(output) ? 0 : 1;
     FakePlatform platform;
     platform.folder = QDir(QString::fromLocal8Bit(argv[argc - 2])).absolutePath();
     if (inClassroom)

@@ -5,9 +5,12 @@
 #include "board/Scale.h"
 #include "board/Stage.h"
 #include "board/Styling.h"
+#include "paint/Fonts.h"
 #include "text/TextHelpers.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QtMath>
 
@@ -272,13 +275,42 @@ void BoardView::layOutScreen() {
     prepare(coming);
 }
 
+namespace {
+
+// How much lower than the brush face's a face draws its glyphs in a row, in
+// pixels of the design: a row's glyphs stand on the face's ascent below the
+// row's top, and a face with a taller ascent (the textbook face's) draws
+// them that much below the em lines that a block is measured in. None for
+// the brush face, for which the blocks are measured.
+qreal faceDrop() {
+    const auto ascent = [](const QString& family) {
+        QFont font(family);
+        font.setPixelSize(DesignOf(Role::QuestionMain).place.height());
+        return QFontMetricsF(font).ascent();
+    };
+    static QHash<QString, qreal> drops;
+    const QString family = RowFamily();
+    auto found = drops.find(family);
+    if (found == drops.end())
+        found = drops.insert(family, std::max(0.0, ascent(family) - ascent(kRowFace)));
+    return *found;
+}
+
+// `extent` where the face draws it: so lower, and the block is centred on
+// its glyphs and none is cut at the board's foot.
+QRectF dropped(const QRectF& extent) {
+    return extent.isEmpty() ? extent : extent.translated(0, faceDrop());
+}
+
+} // namespace
+
 void BoardView::measureFile() {
     factorWithAnswers = blocks ? FileFactor(blocks->cards, screenBoard.room.size()) : 0;
     factorAlone = blocks ? FileFactor(blocks->questions, screenBoard.room.size()) : 0;
 }
 
 BlockPlace BoardView::placeOf(const CardExtent& card) const {
-    return PlaceBlock(card, screenBoard.room,
+    return PlaceBlock({dropped(card.question), dropped(card.answer)}, screenBoard.room,
                       card.answer.isEmpty() ? factorAlone : factorWithAnswers);
 }
 

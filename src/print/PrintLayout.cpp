@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
@@ -85,13 +86,31 @@ qreal quarterPixels(const ControlDesign& design) {
     return design.points * 96 / 72 / 4;
 }
 
+// The place of `design`'s row in pixels of the design, as high as a line
+// of the row face at least: a face whose glyphs stand lower than the
+// brush face's (the textbook face's) would otherwise reach below the row's
+// place and be cut off at the bottom of its part of the page.
+QRectF rowPlace(const ControlDesign& design) {
+    static QHash<QPair<QString, qreal>, qreal> heights;
+    const QPair<QString, qreal> key{RowFamily(), design.points};
+    auto found = heights.find(key);
+    if (found == heights.end()) {
+        QFont font(RowFamily());
+        font.setPixelSize(qRound(design.points * 96 / 72));
+        found = heights.insert(key, QFontMetricsF(font).height());
+    }
+    QRectF place(design.place);
+    place.setHeight(std::max(place.height(), *found));
+    return place;
+}
+
 // The band of the board's question or answer rows: from the top of the
 // highest row to the bottom of the lowest, in pixels of the design.
 QRectF rowsBand(bool question) {
     const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     QRectF band;
     for (const Role role : roles)
-        band |= QRectF(DesignOf(role).place);
+        band |= rowPlace(DesignOf(role));
     return band;
 }
 
@@ -132,7 +151,7 @@ QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
             const qreal width = ClusterQuarters(cluster) * quarter;
             if (!IsBlankCluster(cluster)) {
                 if (tight)
-                    band |= QRectF(design.place);
+                    band |= rowPlace(design);
                 left = std::min(left, design.place.left() + std::min(x, reach));
                 right = std::max(right, design.place.left() + std::min(x + width, reach));
             }
@@ -776,10 +795,11 @@ void paintScaled(QPainter& painter, const QRectF& target, const QRectF& source, 
     // at (x, y); PaintCard draws it at `scale` when given a target of the
     // card's own shape.
     const QRectF card(QPointF(x, y) - source.topLeft() * scale, CardSize() * scale);
-    // Printed, every character keeps its cell and the row's face, so that
-    // the words of the PDF are the rows' characters, one word for each
-    // run (a change of font would begin a new word).
-    const CardStyle style{kInk, kInk, QColor(), false};
+    // Printed as on the screen: a number's digits together, the signs of a
+    // sum and the exponents as the board draws them. The text of the PDF
+    // keeps the rows' characters, the digits drawn narrow being the
+    // narrow digits of the number face.
+    const CardStyle style{kInk, kInk, QColor(), true};
     if (question)
         PaintCard(painter, card, rows, RowSet{}, style, target);
     else

@@ -18,8 +18,10 @@ class QPainter;
 /// device: a PDF (QPdfWriter), a printer or the print preview (QPrinter).
 /// Every question and answer is drawn by the row painter from the row sets
 /// that the board shows (LayoutRubyQuestion, LayoutRubyAnswer, the readings of
-/// furigana over their bases at half the size), in the brush face
-/// with the same fractions, powers and roots, as glyphs and strokes at the
+/// furigana over their bases at half the size), in the board's face
+/// with the same fractions, powers and roots, a number's digits together
+/// and the signs of a sum in the number face as on the board (RowPieces),
+/// as glyphs and strokes at the
 /// device's own resolution: a page at 300 dpi is as crisp as at 1200.
 ///
 /// Needs a QGuiApplication (for the fonts) and no widgets. Does not choose
