@@ -181,35 +181,34 @@ QWidget* MainWindow::createControl(const ControlDesign& design) {
     return widget;
 }
 
-void MainWindow::createRubyBox() {
-    // ふりがな and its list, besides the design's controls, scaled with them.
-    auto* label = new QLabel(RubyCaption(), stage);
-    label->setObjectName(RubyLabelDesign().objectName);
-    SetColours(label, RubyLabelDesign().back, RubyLabelDesign().text);
-    StyleLabel(label, RubyLabelDesign().sizing);
-    auto* box = new QComboBox(stage);
-    box->setObjectName(RubyBoxDesign().objectName);
-    BindRubyBox(*box, *settings);
-    const auto place = [this, label, box] {
-        ApplyDesign(*label, RubyLabelDesign(), stage->scale(), font());
-        ApplyDesign(*box, RubyBoxDesign(), stage->scale(), font());
+void MainWindow::addSetting(const QString& caption, const ControlDesign& labelDesign,
+                            QComboBox* box, const ControlDesign& boxDesign) {
+    // A setting of the program's own besides the design's controls: its
+    // caption over its box, scaled with them.
+    auto* label = new QLabel(caption, stage);
+    label->setObjectName(labelDesign.objectName);
+    SetColours(label, labelDesign.back, labelDesign.text);
+    StyleLabel(label, labelDesign.sizing);
+    box->setObjectName(boxDesign.objectName);
+    // The box over its caption, whose line of text reaches the box's top.
+    label->stackUnder(box);
+    const auto place = [this, label, &labelDesign, box, &boxDesign] {
+        ApplyDesign(*label, labelDesign, stage->scale(), font());
+        ApplyDesign(*box, boxDesign, stage->scale(), font());
     };
     place();
     connect(stage, &Stage::scaled, this, place);
 }
 
+void MainWindow::createRubyBox() {
+    auto* box = new QComboBox(stage);
+    BindRubyBox(*box, *settings);
+    addSetting(RubyCaption(), RubyLabelDesign(), box, RubyBoxDesign());
+}
+
 void MainWindow::createFaceBox() {
-    auto* label = new QLabel(tr("書体"), stage);
-    label->setObjectName(faceLabelDesign().objectName);
-    SetColours(label, faceLabelDesign().back, faceLabelDesign().text);
-    StyleLabel(label, faceLabelDesign().sizing);
     faceBox = MakeFaceBox(*settings, faceBoxDesign().objectName, stage);
-    const auto place = [this, label] {
-        ApplyDesign(*label, faceLabelDesign(), stage->scale(), font());
-        ApplyDesign(*faceBox, faceBoxDesign(), stage->scale(), font());
-    };
-    place();
-    connect(stage, &Stage::scaled, this, place);
+    addSetting(tr("書体"), faceLabelDesign(), faceBox, faceBoxDesign());
     connect(settings, &DrillSettings::faceChanged, this, &MainWindow::applyFace);
 }
 

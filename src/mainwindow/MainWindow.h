@@ -200,6 +200,10 @@ private:
     std::optional<qint64> runEndNs;
 
     void createControls();
+    /// Adds a setting's caption and box, placed by their designs (which
+    /// outlive the window) and scaled with the design's controls.
+    void addSetting(const QString& caption, const ControlDesign& labelDesign, QComboBox* box,
+                    const ControlDesign& boxDesign);
     void createFaceBox();
     void applyFace(BoardFace face);
     QWidget* createControl(const ControlDesign& design);
