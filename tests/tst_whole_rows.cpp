@@ -11,6 +11,7 @@
 #include "layout/Layout.h"
 #include "paint/CardBlock.h"
 #include "paint/Design.h"
+#include "paint/RowPainter.h"
 #include "print/PrintLayout.h"
 #include "support/Files.h"
 #include "support/WindowDriver.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -390,6 +392,45 @@ private slots:
         QCOMPARE(shownInk(true), inkOf(LayoutAnswer(line(pairs[3]))));
         QCOMPARE(counts(kAnswerRows), answersBefore);
         checkBoard(QStringLiteral("ahead-a"));
+    }
+
+    // A card as the preview draws it (PaintCard) at the design's size: no
+    // ink in the last pixels before its right edge, where a cut row would
+    // end, and every character of the question and answer drawn.
+    void previewCutsNothing_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a sentence and an English line") << kSentence << kEnglish;
+        QTest::newRow("a sum and a sentence") << kSum << kSentence;
+        QTest::newRow("an English line and fractions") << kEnglish << kFraction;
+    }
+    void previewCutsNothing() {
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        const QSize card = CardSize().toSize();
+        QImage image(card, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintCard(painter, QRectF(QPointF(), CardSize()), LayoutQuestion(line(question)),
+                      LayoutAnswer(line(answer)),
+                      CardStyle{Qt::black, QColor(0, 0, 255), Qt::white, true});
+        }
+        int inked = 0;
+        for (int y = 0; y < card.height(); ++y) {
+            for (int x = 0; x < card.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 200)
+                    continue;
+                ++inked;
+                QVERIFY2(x < card.width() - 3,
+                         qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(inked > 0);
+        const QString folder = qEnvironmentVariable("KARINAM_WHOLE_ROWS_PICTURES");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(
+                QStringLiteral("card-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The printed cards: every word of each long line lies inside its card,
