@@ -259,6 +259,17 @@ private slots:
         QTest::newRow("a long sum after a root") << kSum << false << -1 << -1.0 << QStringList();
         QTest::newRow("a row of fractions") << kFraction << false << -1 << -1.0 << QStringList();
         QTest::newRow("a long sum as an answer") << kSum << true << -1 << -1.0 << QStringList();
+        // Readings keep their rows, which shrink; so does a line split at
+        // an ideographic space.
+        QTest::newRow("a long line with readings")
+            << (QStringLiteral("｜昔《むかし》") + kSentence.mid(2)) << false << -1 << -1.0
+            << QStringList();
+        QTest::newRow("a long line split at its space")
+            << (QStringLiteral("問題　") + kSentence) << false << -1 << -1.0 << QStringList();
+        // Thousands of characters shrink no further than the least factor,
+        // and run on past the edge.
+        QTest::newRow("a line of 4,096 characters")
+            << QString(4096, u'x') << false << -2 << kLeastDesignFactor << QStringList();
     }
     void fitToTheBoard() {
         QFETCH(QString, text);
@@ -266,9 +277,15 @@ private slots:
         QFETCH(int, upperWrap);
         QFETCH(qreal, factor);
         QFETCH(QStringList, lines);
-        const RowSet rows = answer ? LayoutAnswer(line(text)) : LayoutQuestion(line(text));
+        const RowSet rows = answer ? LayoutShownAnswer(line(text), RubyShown::Always)
+                                   : LayoutShownQuestion(line(text), RubyShown::Always);
         const DesignRowSet fit = DesignRows(rows, answer);
         const QRectF extent = DesignExtent(fit, answer);
+        if (upperWrap == -2) {
+            QCOMPARE(fit.rows, rows);
+            QCOMPARE(fit.factor, factor);
+            return;
+        }
         // Nothing past the board's edge, nor below the set's band.
         QVERIFY2(extent.right() <= kBoardWidth - (fit.asDesigned() ? 0 : 4) + 1e-9,
                  qPrintable(QString::number(extent.right())));
