@@ -520,13 +520,12 @@ private slots:
         QTest::newRow("a marked line past its rows")
             << "題\r\n副\r\n&Please read this long sentence aloud in class, slowly and "
                "clearly.\r\nはい"
-            // wrapped on into a paragraph of lines no longer than its first,
-            // each filled out with blanks to the widest
+            // wrapped anew into a paragraph of lines that stands at the
+            // design's size, each filled out with blanks to the widest
             << 1
-            << "Please read this long"
-               " sentence aloud in   "
-               " class, slowly and   "
-               " clearly.            "
+            << "Please read this long    "
+               " sentence aloud in class,"
+               " slowly and clearly.     "
             << "3行目：長すぎて黒板に入らないので、折り返すか小さくして表示します。";
         QTest::newRow("a character that no face draws")
             << "題\r\n副\r\n\U000F0000\r\n?" << 0 << "\U000F0000"

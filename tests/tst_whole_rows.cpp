@@ -227,35 +227,38 @@ private slots:
             << QStringList();
         QTest::newRow("a sum that fits")
             << QStringLiteral("12+8=20") << false << 0 << 1.0 << QStringList();
-        QTest::newRow("a long sentence") << kSentence << false << 58 << 0.6
-                                         << QStringList{
-                                                QStringLiteral("むかしむかし、あるところに、"),
-                                                QStringLiteral("おじいさんとおばあさんがすん"),
-                                                QStringLiteral("でいました。おじいさんはやま"),
-                                                QStringLiteral("へしばかりに、おばあさんはか"),
-                                                QStringLiteral("わへせんたくにいきました。"),
-                                            };
-        QTest::newRow("a long sentence as an answer")
-            << kSentence << true << 58 << 126.0 / 320
+        // A paragraph that shrinks for its height is wrapped wider, into
+        // fewer and longer lines, up to where its width binds.
+        QTest::newRow("a long sentence")
+            << kSentence << false << 74 << 0.75
             << QStringList{
-                   QStringLiteral("むかしむかし、あるところに、"),
-                   QStringLiteral("おじいさんとおばあさんがすん"),
-                   QStringLiteral("でいました。おじいさんはやま"),
-                   QStringLiteral("へしばかりに、おばあさんはか"),
-                   QStringLiteral("わへせんたくにいきました。"),
+                   QStringLiteral("むかしむかし、あるところに、おじい"),
+                   QStringLiteral("さんとおばあさんがすんでいました。"),
+                   QStringLiteral("おじいさんはやまへしばかりに、おば"),
+                   QStringLiteral("あさんはかわへせんたくにいきました。"),
                };
+        QTest::newRow("a long sentence as an answer")
+            << kSentence << true << 94 << (977.0 - 4 - 16) / (94 * 16)
+            << QStringList{
+                   QStringLiteral("むかしむかし、あるところに、おじいさんとおばあ"),
+                   QStringLiteral("さんがすんでいました。おじいさんはやまへしばか"),
+                   QStringLiteral("りに、おばあさんはかわへせんたくにいきました。"),
+               };
+        // A paragraph that fits keeps the design's wrap.
         QTest::newRow("an English line") << kEnglish << false << 56 << 1.0
                                          << QStringList{
                                                 QStringLiteral("Once upon a time there lived"),
                                                 QStringLiteral("an old man and an old woman"),
                                                 QStringLiteral("who were kind to everyone"),
                                             };
-        QTest::newRow("an English answer") << kEnglish << true << 56 << 126.0 / 192
-                                           << QStringList{
-                                                  QStringLiteral("Once upon a time there lived"),
-                                                  QStringLiteral("an old man and an old woman"),
-                                                  QStringLiteral("who were kind to everyone"),
-                                              };
+        // The blank that the layout dropped at its wrap comes back between
+        // "lived" and "an".
+        QTest::newRow("an English answer")
+            << kEnglish << true << 86 << (977.0 - 4 - 16) / (86 * 16)
+            << QStringList{
+                   QStringLiteral("Once upon a time there lived an old man and"),
+                   QStringLiteral("an old woman who were kind to everyone"),
+               };
         QTest::newRow("a long sum after a root") << kSum << false << -1 << -1.0 << QStringList();
         QTest::newRow("a row of fractions") << kFraction << false << -1 << -1.0 << QStringList();
         QTest::newRow("a long sum as an answer") << kSum << true << -1 << -1.0 << QStringList();

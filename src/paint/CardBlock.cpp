@@ -75,8 +75,18 @@ QRectF RowSetExtent(const RowSet& rows, const std::array<Role, 4>& roles, int up
     return extent;
 }
 
-ScreenRowSet ScreenRows(const RowSet& rows) {
-    ScreenRowSet screen{rows, 0};
+namespace {
+
+// A text line that the layout wrapped once into its upper and lower rows,
+// as characters; empty for any other rows (an expression, a line with
+// readings, a line split at an ideographic space).
+struct WrappedLine {
+    QString upper;
+    QString rest;          // the lower row without its opening blank
+    qsizetype perLine = 0; // characters of the upper row
+};
+
+std::optional<WrappedLine> wrappedLine(const RowSet& rows) {
     const QString& upper = rows[RowSet::Upper];
     const QString& lower = rows[RowSet::Lower];
     // An answer's main and exponent rows hold the blank column before it.
@@ -87,42 +97,74 @@ ScreenRowSet ScreenRows(const RowSet& rows) {
         std::any_of(rows.ruby.begin(), rows.ruby.end(),
                     [](const QList<RowSet::Ruby>& ruby) { return !ruby.isEmpty(); });
     if (!textLine || readings)
-        return screen;
-    const QString rest = lower.mid(1);
-    if (rest.contains(QChar(0x3000)))
-        return screen;
-    const qsizetype limit = Clusters(upper).size() + 1;
-    QList<QStringView> clusters = Clusters(rest);
-    if (clusters.size() < limit)
-        return screen;
-    QStringList lines{upper};
+        return std::nullopt;
+    WrappedLine line{upper, lower.mid(1), Clusters(upper).size()};
+    if (line.rest.contains(QChar(0x3000)) || Clusters(line.rest).size() <= line.perLine)
+        return std::nullopt;
+    return line;
+}
+
+bool halfWidthInk(QStringView cluster) {
+    return !cluster.isEmpty() && IsHalfWidth(cluster.front()) && !IsBlankCluster(cluster);
+}
+
+// `lines` and then `clusters` wrapped by the rules after at most `perLine`
+// characters, each line after the first opening with a half-width blank as
+// the layout's lower row does, joined into the upper row of `rows` and
+// filled out with blanks to the widest line, at whose width it wraps.
+ScreenRowSet paragraph(const RowSet& rows, QStringList lines, QList<QStringView> clusters,
+                       qsizetype perLine) {
     const auto text = [](const QList<QStringView>& part) {
         QString line;
         for (const QStringView cluster : part)
             line += cluster;
         return Trim(line);
     };
-    while (clusters.size() >= limit) {
-        const qsizetype at = TextLineWrap(clusters, limit);
+    while (clusters.size() > perLine) {
+        const qsizetype at = TextLineWrap(clusters, perLine + 1);
         if (at <= 0 || at >= clusters.size())
             break;
-        lines.append(QStringLiteral(" ") + text(clusters.first(at)));
+        const QString part = text(clusters.first(at));
+        lines.append(lines.isEmpty() ? part : QStringLiteral(" ") + part);
         clusters = clusters.mid(at);
         while (!clusters.isEmpty() && IsBlankCluster(clusters.first()))
             clusters.removeFirst();
     }
     if (!clusters.isEmpty())
-        lines.append(QStringLiteral(" ") + text(clusters));
+        lines.append(lines.isEmpty() ? text(clusters) : QStringLiteral(" ") + text(clusters));
     int widest = 0;
     for (const QString& line : std::as_const(lines))
         widest = std::max(widest, Quarters(line, false));
     QString joined;
     for (const QString& line : std::as_const(lines))
         joined += line + QString((widest - Quarters(line, false)) / 2, u' ');
+    ScreenRowSet screen{rows, widest};
     screen.rows[RowSet::Upper] = joined;
     screen.rows[RowSet::Lower].clear();
-    screen.upperWrap = widest;
     return screen;
+}
+
+// The paragraph of `line` in lines of at most `perLine` characters, more
+// than its upper row holds: the whole line wrapped anew, the blank that the
+// layout dropped at its wrap put back between two half-width words.
+ScreenRowSet widerParagraph(const RowSet& rows, const WrappedLine& line, qsizetype perLine) {
+    QString whole = line.upper;
+    const QList<QStringView> restClusters = Clusters(line.rest);
+    const QList<QStringView> upperClusters = Clusters(line.upper);
+    if (!upperClusters.isEmpty() && !restClusters.isEmpty() && halfWidthInk(upperClusters.last()) &&
+        halfWidthInk(restClusters.first()))
+        whole += u' ';
+    whole += line.rest;
+    return paragraph(rows, {}, Clusters(whole), perLine);
+}
+
+} // namespace
+
+ScreenRowSet ScreenRows(const RowSet& rows) {
+    const std::optional<WrappedLine> line = wrappedLine(rows);
+    if (!line)
+        return {rows, 0};
+    return paragraph(rows, {line->upper}, Clusters(line->rest), line->perLine);
 }
 
 DesignRowSet DesignRows(const RowSet& rows, bool answer) {
@@ -142,31 +184,62 @@ DesignRowSet DesignRows(const RowSet& rows, bool answer) {
     }
     if (fits)
         return set;
-    const ScreenRowSet wrapped = ScreenRows(rows);
-    set.rows = wrapped.rows;
-    // Rows that no wrapping mends stand on one line each, the upper row as
-    // long as its caption, and shrink together.
-    set.upperWrap =
-        wrapped.upperWrap > 0 ? wrapped.upperWrap : Quarters(set.rows[RowSet::Upper], false);
-    const QRectF drawn = RowSetExtent(set.rows, roles, set.upperWrap);
-    if (drawn.isEmpty())
-        return set;
     // A question's band ends where the answer's rows begin, less the gap
     // of a block; an answer's where the design's answer rows end, above the
     // notices and the paused sign in the board's foot.
     const qreal foot = answer ? DesignOf(kAnswerRows[RowSet::Lower]).place.bottom() + 1
                               : DesignOf(kAnswerRows[RowSet::Upper]).place.top() - kBlockGap;
-    set.anchor = drawn.topLeft();
     // A little room at the edge, for the strokes that reach past their
     // cells and the rounding of the rows' places at any scale.
     constexpr qreal kEdge = 4;
-    set.factor = std::min({1.0, (kBoardWidth - kEdge - drawn.left()) / drawn.width(),
-                           (foot - drawn.top()) / drawn.height()});
-    // A line of thousands of characters is no line a class reads: it
-    // shrinks no further than to a sixteenth, 3 points at the design's
-    // size, and runs on past the edge beyond that.
-    set.factor = std::max(set.factor, kLeastDesignFactor);
-    return set;
+    struct Fit {
+        DesignRowSet set;
+        bool widthBound = false;
+    };
+    const auto fitted = [&](const ScreenRowSet& wrapped) {
+        Fit fit{{wrapped.rows, 0, 1, {}}};
+        DesignRowSet& candidate = fit.set;
+        // Rows that no wrapping mends stand on one line each, the upper
+        // row as long as its caption, and shrink together.
+        candidate.upperWrap = wrapped.upperWrap > 0
+                                  ? wrapped.upperWrap
+                                  : Quarters(candidate.rows[RowSet::Upper], false);
+        const QRectF drawn = RowSetExtent(candidate.rows, roles, candidate.upperWrap);
+        if (drawn.isEmpty())
+            return fit;
+        candidate.anchor = drawn.topLeft();
+        const qreal across = (kBoardWidth - kEdge - drawn.left()) / drawn.width();
+        const qreal down = (foot - drawn.top()) / drawn.height();
+        fit.widthBound = across <= down;
+        // A line of thousands of characters is no line a class reads: it
+        // shrinks no further than to a sixteenth, 3 points at the design's
+        // size, and runs on past the edge beyond that.
+        candidate.factor = std::max(std::min({1.0, across, down}), kLeastDesignFactor);
+        return fit;
+    };
+    Fit best = fitted(ScreenRows(rows));
+    const std::optional<WrappedLine> line = wrappedLine(rows);
+    if (!line || best.widthBound || best.set.factor >= 1)
+        return best.set;
+    // A paragraph that shrinks for its height reads larger in fewer, longer
+    // lines, up to where its width binds: a sentence of 68 characters in
+    // lines of 14 shrinks to 0.6, in lines of 19 only to 0.77. The fewest
+    // characters a line that binds by its width holds is found by halves,
+    // a dozen wraps even for a line of thousands.
+    qsizetype low = line->perLine;
+    qsizetype high = Clusters(line->upper).size() + Clusters(line->rest).size();
+    const auto tryWrap = [&](qsizetype perLine) {
+        const Fit fit = fitted(widerParagraph(rows, *line, perLine));
+        if (fit.set.factor > best.set.factor)
+            best = fit;
+        return fit.widthBound;
+    };
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        (tryWrap(middle) ? high : low) = middle;
+    }
+    tryWrap(high);
+    return best.set;
 }
 
 QRectF DesignExtent(const DesignRowSet& set, bool answer) {

@@ -64,7 +64,9 @@ ScreenRowSet ScreenRows(const RowSet& rows);
 /// `rows` as they are where every row ends inside the board, so that a
 /// line that fits draws as it always has. A set that would run past the
 /// board's right edge is wrapped by ScreenRows' rule into a paragraph in
-/// its upper row, at `upperWrap` quarters; a set that no wrapping mends
+/// its upper row, at `upperWrap` quarters; where that paragraph must shrink
+/// for its height, into longer lines by the same rules, as long as lets it
+/// stand largest. A set that no wrapping mends
 /// (an expression, a line with readings or split by an ideographic space)
 /// keeps its rows. Such a set is then scaled as one by `factor` (at most 1)
 /// about `anchor`, the top left of its extent, which stays where it was, to
