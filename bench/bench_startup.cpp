@@ -13,7 +13,11 @@
 // program's report tells. Prints the median, the lowest and the highest, in
 // ms from just before the fork; sets no pass mark of its own.
 //
-//   bench_startup [RUNS]   (30 of each unless given)
+// A second program, another build of karinam kept from before a change,
+// is started in the same turns when it is given, so that the two builds
+// are compared under the same load of the machine.
+//
+//   bench_startup [RUNS [OTHER_KARINAM]]   (30 of each unless given)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -242,14 +246,15 @@ Start startOnce(const char* program, const std::string& platform, const std::str
     return start;
 }
 
-void measure(const std::string& platform, const std::string& display, Observer* observer,
-             int runs) {
-    const char* const programs[] = {KARINAM_LABEL, KARINAM_PROGRAM};
-    const char* const names[] = {"one label", "karinam"};
-    Figures reported[2];
-    Figures seen[2];
+void measure(const std::string& platform, const std::string& display, Observer* observer, int runs,
+             const char* other) {
+    const char* const programs[] = {KARINAM_LABEL, KARINAM_PROGRAM, other};
+    const char* const names[] = {"one label", "karinam", "other"};
+    const int count = other ? 3 : 2;
+    Figures reported[3];
+    Figures seen[3];
     for (int run = -1; run < runs; ++run) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < count; ++which) {
             const Start start = startOnce(programs[which], platform, display, observer);
             if (run < 0)
                 continue;
@@ -266,7 +271,7 @@ void measure(const std::string& platform, const std::string& display, Observer* 
         }
     }
     std::printf("%s%s\n", platform.c_str(), display.empty() ? "" : (" " + display).c_str());
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < count; ++which) {
         std::string what = std::string(names[which]) + ", reported by itself";
         reported[which].print(what.c_str());
         if (observer) {
@@ -279,12 +284,19 @@ void measure(const std::string& platform, const std::string& display, Observer* 
     if (observer)
         std::printf(", seen %.2f", seen[1].median() / seen[0].median());
     std::printf("\n");
+    if (!other)
+        return;
+    std::printf("  other / one label: reported %.2f", reported[2].median() / reported[0].median());
+    if (observer)
+        std::printf(", seen %.2f", seen[2].median() / seen[0].median());
+    std::printf("\n  other: %s\n", other);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const char* const other = argc > 2 ? argv[2] : nullptr;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #if KARINAM_BENCH_DAMAGE
     std::string display;
@@ -292,7 +304,7 @@ int main(int argc, char* argv[]) {
     if (server > 0) {
         {
             Observer observer(display);
-            measure("xcb", display, &observer, runs);
+            measure("xcb", display, &observer, runs, other);
         }
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);
@@ -300,6 +312,6 @@ int main(int argc, char* argv[]) {
         std::printf("xcb: no Xvfb started\n");
     }
 #endif
-    measure("offscreen", std::string(), nullptr, runs);
+    measure("offscreen", std::string(), nullptr, runs, other);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 
@@ -283,6 +284,28 @@ private slots:
             QTRY_VERIFY(!player.busy());
         }
         QVERIFY(probe->destroyed);
+    }
+
+    // libcanberra is loaded on the player's worker when the desktop's sound
+    // is first opened, not with the program: a start loads none of it.
+    void desktopSoundLoadsItsLibraryWhenOpened() {
+#ifdef Q_OS_LINUX
+        const auto loaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcanberra.so");
+        };
+        auto sound = DesktopBeepSound();
+        if (!sound)
+            QSKIP("Built without libcanberra: the toolkit's beep is the only one");
+        QVERIFY(!loaded());
+        BeepPlayer player(std::move(sound), []{});
+        QVERIFY(!loaded());
+        player.warmUp();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.busy(), 10'000);
+        QVERIFY(loaded());
+#else
+        QSKIP("The desktop's sound is libcanberra's on Linux only");
+#endif
     }
 
     // The desktop's own sound, on this machine, played on the worker: it

@@ -24,7 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -416,6 +419,57 @@ private slots:
             QCOMPARE(BoardFaceOfKey(BoardFaceKey(face)), std::optional(face));
         }
         QCOMPARE(BoardFaceOfKey(u"comic"), std::nullopt);
+    }
+
+    // A face of the design that is not installed is drawn by its first
+    // installed substitute and that face's fallbacks, as the chain of its
+    // substitutes draws it: the same pixels for characters of that face, of
+    // a fallback (① ☃) and of none.
+    void missingFaceDrawnAsItsSubstitutes_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("gothic") << kGothicFace << false;
+        QTest::newRow("gothic, bold") << kGothicFace << true;
+        QTest::newRow("mincho") << kMinchoFace << false;
+        QTest::newRow("brush") << kRowFace << false;
+    }
+    void missingFaceDrawnAsItsSubstitutes() {
+        QFETCH(QString, face);
+        QFETCH(bool, bold);
+        const QStringList families = QFontDatabase::families();
+        QString first;
+        for (const QString& substitute : QFont::substitutes(face)) {
+            if (families.contains(substitute, Qt::CaseInsensitive)) {
+                first = substitute;
+                break;
+            }
+        }
+        if (!MissingFacesNamed().contains(face))
+            QSKIP("the face is installed by its own name, or none of its substitutes is");
+        QCOMPARE(MissingFacesNamed().value(face), first);
+        QFont named(face);
+        named.setPointSize(20);
+        named.setBold(bold);
+        QFont chain(named);
+        chain.setFamilies(QFont::substitutes(face));
+        // Qt keeps the substitutes' names in lower case.
+        QCOMPARE(QFontInfo(named).family().toLower(), first.toLower());
+        QCOMPARE(QFontInfo(chain).family().toLower(), first.toLower());
+        QCOMPARE(QFontInfo(named).bold(), bold);
+        const auto drawn = [](const QFont& font) {
+            QImage image(640, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter,
+                             QStringLiteral("カリナム 問題数 Speed 12+8 ① ☃ \U0010FFFD"));
+            return image;
+        };
+        const QImage image = drawn(named);
+        QCOMPARE(image, drawn(chain));
+        QVERIFY(image != drawn(QFont(QStringLiteral("DejaVu Sans"), 20)));
+        QCOMPARE(QFont(face).family(), face);
     }
 
     // --face on the command line: each face by its name, a wrong name and

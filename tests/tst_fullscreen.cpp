@@ -401,6 +401,61 @@ private slots:
         QCOMPARE(window->geometry(), normal);
     }
 
+    // A window made where the design does not fit, the laptop alone, is
+    // made at the scale it is shown at: its controls are laid out once, not
+    // at the design's size first. Shown, it is the window that is made
+    // elsewhere and scaled down when it is shown on the laptop: the same
+    // size and scale, every control at the same place, in the same font and
+    // style.
+    void windowMadeForALaptopIsMadeAtItsScale() {
+        const QJsonObject before = OffscreenConfiguration();
+        auto plugBack = qScopeGuard([&] { SetOffscreenConfiguration(before); });
+        SetOffscreenConfiguration(WithoutScreen(
+            WithoutScreen(before, QStringLiteral("1 projector")), QStringLiteral("3 whiteboard")));
+        QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+        screen = ScreenNamed("2 laptop");
+        platform = std::make_unique<FakePlatform>();
+        platform->folder = folder;
+        window = std::make_unique<MainWindow>(*platform);
+        const qreal made = window->designScale();
+        QVERIFY(made < 0.9);
+        QVERIFY(near(control<QWidget>(Role::StartButton)->font().pointSizeF(),
+                     DesignOf(Role::StartButton).points * made, 0.01));
+        window->show();
+        platform->runDue();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->designScale(), made);
+        verifyScaledDesign();
+        const auto look = [this] {
+            QStringList controls;
+            for (const ControlDesign& design : WindowDesign()) {
+                const QWidget* widget = control<QWidget>(design.role);
+                const QRect place = inWindow(widget);
+                controls << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                                .arg(design.objectName)
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(widget->font().pointSizeF());
+            }
+            return controls;
+        };
+        const QStringList madeThere = look();
+        const QList<int> partsThere = styledParts();
+        const QSize sizeThere = window->size();
+        closeWindow();
+        plugBack.dismiss();
+        SetOffscreenConfiguration(before);
+        QTRY_COMPARE(QGuiApplication::screens().size(), 3);
+
+        open("2 laptop");
+        QCOMPARE(window->size(), sizeThere);
+        QCOMPARE(window->designScale(), made);
+        QCOMPARE(look(), madeThere);
+        QCOMPARE(styledParts(), partsThere);
+    }
+
     // By the first activation the window manager has framed the window and
     // placed it where it likes: the window is fitted to its screen again
     // then, scaled down and centred on the laptop. A later activation leaves

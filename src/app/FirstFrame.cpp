@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,40 @@ protected:
     }
 };
 
+// Queues its call once the window's first expose has been handled, and
+// leaves the expose to the window.
+class AfterExpose : public QObject {
+public:
+    AfterExpose(QObject* parent, std::function<void()> then)
+        : QObject(parent), then(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || event->type() != QEvent::Expose || !window->isExposed())
+            return false;
+        window->removeEventFilter(this);
+        // Queued: it runs once the expose, which paints and flushes the
+        // window at once, is over.
+        QMetaObject::invokeMethod(
+            window, [then = std::move(then)] { then(); }, Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+};
+
 } // namespace
+
+void AfterFirstFrame(QWidget& window, std::function<void()> then) {
+    QWindow* handle = window.windowHandle();
+    if (handle && !handle->isExposed())
+        handle->installEventFilter(new AfterExpose(handle, std::move(then)));
+    else
+        QMetaObject::invokeMethod(&window, std::move(then), Qt::QueuedConnection);
+}
 
 void ReportFirstFrame(QWidget& window) {
     if (qEnvironmentVariableIsEmpty("KARINAM_REPORT_FIRST_FRAME"))

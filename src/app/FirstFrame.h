@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 /// For measuring the start: when the environment variable
@@ -10,3 +12,10 @@ class QWidget;
 /// the variable. It changes nothing of the paint: the window's first expose
 /// is handled as it would be, and the moment written after it.
 void ReportFirstFrame(QWidget& window);
+
+/// Calls `then` once the window `window`, just shown, has painted its first
+/// frame and handed it over: from the event loop, after the expose has been
+/// handled as it would be. For work that the first frame need not wait for.
+/// A window that is not shown or already exposed has it called from the
+/// event loop at once.
+void AfterFirstFrame(QWidget& window, std::function<void()> then);

@@ -47,6 +47,9 @@ int main(int argc, char* argv[]) {
     MainWindow window(platform);
     window.show();
     ReportFirstFrame(window);
+    // The beep's sound is opened on its worker once the window is up (the
+    // later filter sees the expose first, and leaves it to the report).
+    AfterFirstFrame(window, [&platform] { platform.warmUpSound(); });
     WindowWatch watch(&window);
     app.installNativeEventFilter(&watch);
     return app.exec();

@@ -94,6 +94,22 @@ Stage::Stage(QWidget* window) : QWidget(window) {
     window->setMinimumSize(ScaledSize(kWindowSize, kSmallestScale));
     window->resize(kWindowSize);
     setGeometry(QRect(QPoint(), kWindowSize));
+    // A window whose design does not fit its screen is scaled down at its
+    // first show. It takes that size and scale now, before its controls are
+    // made, which are then laid out once, at the scale they are shown at,
+    // and not at the design's first. Where the design may not fit, the
+    // native window is made now rather than at the show, for the frame that
+    // the show fits with.
+    const QScreen* screen = window->screen();
+    if (!screen || !IsSensibleArea(screen->availableGeometry()) ||
+        FitScale(screen->availableGeometry().size(), kAssumedFrame) >= 1)
+        return;
+    window->winId();
+    const qreal s = FitScale(screen->availableGeometry().size(), frameMargins());
+    if (s < 1) {
+        window->resize(ScaledSize(kWindowSize, s));
+        layOut();
+    }
 }
 
 Stage::~Stage() {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
+#include <qpa/qplatformfontdatabase.h>
 
 #include <algorithm>
 #include <limits>
@@ -192,10 +194,49 @@ QString NumberFamily(const QString& rowFamily) {
     return rowFamily == kRowFace ? kPlainGothic : rowFamily;
 }
 
+namespace {
+
+// The faces named so, with the substitute each names.
+QHash<QString, QString>& namedFaces() {
+    static QHash<QString, QString> named;
+    return named;
+}
+
+// Names each face of the design that is not installed as its first
+// substitute that is, once there is a font database to ask.
+void nameMissingFaces() {
+    static bool named = false;
+    if (named || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    named = true;
+    // Named so, Qt's matching finds the substitute at once. Otherwise every
+    // font of such a face, for each script, first asks fontconfig for the
+    // fallbacks of a family that is not there (a sort of every installed
+    // font), then tries the substitutes, which give the same face with the
+    // same fallbacks. A face installed by the design's name, in any
+    // language, keeps it.
+    const QStringList families = QFontDatabase::families();
+    for (const QString& face : {kRowFace, kGothicFace, kMinchoFace}) {
+        if (QFontDatabase::hasFamily(face))
+            continue;
+        for (const QString& substitute : QFont::substitutes(face)) {
+            if (families.contains(substitute, Qt::CaseInsensitive)) {
+                QPlatformFontDatabase::registerAliasToFontFamily(substitute, face);
+                namedFaces().insert(face, substitute);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void RegisterFontSubstitutes() {
     static bool registered = false;
-    if (registered)
+    if (registered) {
+        nameMissingFaces();
         return;
+    }
     registered = true;
     const QStringList gothic = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
@@ -215,6 +256,11 @@ void RegisterFontSubstitutes() {
                                                             QStringLiteral("Noto Sans CJK JP")} +
                                                     mincho);
     QFont::insertSubstitutions(kMinchoFace, mincho + gothic);
+    nameMissingFaces();
+}
+
+QHash<QString, QString> MissingFacesNamed() {
+    return namedFaces();
 }
 
 QFont RowFaceFor(const QFont& rowFont, QStringView cluster) {

@@ -3,6 +3,7 @@
 #include "paint/BoardFace.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -46,7 +47,13 @@ QString NumberFamily(const QString& rowFamily);
 /// Registers, once, the substitutes for the three faces: a free brush face
 /// in the gyousho style for the rows, IPA P Gothic and IPA P Mincho for the
 /// others, each chain ending in a Japanese face that is always installed.
+/// A face that is not installed becomes another name of its first installed
+/// substitute, which draws it as the chain would, without asking the system
+/// for the fallbacks of a face it does not have. Needs a QGuiApplication.
 void RegisterFontSubstitutes();
+/// The faces that RegisterFontSubstitutes named as a substitute, each with
+/// the substitute it names; empty before.
+QHash<QString, QString> MissingFacesNamed();
 
 /// The face in which a row of `rowFont` draws `cluster` (one character, see
 /// Clusters): `rowFont` itself where the glyph that it gives the character

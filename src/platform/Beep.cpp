@@ -11,10 +11,12 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #if KARINAM_HAVE_CANBERRA
 #include <canberra.h>
+#include <dlfcn.h>
 #endif
 
 #ifdef Q_OS_WIN
@@ -33,6 +35,44 @@ qint64 monotonicMs() {
 
 #if KARINAM_HAVE_CANBERRA
 
+// libcanberra's functions, from the library loaded when the sound is first
+// opened, on the player's worker: linked into the program, the library and
+// the codecs and databases that it brings would be loaded before the
+// window's first frame, at a millisecond or more of every start.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+
+    // The functions, or null where the library or one of them is missing.
+    // Looked for once; the library stays loaded to the end of the program,
+    // with the threads it may have started.
+    static const Canberra* get() {
+        static const std::optional<Canberra> loaded = [] {
+            std::optional<Canberra> found;
+            void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return found;
+            Canberra functions;
+            const auto resolve = [library](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                    ::dlsym(library, name));
+                return function != nullptr;
+            };
+            if (resolve(functions.create, "ca_context_create") &&
+                resolve(functions.changeProps, "ca_context_change_props") &&
+                resolve(functions.open, "ca_context_open") &&
+                resolve(functions.play, "ca_context_play") &&
+                resolve(functions.destroy, "ca_context_destroy"))
+                found = functions;
+            return found;
+        }();
+        return loaded ? &*loaded : nullptr;
+    }
+};
+
 // The desktop's "bell" event sound through one libcanberra context.
 class CanberraSound : public BeepSound {
 public:
@@ -46,8 +86,8 @@ public:
         // Playing only starts the sound: libcanberra plays it on its own
         // thread or in the sound server. It fails at once where the driver
         // cannot play (ALSA without a sound card answers "not found").
-        const int played = ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell",
-                                           CA_PROP_EVENT_DESCRIPTION, "出題の合図", nullptr);
+        const int played = canberra->play(context, 0, CA_PROP_EVENT_ID, "bell",
+                                          CA_PROP_EVENT_DESCRIPTION, "出題の合図", nullptr);
         if (played == CA_SUCCESS)
             return true;
         restAfterFailure();
@@ -62,12 +102,13 @@ private:
     // within a minute.
     static constexpr qint64 kRestAfterFailureMs = 60'000;
 
+    const Canberra* canberra = nullptr;
     ca_context* context = nullptr;
     std::optional<qint64> restUntil;
 
     void close() {
         if (context)
-            ca_context_destroy(context);
+            canberra->destroy(context);
         context = nullptr;
     }
 
@@ -81,18 +122,25 @@ private:
             return true;
         if (restUntil && monotonicMs() < *restUntil)
             return false;
-        if (ca_context_create(&context) != CA_SUCCESS || !context) {
+        // Without the library there is no event sound: the fallback serves.
+        if (!canberra)
+            canberra = Canberra::get();
+        if (!canberra) {
+            restAfterFailure();
+            return false;
+        }
+        if (canberra->create(&context) != CA_SUCCESS || !context) {
             context = nullptr;
             restAfterFailure();
             return false;
         }
         // The name under which the desktop's sound settings list the
         // program; a failure here costs only that.
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "カリナム", nullptr);
+        canberra->changeProps(context, CA_PROP_APPLICATION_NAME, "カリナム", nullptr);
         // Opening loads the sound driver and connects to the sound server,
         // the slow part of a first beep, and the part that blocks with a
         // device that hangs; with no server it fails here or at play.
-        if (ca_context_open(context) != CA_SUCCESS) {
+        if (canberra->open(context) != CA_SUCCESS) {
             restAfterFailure();
             return false;
         }

@@ -215,10 +215,18 @@ struct QtPlatform::Workers {
     }
 };
 
-QtPlatform::QtPlatform(QString folder) : QtPlatform(std::move(folder), DesktopBeepSound()) {}
+QtPlatform::QtPlatform(QString folder) : QtPlatform(std::move(folder), DesktopBeepSound(), false) {}
 
 QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound)
+    : QtPlatform(std::move(folder), std::move(sound), true) {}
+
+QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound, bool warmUp)
     : folder(std::move(folder)), beeper(std::move(sound)), workers(std::make_shared<Workers>()) {
+    if (warmUp)
+        warmUpSound();
+}
+
+void QtPlatform::warmUpSound() {
     beeper.warmUp();
 }
 
@@ -494,12 +502,12 @@ std::function<OpenedFile()> QtPlatform::fileOpener(const QString& name) const {
 
 std::function<SavedFile()> QtPlatform::newFileSaver(std::function<QString(int)> nameOf,
                                                     QByteArray contents) const {
-    return [native = folder.nativePath(), nameOf = std::move(nameOf),
-            contents = std::move(contents)] {
-        const NewFileResult saved = SaveNewFileIn(
-            native, [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
-        return SavedFile{nameOf(saved.attempt), saved.result};
-    };
+    return
+        [native = folder.nativePath(), nameOf = std::move(nameOf), contents = std::move(contents)] {
+            const NewFileResult saved = SaveNewFileIn(
+                native, [&nameOf](int attempt) { return NativePath(nameOf(attempt)); }, contents);
+            return SavedFile{nameOf(saved.attempt), saved.result};
+        };
 }
 
 void QtPlatform::runOffThread(QObject* context, std::function<void()> work,

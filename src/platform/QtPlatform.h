@@ -37,12 +37,11 @@ public:
     /// path again.
     static constexpr qint64 kWatchAgainMs = 1000;
 
-    /// Lists and opens the question files of `folder`. Has the beep's worker
-    /// open the desktop's sound, so that the first question's beep does not
-    /// wait for the sound server's connection.
+    /// Lists and opens the question files of `folder`, and beeps with the
+    /// desktop's sound, which warmUpSound() opens.
     explicit QtPlatform(QString folder);
-    /// The same with `sound` in place of the desktop's sound; null leaves
-    /// only the toolkit's beep. A test gives a sound that blocks.
+    /// The same with `sound` in place of the desktop's sound, opened at once;
+    /// null leaves only the toolkit's beep. A test gives a sound that blocks.
     QtPlatform(QString folder, std::unique_ptr<BeepSound> sound);
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
@@ -57,6 +56,12 @@ public:
     TimerId scheduleRelaxed(qint64 deadlineNs, std::function<void()> callback) override;
     void cancel(TimerId id) override;
     void beep() override;
+    /// Has the beep's worker open the sound, so that the first question's
+    /// beep does not wait for the sound server's connection. The program
+    /// calls it once its window has been painted: loading the sound's
+    /// library and connecting to the sound server would otherwise take
+    /// from the first frame. Returns at once.
+    void warmUpSound();
     void seedRandom() override;
     float nextRandom() override;
     void endProgram() override;
@@ -73,6 +78,7 @@ public:
 private:
     class Wake;
     struct Workers;
+    QtPlatform(QString folder, std::unique_ptr<BeepSound> sound, bool warmUp);
 
     QuestionFolder folder;
     std::mt19937 generator;
