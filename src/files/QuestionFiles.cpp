@@ -77,14 +77,17 @@ void QuestionFiles::list() {
         slowListing = 0;
         emit listingIsSlow();
     });
-    platform.listQuestionFiles(this, shown, [this](const FolderListing& listed) { take(listed); });
+    platform.listQuestionFiles(this, shown, [this](FolderListing& listed) { take(listed); });
 }
 
-void QuestionFiles::take(const FolderListing& listed) {
+void QuestionFiles::take(FolderListing& listed) {
     if (stopped)
         return;
     if (!listed.edits.isEmpty()) {
-        shown = listed.names;
+        // The names before go back with the listing, which the platform
+        // lets go of off the window's thread: at 100,000 names, dropping
+        // them here would hold the drill's waits up for milliseconds.
+        std::swap(shown, listed.names);
         emit namesEdited(listed.edits);
     }
     showAnswering(listed.unanswered);

@@ -110,6 +110,6 @@ private:
     void list();
     /// Lists at once, or once the gap after the last listing has passed.
     void listSoon(qint64 gapNs);
-    void take(const FolderListing& listing);
+    void take(FolderListing& listing);
     void showAnswering(const QStringList& now);
 };

@@ -328,7 +328,7 @@ void QtPlatform::endProgram() {
 }
 
 void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
-                                   std::function<void(const FolderListing&)> listed) {
+                                   std::function<void(FolderListing&)> listed) {
     // Each result is the listing so far, with its edits from the one before
     // and the bytes of its names, all made on the worker: the window's
     // thread only applies what changed. A name that a listing before had
@@ -347,6 +347,10 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
                          Result result = watcher->resultAt(index);
                          releaseOffThread(folder.adopt(std::move(result.bytes)));
                          listed(result.listing);
+                         // With what the caller left in it: the names it
+                         // showed before, whose last references these may
+                         // be.
+                         releaseOffThread(std::move(result.listing));
                      });
     QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [this, watcher] {
         releaseOffThread(watcher->future());
