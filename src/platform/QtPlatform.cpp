@@ -23,6 +23,9 @@
 #include <thread>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #if KARINAM_HAVE_TIMERFD
 #include <sys/timerfd.h>
 #include <time.h>
@@ -220,6 +223,18 @@ QtPlatform::QtPlatform(QString folder) : QtPlatform(std::move(folder), DesktopBe
 QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound)
     : folder(std::move(folder)), beeper(std::move(sound)), workers(std::make_shared<Workers>()) {
     beeper.warmUp();
+#ifdef __GLIBC__
+    // No fast bins in the C library's allocator. A worker that lists a
+    // folder of 100,000 files frees some 200,000 small blocks, which the
+    // fast bins keep unmerged in the worker's arena until some thread next
+    // asks that arena for a larger block and merges them all: 10 to 20 ms.
+    // The window's thread gets blocks of the workers' arenas back through
+    // its own cache (names and results it let go of), so that thread was
+    // often the one, in the middle of a paint, while a drill was waiting.
+    // Without fast bins each block is merged as it is freed, at a cost that
+    // no measurement here tells from the other.
+    mallopt(M_MXFAST, 0);
+#endif
 }
 
 QtPlatform::~QtPlatform() {
