@@ -47,6 +47,12 @@ private slots:
         QTest::newRow("two apart") << abc << QStringList{"0", "a", "c"} << 2;
         QTest::newRow("renamed elsewhere") << abc << QStringList{"b", "c", "d"} << 2;
         QTest::newRow("another order") << abc << QStringList{"c", "b", "a"} << 1;
+        QTest::newRow("another order between the same ends")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"a", "c", "b", "d"} << 1;
+        QTest::newRow("two renamed between the same ends")
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"a", "b2", "c", "d2", "e"} << 2;
+        QTest::newRow("the first and last go")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"b", "c"} << 2;
         QTest::newRow("a name told apart")
             << QStringList{"問題.txt", "x.txt"}
             << QStringList{"問題.txt [Shift-JIS]", "問題.txt [UTF-8]", "x.txt"} << 1;
