@@ -98,6 +98,39 @@ private slots:
         QCOMPARE(edited.size(), 2);
     }
 
+    // A slow listing is said while the folder has no names to show: at the
+    // first reading, and after a reading that found none. Once its files
+    // are shown, a slow listing again (any of 100,000 files while files come
+    // and go) is not said, so that no notice comes and goes at each.
+    void aSlowListingIsSaidUntilFilesAreShown() {
+        FakePlatform platform;
+        platform.listMs = QuestionFiles::kSlowMs + 200;
+        platform.files["a.txt"] = "t\r\ns\r\n";
+        QuestionFiles files(platform);
+        QSignalSpy slow(&files, &QuestionFiles::listingIsSlow);
+        files.start();
+        platform.runUntilIdle();
+        QCOMPARE(slow.size(), 1);
+        QCOMPARE(files.folderState(), QuestionFiles::FolderState::Files);
+
+        platform.files["b.txt"] = "t\r\ns\r\n";
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.names(), QStringList({"a.txt", "b.txt"}));
+        QCOMPARE(slow.size(), 1);
+
+        platform.files.clear();
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.folderState(), QuestionFiles::FolderState::NoFiles);
+        QCOMPARE(slow.size(), 1);
+        platform.files["c.txt"] = "t\r\ns\r\n";
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.names(), QStringList{"c.txt"});
+        QCOMPARE(slow.size(), 2);
+    }
+
     // A folder that keeps changing: changes during a listing make one more
     // listing, which waits for the gap after the last one; a change after a
     // quiet time is listed at once.

@@ -73,10 +73,15 @@ void QuestionFiles::list() {
     lookingAgain = false;
     listing = true;
     listingStartNs = platform.monotonicNs();
-    slowListing = platform.schedule(listingStartNs + kSlowMs * kNsPerMs, [this] {
-        slowListing = 0;
-        emit listingIsSlow();
-    });
+    // Said only while no names are shown: once they are, a listing of a
+    // large folder is slow every time, and a notice that came and went at
+    // each would tell the class nothing and make the window lay out anew.
+    if (state != FolderState::Files) {
+        slowListing = platform.schedule(listingStartNs + kSlowMs * kNsPerMs, [this] {
+            slowListing = 0;
+            emit listingIsSlow();
+        });
+    }
     platform.listQuestionFiles(this, shown, [this](FolderListing& listed) { take(listed); });
 }
 

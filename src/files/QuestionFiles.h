@@ -81,7 +81,8 @@ signals:
     void answeringChanged(qsizetype row, bool answering);
     /// A whole listing is in: what is at the folder's path.
     void folderRead(QuestionFiles::FolderState state);
-    /// A listing takes longer than a moment.
+    /// A listing takes longer than a moment while no names are shown (the
+    /// folder's first reading, or one after a reading that found none).
     void listingIsSlow();
     /// The load of `name` takes longer than a moment.
     void loadIsSlow(const QString& name);
