@@ -8,13 +8,15 @@
 //
 // For each folder of 100, 10,000 and 100,000 empty question files (or of the
 // sizes given) it prints one line: the fill (from the list's first change to
-// its rows laid out), the plain fill, and under churn the median, 99th
-// percentile and worst lateness of waits of 4 ms, and the CPU in % of one
-// core: of the program (its window's thread and its workers) and of the loop
-// that churns. Then each kind of event (type and receiver's class) that took
-// the window's thread over 1 ms under churn, how many and the longest. Runs
-// on the offscreen platform unless QT_QPA_PLATFORM says another.
+// its rows laid out, once the window has applied the listing), the plain
+// fill, and under churn the median, 99th percentile and worst lateness of
+// waits of 4 ms, and the CPU in % of one core: of the program (its window's
+// thread and its workers) and of the loop that churns. Then each kind of
+// event (type and receiver's class) that took the window's thread over 1 ms
+// under churn, how many and the longest. Runs on the offscreen platform
+// unless QT_QPA_PLATFORM says another.
 
+#include "files/QuestionFiles.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/QtPlatform.h"
 
@@ -171,19 +173,18 @@ Figures Measure(int count, double churnSeconds) {
     QAbstractItemModel* model = list->model();
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &window, started);
     QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, &window, started);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &window, [&] {
+    // Ended as the plain fill is, with the rows laid out, once the window
+    // has applied the edits: connected after the window's own slot, so
+    // called right after it. Not from the event loop, where the window's
+    // first paint (2.5 to 11 ms, before a listing of 100 files is in) would
+    // be counted with the list.
+    auto* files = window.findChild<QuestionFiles*>();
+    QObject::connect(files, &QuestionFiles::namesEdited, &window, [&] {
         if (filled || model->rowCount() < count)
             return;
-        // The window's own handling of this change may go on after the
-        // model's signal; it is done when the event loop next runs.
-        QMetaObject::invokeMethod(
-            &window,
-            [&] {
-                (void)list->visualItemRect(list->item(list->count() - 1));
-                figures.fillMs = double(fill.nsecsElapsed()) / 1e6;
-                filled = true;
-            },
-            Qt::QueuedConnection);
+        (void)list->visualItemRect(list->item(list->count() - 1));
+        figures.fillMs = double(fill.nsecsElapsed()) / 1e6;
+        filled = true;
     });
     window.show();
     RunUntil([&] { return filled; });
