@@ -152,10 +152,10 @@ private slots:
         const qint64 firstDone = 1000;
         platform.runUntil(firstDone);
         QCOMPARE(platform.listingsStarted, 2);
-        // As long as the listing took, after it.
-        platform.runUntil(firstDone + 499);
+        // Twice as long as the listing took, after it.
+        platform.runUntil(firstDone + 999);
         QCOMPARE(platform.listingsStarted, 2);
-        platform.runUntil(firstDone + 500);
+        platform.runUntil(firstDone + 1000);
         QCOMPARE(platform.listingsStarted, 3);
         platform.runUntilIdle();
         QCOMPARE(files.names().size(), 5);

@@ -114,11 +114,13 @@ void QuestionFiles::take(FolderListing& listed) {
     emit folderRead(state);
     if (stopped)
         return;
-    // A folder that keeps changing is listed again after a gap as long as
-    // the listing took, so that the worker rests half the time.
+    // A folder that keeps changing is listed again after a gap twice as
+    // long as the listing took, so that the worker rests two thirds of the
+    // time: at 100,000 files a listing takes a quarter of a second, and the
+    // list still follows the folder within a second.
     const qint64 tookNs = platform.monotonicNs() - listingStartNs;
     if (std::exchange(listAgain, false)) {
-        listSoon(std::max(kRelistGapMs * kNsPerMs, tookNs));
+        listSoon(std::max(kRelistGapMs * kNsPerMs, 2 * tookNs));
     } else if (state == FolderState::Missing || state == FolderState::Unreadable ||
                !notAnswering.isEmpty()) {
         // No watch tells of a folder that comes at the path on every system,

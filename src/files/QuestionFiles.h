@@ -18,10 +18,10 @@
 /// (namesEdited), so that a view spends time in proportion to the change,
 /// not to the folder: a file that comes into a folder of 100,000 is one
 /// row. Changes that come while a listing runs make one listing after it,
-/// which waits at least as long as the one before took, so that a folder
-/// that churns leaves the worker half its time. It follows the folder's
-/// path: a folder that goes is said (folderRead with Missing), and looked
-/// for again until one is at the path, which is then listed. An entry that
+/// which waits at least twice as long as the one before took, so that a
+/// folder that churns leaves the worker two thirds of its time. It follows
+/// the folder's path: a folder that goes is said (folderRead with Missing),
+/// and looked for again until one is at the path, which is then listed. An entry that
 /// does not answer its look (a link into a share that hangs) is listed as
 /// such, and looked at again a while later.
 ///
