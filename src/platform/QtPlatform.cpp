@@ -360,12 +360,13 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
     QObject::connect(watcher, &QFutureWatcher<Result>::resultReadyAt, context,
                      [this, watcher, listed](int index) {
                          Result result = watcher->resultAt(index);
-                         releaseOffThread(folder.adopt(std::move(result.bytes)));
+                         result.bytes = folder.adopt(std::move(result.bytes));
                          listed(result.listing);
-                         // With what the caller left in it: the names it
-                         // showed before, whose last references these may
-                         // be.
-                         releaseOffThread(std::move(result.listing));
+                         // The bytes of the names before, and what the
+                         // caller left in the listing (the names it showed
+                         // before), whose last references these may be: on
+                         // one worker.
+                         releaseOffThread(std::move(result));
                      });
     QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [this, watcher] {
         releaseOffThread(watcher->future());
