@@ -4,15 +4,19 @@
 // another thread creates and removes files in the folder, with the CPU the
 // program uses meanwhile.
 //
-//   bench_list [churn seconds, 2 by default]
+//   bench_list [churn seconds, 2 by default] [files of each folder ...]
 //
-// For each folder of 100, 10,000 and 100,000 empty question files it prints
-// one line: the fill (from the list's first change to its rows laid out),
-// the plain fill, and under churn the median, 99th percentile and worst
-// lateness of waits of 4 ms, and the CPU in % of one core: of the program
-// (its window's thread and its workers) and of the loop that churns. Runs on the offscreen platform
+// For each folder of 100, 10,000 and 100,000 empty question files (or of the
+// sizes given) it prints one line: the fill (from the list's first change to
+// its rows laid out, once the window has applied the listing), the plain
+// fill, and under churn the median, 99th percentile and worst lateness of
+// waits of 4 ms, and the CPU in % of one core: of the program (its window's
+// thread and its workers) and of the loop that churns. Then each kind of
+// event (type and receiver's class) that took the window's thread over 1 ms
+// under churn, how many and the longest. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says another.
 
+#include "files/QuestionFiles.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/QtPlatform.h"
 
@@ -22,11 +26,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -62,12 +68,25 @@ public:
             longestNs = took;
             longestKind = QByteArray(kind) + " event " + QByteArray::number(type);
         }
+        if (took > 1'000'000) {
+            // Each kind of long event, by its type and receiver's class.
+            const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            Long& kindOf = overOneMs[QByteArray(kind) + " " +
+                                     (name ? QByteArray(name) : QByteArray::number(type))];
+            ++kindOf.count;
+            kindOf.longestNs = std::max(kindOf.longestNs, took);
+        }
         return handled;
     }
+    struct Long {
+        int count = 0;
+        qint64 longestNs = 0;
+    };
     int depth = 0;
     int overTwoMs = 0;
     qint64 longestNs = 0;
     QByteArray longestKind;
+    std::map<QByteArray, Long> overOneMs;
 };
 
 QString NameOf(int i) {
@@ -131,6 +150,7 @@ struct Figures {
     double longestEventMs = 0;
     QByteArray longestEvent;
     int eventsOverTwoMs = 0;
+    std::map<QByteArray, TimedApplication::Long> overOneMs;
     int waits = 0;
 };
 
@@ -153,19 +173,18 @@ Figures Measure(int count, double churnSeconds) {
     QAbstractItemModel* model = list->model();
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, &window, started);
     QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, &window, started);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &window, [&] {
+    // Ended as the plain fill is, with the rows laid out, once the window
+    // has applied the edits: connected after the window's own slot, so
+    // called right after it. Not from the event loop, where the window's
+    // first paint (2.5 to 11 ms, before a listing of 100 files is in) would
+    // be counted with the list.
+    auto* files = window.findChild<QuestionFiles*>();
+    QObject::connect(files, &QuestionFiles::namesEdited, &window, [&] {
         if (filled || model->rowCount() < count)
             return;
-        // The window's own handling of this change may go on after the
-        // model's signal; it is done when the event loop next runs.
-        QMetaObject::invokeMethod(
-            &window,
-            [&] {
-                (void)list->visualItemRect(list->item(list->count() - 1));
-                figures.fillMs = double(fill.nsecsElapsed()) / 1e6;
-                filled = true;
-            },
-            Qt::QueuedConnection);
+        (void)list->visualItemRect(list->item(list->count() - 1));
+        figures.fillMs = double(fill.nsecsElapsed()) / 1e6;
+        filled = true;
     });
     window.show();
     RunUntil([&] { return filled; });
@@ -211,6 +230,7 @@ Figures Measure(int count, double churnSeconds) {
     auto* app = static_cast<TimedApplication*>(qApp);
     app->longestNs = 0;
     app->overTwoMs = 0;
+    app->overOneMs.clear();
     const double cpuBefore = CpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -225,6 +245,7 @@ Figures Measure(int count, double churnSeconds) {
     figures.longestEventMs = double(app->longestNs) / 1e6;
     figures.longestEvent = app->longestKind;
     figures.eventsOverTwoMs = app->overTwoMs;
+    figures.overOneMs = app->overOneMs;
     figures.waits = int(lateness.size());
     figures.medianMs = Percentile(lateness, 0.5);
     figures.p99Ms = Percentile(lateness, 0.99);
@@ -239,13 +260,19 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
     const double churnSeconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 2.0;
+    // The folders' sizes: those given after the seconds, or the three.
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(QByteArray(argv[i]).toInt());
+    if (counts.empty())
+        counts = {100, 10'000, 100'000};
     // A first window, not counted: the fonts and styles that the first one
     // loads.
     Measure(100, 0.1);
     std::printf("%9s %10s %10s %8s | %s\n", "files", "fill ms", "plain ms", "ratio",
                 "waits of 4 ms under churn: median / p99 / worst ms late; CPU % of a core, "
                 "the program's and the churn loop's");
-    for (const int count : {100, 10'000, 100'000}) {
+    for (const int count : counts) {
         const Figures f = Measure(count, churnSeconds);
         std::printf(
             "%9d %10.2f %10.2f %8.2f | %d waits: %.3f / %.3f / %.3f; CPU %.1f %% + %.1f %%\n",
@@ -254,6 +281,9 @@ int main(int argc, char* argv[]) {
         std::printf("%9s events of the window's thread under churn: longest %.3f ms (%s), "
                     "%d over 2 ms\n",
                     "", f.longestEventMs, f.longestEvent.constData(), f.eventsOverTwoMs);
+        for (const auto& [kind, times] : f.overOneMs)
+            std::printf("%9s   over 1 ms: %d of %s, longest %.3f ms\n", "", times.count,
+                        kind.constData(), double(times.longestNs) / 1e6);
         std::fflush(stdout);
     }
     return 0;

@@ -47,6 +47,12 @@ private slots:
         QTest::newRow("two apart") << abc << QStringList{"0", "a", "c"} << 2;
         QTest::newRow("renamed elsewhere") << abc << QStringList{"b", "c", "d"} << 2;
         QTest::newRow("another order") << abc << QStringList{"c", "b", "a"} << 1;
+        QTest::newRow("another order between the same ends")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"a", "c", "b", "d"} << 1;
+        QTest::newRow("two renamed between the same ends")
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"a", "b2", "c", "d2", "e"} << 2;
+        QTest::newRow("the first and last go")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"b", "c"} << 2;
         QTest::newRow("a name told apart")
             << QStringList{"問題.txt", "x.txt"}
             << QStringList{"問題.txt [Shift-JIS]", "問題.txt [UTF-8]", "x.txt"} << 1;
@@ -92,6 +98,39 @@ private slots:
         QCOMPARE(edited.size(), 2);
     }
 
+    // A slow listing is said while the folder has no names to show: at the
+    // first reading, and after a reading that found none. Once its files
+    // are shown, a slow listing again (any of 100,000 files while files come
+    // and go) is not said, so that no notice comes and goes at each.
+    void aSlowListingIsSaidUntilFilesAreShown() {
+        FakePlatform platform;
+        platform.listMs = QuestionFiles::kSlowMs + 200;
+        platform.files["a.txt"] = "t\r\ns\r\n";
+        QuestionFiles files(platform);
+        QSignalSpy slow(&files, &QuestionFiles::listingIsSlow);
+        files.start();
+        platform.runUntilIdle();
+        QCOMPARE(slow.size(), 1);
+        QCOMPARE(files.folderState(), QuestionFiles::FolderState::Files);
+
+        platform.files["b.txt"] = "t\r\ns\r\n";
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.names(), QStringList({"a.txt", "b.txt"}));
+        QCOMPARE(slow.size(), 1);
+
+        platform.files.clear();
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.folderState(), QuestionFiles::FolderState::NoFiles);
+        QCOMPARE(slow.size(), 1);
+        platform.files["c.txt"] = "t\r\ns\r\n";
+        platform.folderChanged();
+        platform.runUntilIdle();
+        QCOMPARE(files.names(), QStringList{"c.txt"});
+        QCOMPARE(slow.size(), 2);
+    }
+
     // A folder that keeps changing: changes during a listing make one more
     // listing, which waits for the gap after the last one; a change after a
     // quiet time is listed at once.
@@ -113,10 +152,10 @@ private slots:
         const qint64 firstDone = 1000;
         platform.runUntil(firstDone);
         QCOMPARE(platform.listingsStarted, 2);
-        // As long as the listing took, after it.
-        platform.runUntil(firstDone + 499);
+        // Twice as long as the listing took, after it.
+        platform.runUntil(firstDone + 999);
         QCOMPARE(platform.listingsStarted, 2);
-        platform.runUntil(firstDone + 500);
+        platform.runUntil(firstDone + 1000);
         QCOMPARE(platform.listingsStarted, 3);
         platform.runUntilIdle();
         QCOMPARE(files.names().size(), 5);

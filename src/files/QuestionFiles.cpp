@@ -73,18 +73,26 @@ void QuestionFiles::list() {
     lookingAgain = false;
     listing = true;
     listingStartNs = platform.monotonicNs();
-    slowListing = platform.schedule(listingStartNs + kSlowMs * kNsPerMs, [this] {
-        slowListing = 0;
-        emit listingIsSlow();
-    });
-    platform.listQuestionFiles(this, shown, [this](const FolderListing& listed) { take(listed); });
+    // Said only while no names are shown: once they are, a listing of a
+    // large folder is slow every time, and a notice that came and went at
+    // each would tell the class nothing and make the window lay out anew.
+    if (state != FolderState::Files) {
+        slowListing = platform.schedule(listingStartNs + kSlowMs * kNsPerMs, [this] {
+            slowListing = 0;
+            emit listingIsSlow();
+        });
+    }
+    platform.listQuestionFiles(this, shown, [this](FolderListing& listed) { take(listed); });
 }
 
-void QuestionFiles::take(const FolderListing& listed) {
+void QuestionFiles::take(FolderListing& listed) {
     if (stopped)
         return;
     if (!listed.edits.isEmpty()) {
-        shown = listed.names;
+        // The names before go back with the listing, which the platform
+        // lets go of off the window's thread: at 100,000 names, dropping
+        // them here would hold the drill's waits up for milliseconds.
+        std::swap(shown, listed.names);
         emit namesEdited(listed.edits);
     }
     showAnswering(listed.unanswered);
@@ -106,11 +114,13 @@ void QuestionFiles::take(const FolderListing& listed) {
     emit folderRead(state);
     if (stopped)
         return;
-    // A folder that keeps changing is listed again after a gap as long as
-    // the listing took, so that the worker rests half the time.
+    // A folder that keeps changing is listed again after a gap twice as
+    // long as the listing took, so that the worker rests two thirds of the
+    // time: at 100,000 files a listing takes a quarter of a second, and the
+    // list still follows the folder within a second.
     const qint64 tookNs = platform.monotonicNs() - listingStartNs;
     if (std::exchange(listAgain, false)) {
-        listSoon(std::max(kRelistGapMs * kNsPerMs, tookNs));
+        listSoon(std::max(kRelistGapMs * kNsPerMs, 2 * tookNs));
     } else if (state == FolderState::Missing || state == FolderState::Unreadable ||
                !notAnswering.isEmpty()) {
         // No watch tells of a folder that comes at the path on every system,

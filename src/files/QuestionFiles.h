@@ -18,10 +18,10 @@
 /// (namesEdited), so that a view spends time in proportion to the change,
 /// not to the folder: a file that comes into a folder of 100,000 is one
 /// row. Changes that come while a listing runs make one listing after it,
-/// which waits at least as long as the one before took, so that a folder
-/// that churns leaves the worker half its time. It follows the folder's
-/// path: a folder that goes is said (folderRead with Missing), and looked
-/// for again until one is at the path, which is then listed. An entry that
+/// which waits at least twice as long as the one before took, so that a
+/// folder that churns leaves the worker two thirds of its time. It follows
+/// the folder's path: a folder that goes is said (folderRead with Missing),
+/// and looked for again until one is at the path, which is then listed. An entry that
 /// does not answer its look (a link into a share that hangs) is listed as
 /// such, and looked at again a while later.
 ///
@@ -81,7 +81,8 @@ signals:
     void answeringChanged(qsizetype row, bool answering);
     /// A whole listing is in: what is at the folder's path.
     void folderRead(QuestionFiles::FolderState state);
-    /// A listing takes longer than a moment.
+    /// A listing takes longer than a moment while no names are shown (the
+    /// folder's first reading, or one after a reading that found none).
     void listingIsSlow();
     /// The load of `name` takes longer than a moment.
     void loadIsSlow(const QString& name);
@@ -110,6 +111,6 @@ private:
     void list();
     /// Lists at once, or once the gap after the last listing has passed.
     void listSoon(qint64 gapNs);
-    void take(const FolderListing& listing);
+    void take(FolderListing& listing);
     void showAnswering(const QStringList& now);
 };

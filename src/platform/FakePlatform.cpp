@@ -109,7 +109,7 @@ float FakePlatform::nextRandom() {
 }
 
 void FakePlatform::listQuestionFiles(QObject* context, const QStringList& shown,
-                                     std::function<void(const FolderListing&)> listed) {
+                                     std::function<void(FolderListing&)> listed) {
     ++listingsStarted;
     if (listMs < 0)
         return;
@@ -153,7 +153,7 @@ void FakePlatform::listQuestionFiles(QObject* context, const QStringList& shown,
         first.edits = EditsBetween(shown, first.names);
         listing.edits = EditsBetween(first.names, listing.names);
         listed(first);
-        after(lookMs, [guard, listing, listed] {
+        after(lookMs, [guard, listing, listed]() mutable {
             if (guard)
                 listed(listing);
         });

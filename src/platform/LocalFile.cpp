@@ -143,28 +143,36 @@ QString decodingOf(const QByteArray& bytes) {
 
 // Names that two or more files are shown alike by get what tells them
 // apart: their decoding where that differs, else a number in the order of
-// their bytes.
-void tellApart(QList<ListedFile>& files) {
-    QHash<QString, QList<qsizetype>> alike;
-    for (qsizetype i = 0; i < files.size(); ++i)
-        alike[files[i].shown].append(i);
-    for (QList<qsizetype>& group : alike) {
-        if (group.size() < 2)
-            continue;
-        std::sort(group.begin(), group.end(),
-                  [&](qsizetype a, qsizetype b) { return files[a].bytes < files[b].bytes; });
-        QHash<QString, int> decodings;
-        for (qsizetype i : group)
-            ++decodings[decodingOf(files[i].bytes)];
-        QHash<QString, int> numbered;
-        for (qsizetype i : group) {
-            const QString decoding = decodingOf(files[i].bytes);
-            const QString mark = !decoding.isEmpty() && decodings[decoding] == 1
-                                     ? decoding
-                                     : QString::number(++numbered[QString()]);
-            files[i].shown += QStringLiteral(" [%1]").arg(mark);
+// their bytes. `files` is sorted as a file manager sorts, so that such names
+// stand together; true when any was told apart.
+bool tellApart(QList<ListedFile>& files) {
+    bool toldApart = false;
+    for (qsizetype start = 0; start < files.size();) {
+        qsizetype end = start + 1;
+        while (end < files.size() && files[end].shown == files[start].shown)
+            ++end;
+        if (end - start >= 2) {
+            toldApart = true;
+            QList<qsizetype> group;
+            for (qsizetype i = start; i < end; ++i)
+                group.append(i);
+            std::sort(group.begin(), group.end(),
+                      [&](qsizetype a, qsizetype b) { return files[a].bytes < files[b].bytes; });
+            QHash<QString, int> decodings;
+            for (qsizetype i : group)
+                ++decodings[decodingOf(files[i].bytes)];
+            QHash<QString, int> numbered;
+            for (qsizetype i : group) {
+                const QString decoding = decodingOf(files[i].bytes);
+                const QString mark = !decoding.isEmpty() && decodings[decoding] == 1
+                                         ? decoding
+                                         : QString::number(++numbered[QString()]);
+                files[i].shown += QStringLiteral(" [%1]").arg(mark);
+            }
         }
+        start = end;
     }
+    return toldApart;
 }
 
 void sortAsAFileManager(QList<ListedFile>& files) {
@@ -174,10 +182,13 @@ void sortAsAFileManager(QList<ListedFile>& files) {
     });
 }
 
-// The files so far, as a listing shows them.
+// The files so far, as a listing shows them. Names shown alike are found
+// side by side once sorted, without a table of all the names; those told
+// apart then take their places.
 QList<ListedFile> shownListing(QList<ListedFile> files) {
-    tellApart(files);
     sortAsAFileManager(files);
+    if (tellApart(files))
+        sortAsAFileManager(files);
     return files;
 }
 
@@ -230,8 +241,9 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
         const QByteArray bytes(entry->d_name);
         if (!endsInTxt(bytes))
             continue;
+        // A name of the folder holds no '/': shown as a name, not a path.
         if (entry->d_type == DT_REG)
-            files.append({ShownPath(bytes), bytes});
+            files.append({shownName(bytes), bytes});
         else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             toLookAt.append(bytes);
     }
@@ -254,7 +266,7 @@ FolderRead ReadQuestionFolder(const QByteArray& nativeFolder,
     const auto take = [&](const QList<LookResult>& results) {
         for (; taken < results.size(); ++taken) {
             if (results[taken] != LookResult::NoFile)
-                files.append({ShownPath(toLookAt[taken]), toLookAt[taken],
+                files.append({shownName(toLookAt[taken]), toLookAt[taken],
                               results[taken] == LookResult::File});
         }
     };

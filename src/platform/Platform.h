@@ -124,9 +124,11 @@ public:
     /// and `complete` set. The first listing's edits start from `shown`, the
     /// names that the caller shows now, and each later one's from the one
     /// before. From then on fileOpener knows those names. Nothing comes once
-    /// `context` has gone.
+    /// `context` has gone. What `listed` leaves in the listing (the names it
+    /// showed before, swapped in) is freed off the window's thread, so that
+    /// letting go of 100,000 names costs the window nothing.
     virtual void listQuestionFiles(QObject* context, const QStringList& shown,
-                                   std::function<void(const FolderListing&)> listed) = 0;
+                                   std::function<void(FolderListing&)> listed) = 0;
     /// Calls `changed` from the window's event loop whenever the entries of
     /// that folder change (a file added, removed or renamed), until `context`
     /// has gone. The watch follows the folder's path: when the folder goes

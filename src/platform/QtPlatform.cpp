@@ -23,6 +23,9 @@
 #include <thread>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #if KARINAM_HAVE_TIMERFD
 #include <sys/timerfd.h>
 #include <time.h>
@@ -228,6 +231,18 @@ QtPlatform::QtPlatform(QString folder, std::unique_ptr<BeepSound> sound, bool wa
 
 void QtPlatform::warmUpSound() {
     beeper.warmUp();
+#ifdef __GLIBC__
+    // No fast bins in the C library's allocator. A worker that lists a
+    // folder of 100,000 files frees some 200,000 small blocks, which the
+    // fast bins keep unmerged in the worker's arena until some thread next
+    // asks that arena for a larger block and merges them all: 10 to 20 ms.
+    // The window's thread gets blocks of the workers' arenas back through
+    // its own cache (names and results it let go of), so that thread was
+    // often the one, in the middle of a paint, while a drill was waiting.
+    // Without fast bins each block is merged as it is freed, at a cost that
+    // no measurement here tells from the other.
+    mallopt(M_MXFAST, 0);
+#endif
 }
 
 QtPlatform::~QtPlatform() {
@@ -336,7 +351,7 @@ void QtPlatform::endProgram() {
 }
 
 void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
-                                   std::function<void(const FolderListing&)> listed) {
+                                   std::function<void(FolderListing&)> listed) {
     // Each result is the listing so far, with its edits from the one before
     // and the bytes of its names, all made on the worker: the window's
     // thread only applies what changed. A name that a listing before had
@@ -353,8 +368,13 @@ void QtPlatform::listQuestionFiles(QObject* context, const QStringList& shown,
     QObject::connect(watcher, &QFutureWatcher<Result>::resultReadyAt, context,
                      [this, watcher, listed](int index) {
                          Result result = watcher->resultAt(index);
-                         releaseOffThread(folder.adopt(std::move(result.bytes)));
+                         result.bytes = folder.adopt(std::move(result.bytes));
                          listed(result.listing);
+                         // The bytes of the names before, and what the
+                         // caller left in the listing (the names it showed
+                         // before), whose last references these may be: on
+                         // one worker.
+                         releaseOffThread(std::move(result));
                      });
     QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [this, watcher] {
         releaseOffThread(watcher->future());

@@ -66,7 +66,7 @@ public:
     float nextRandom() override;
     void endProgram() override;
     void listQuestionFiles(QObject* context, const QStringList& shown,
-                           std::function<void(const FolderListing&)> listed) override;
+                           std::function<void(FolderListing&)> listed) override;
     void watchQuestionFolder(QObject* context, std::function<void()> changed) override;
     QString questionFolder() const override { return folder.path(); }
     std::function<OpenedFile()> fileOpener(const QString& name) const override;
