@@ -78,14 +78,18 @@ void TimeBar::step(Paint paint) {
     // Nothing moves once the deadline has passed, nor in a bar not shown.
     if (left == 0 || !isVisible())
         return;
-    // The next step, or when it comes sooner the deadline itself, just after
-    // the drill's own call then: that tells a new wait, the question's or
-    // the answer's, which makes this step moot, and it is shown first. A
-    // wait that the pause holds past its deadline is told nothing new, and
-    // the bar empties then.
+    // The next step when the words change, as the time left crosses the
+    // next whole tenth: the end of the bar moves then too. Before that
+    // nothing is worth a wake: at waits of a second the end moves a pixel
+    // every few milliseconds, and ten steps a second are as many as the
+    // words need. The last, at the deadline itself, comes just after the
+    // drill's own call: that tells a new wait, the question's or the
+    // answer's, which makes this step moot, and it is shown first. A wait
+    // that the pause holds past its deadline is told nothing new, and the
+    // bar empties then.
     // The steps before it need no precision, and are not worth the
     // processor time that the drill's deadlines take to be met exactly.
-    const qint64 stepAt = now + kStepMs * 1'000'000;
+    const qint64 nextTenth = (left - 1) / kTenthNs * kTenthNs;
     // A step within the wait paints at once; the one at the deadline, which
     // comes beside the drill's own paint of what follows, with the window.
     const auto next = [this](Paint paint) {
@@ -94,8 +98,8 @@ void TimeBar::step(Paint paint) {
             step(paint);
         };
     };
-    nextStep = stepAt <= *wait->deadlineNs
-                   ? platform.scheduleRelaxed(stepAt, next(Paint::Now))
+    nextStep = nextTenth > 0
+                   ? platform.scheduleRelaxed(*wait->deadlineNs - nextTenth, next(Paint::Now))
                    : platform.schedule(*wait->deadlineNs + 1, next(Paint::Later));
 }
 

@@ -13,10 +13,11 @@
 /// The time left in the wait in progress, for the teacher: a bar that
 /// empties towards the wait's deadline, with a few words on it ("あと 2.4
 /// 秒", "停止中　第 3問から", "PageDown で次へ"). It moves on the platform's
-/// clock, a step every tenth of a second while the wait has time left and
-/// the bar is shown, and schedules nothing otherwise: not while the run is
-/// paused, not for a wait that lasts until the teacher moves on, nor once
-/// the deadline has passed.
+/// clock, a step each time the time left crosses a whole tenth of a second
+/// (when its words change) while the wait has time left and the bar is
+/// shown, and schedules nothing otherwise: not while the run is paused, not
+/// for a wait that lasts until the teacher moves on, nor once the deadline
+/// has passed.
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
@@ -32,7 +33,6 @@ public:
     /// The bar's steps: its value runs from kFull at the wait's start to 0
     /// at its deadline.
     static constexpr int kFull = 1000;
-    static constexpr qint64 kStepMs = 100;
 
     TimeBar(Platform& platform, QWidget* parent);
     ~TimeBar() override;
