@@ -10,6 +10,7 @@
 #include <QStyleOptionProgressBar>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 TimeBar::TimeBar(Platform& platform, QWidget* parent) : QProgressBar(parent), platform(platform) {
@@ -174,6 +175,7 @@ void TimeBar::changeEvent(QEvent* event) {
         event->type() == QEvent::StyleChange) {
         madeFor = QSize();
         kept.clear();
+        drawn.clear();
         words = laidOut(words.text());
         update();
     }
@@ -189,6 +191,7 @@ void TimeBar::makePictures() {
         return;
     madeFor = size();
     madeAtRatio = ratio;
+    drawn.clear();
     edge = palette().color(QPalette::Highlight).darker(140);
     for (QPixmap* picture : {&empty, &full}) {
         QStyleOptionProgressBar option;
@@ -236,8 +239,25 @@ void TimeBar::paintEvent(QPaintEvent* event) {
     if (words.text().isEmpty())
         return;
     // Light over the filled part and dark over the rest, as the style has
-    // them.
-    const QRect wordsArea = wordsRect();
+    // them: copied from the words' pictures, or where the end of the bar is
+    // among the words, drawn over it.
+    const QRect wordsArea = wordsRect() & whole;
+    const bool endAmongWords = filled > 0 && shown < kFull && wordsArea.left() <= filled &&
+                               wordsArea.right() >= filled - 1;
+    if (!endAmongWords) {
+        const Drawn& both = drawnWords(wordsArea);
+        const auto copyWords = [&](const QPixmap& picture, const QRect& part) {
+            const QRectF from((part.x() - wordsArea.x()) * madeAtRatio,
+                              (part.y() - wordsArea.y()) * madeAtRatio, part.width() * madeAtRatio,
+                              part.height() * madeAtRatio);
+            painter.drawPixmap(QRectF(part), picture, from);
+        };
+        if (const QRect part = wordsArea & lit; !part.isEmpty())
+            copyWords(both.overFull, part);
+        if (const QRect part = wordsArea & unlit; !part.isEmpty())
+            copyWords(both.overEmpty, part);
+        return;
+    }
     painter.setFont(font());
     for (const auto& [part, role] : {std::pair(wordsArea & lit, QPalette::HighlightedText),
                                      std::pair(wordsArea & unlit, QPalette::Text)}) {
@@ -247,4 +267,27 @@ void TimeBar::paintEvent(QPaintEvent* event) {
         painter.setPen(palette().color(role));
         painter.drawStaticText(wordsAt(), words);
     }
+}
+
+// The words shown now, drawn once over each picture of the bar in the
+// rectangle `where` and kept: what the paint would draw there, copied.
+const TimeBar::Drawn& TimeBar::drawnWords(const QRect& where) {
+    if (const auto found = drawn.constFind(words.text()); found != drawn.cend())
+        return *found;
+    if (drawn.size() >= kDrawnTexts)
+        drawn.clear();
+    Drawn made;
+    const QRect pixels(QPointF(where.topLeft() * madeAtRatio).toPoint(),
+                       QSizeF(QSizeF(where.size()) * madeAtRatio).toSize());
+    for (const auto& [picture, from, role] :
+         {std::tuple(&made.overFull, &full, QPalette::HighlightedText),
+          std::tuple(&made.overEmpty, &empty, QPalette::Text)}) {
+        *picture = from->copy(pixels);
+        picture->setDevicePixelRatio(madeAtRatio);
+        QPainter painter(picture);
+        painter.setFont(font());
+        painter.setPen(palette().color(role));
+        painter.drawStaticText(wordsAt() - where.topLeft(), words);
+    }
+    return *drawn.insert(words.text(), made);
 }

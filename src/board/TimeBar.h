@@ -21,12 +21,12 @@
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
-/// text and kept: a step repaints, at once, only the one rectangle around
-/// the columns that the bar's end crossed and the words, and nothing behind
-/// the bar (it is opaque). The progress bar's own value follows the wait as
-/// it is shown, not each step, which would repaint it whole; what it draws
-/// and says (text()) follows each step. It does not show a busy bar nor
-/// stand upright.
+/// text and kept, with pictures of them drawn over each of the two: a step
+/// repaints, at once, only the one rectangle around the columns that the
+/// bar's end crossed and the words, and nothing behind the bar (it is
+/// opaque); only where the end crosses the words are they drawn anew. The progress bar's own value
+/// follows the wait as it is shown, not each step, which would repaint it whole; what it draws and
+/// says (text()) follows each step. It does not show a busy bar nor stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -74,12 +74,23 @@ private:
     // The words of every text shown so far, laid out in the bar's face.
     static constexpr qsizetype kKeptTexts = 1024;
     QHash<QString, QStaticText> kept;
+    // The words drawn over the full bar and over the empty one, cut to the
+    // pixels that they may touch, for the pictures as they are made: the
+    // texts of waits of up to about ten seconds, each repeated at every
+    // wait, a few kilobytes each.
+    struct Drawn {
+        QPixmap overFull;
+        QPixmap overEmpty;
+    };
+    static constexpr qsizetype kDrawnTexts = 100;
+    QHash<QString, Drawn> drawn;
 
     // Whether a change paints at once or with the rest of the window.
     enum class Paint { Now, Later };
     void step(Paint paint = Paint::Later);
     void show(int value, const QString& text, Paint paint);
     void makePictures();
+    const Drawn& drawnWords(const QRect& where);
     QStaticText laidOut(const QString& text);
     int filledWidth(int value) const;
     QPointF wordsAt() const;
