@@ -24,9 +24,10 @@
 /// text and kept, with pictures of them drawn over each of the two: a step
 /// repaints, at once, only the one rectangle around the columns that the
 /// bar's end crossed and the words, and nothing behind the bar (it is
-/// opaque); only where the end crosses the words are they drawn anew. The progress bar's own value
-/// follows the wait as it is shown, not each step, which would repaint it whole; what it draws and
-/// says (text()) follows each step. It does not show a busy bar nor stand upright.
+/// opaque); only where the end crosses the words are they drawn anew. The
+/// progress bar's own value follows the wait as it is shown, not each step,
+/// which would repaint it whole; what it draws and says (text()) follows
+/// each step. It does not show a busy bar nor stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
