@@ -229,12 +229,14 @@ void TimeBar::paintEvent(QPaintEvent* event) {
         copy(empty, unlit);
     if (!lit.isEmpty())
         copy(full, lit);
-    if (filled > 0 && shown < kFull && area.left() <= filled && area.right() >= filled - 1) {
-        painter.setClipRect(area);
-        painter.setPen(edge);
-        painter.drawLine(filled - 1, 1, filled - 1, whole.height() - 2);
-        painter.setPen(QColor(0, 0, 0, 35));
-        painter.drawLine(filled, 1, filled, whole.height() - 2);
+    // Each a column of pixels, filled within the area: no pen, no clip.
+    if (filled > 0 && shown < kFull) {
+        const auto line = [&](int x, const QColor& colour) {
+            if (const QRect column = area & QRect(x, 1, 1, whole.height() - 2); !column.isEmpty())
+                painter.fillRect(column, colour);
+        };
+        line(filled - 1, edge);
+        line(filled, QColor(0, 0, 0, 35));
     }
     if (words.text().isEmpty())
         return;
