@@ -74,7 +74,7 @@ QImage grabbed(Board& board) {
 class TestBoard : public QObject {
     Q_OBJECT
 private slots:
-    void keptHeaderIsTheHeaderDrawn_data() {
+    void keptHeaderIsTheHeaderDrawn_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<bool>("prepared");
         for (const qreal scale : {1.0, 1.543, 3.086}) {
@@ -174,14 +174,14 @@ private slots:
     // The bar's words say the time left in tenths rounded up at every
     // moment of a wait, whatever its length: a step comes as the time left
     // crosses each whole tenth, "0.1" stays to the end and "0.0" never shows.
-    void barSaysTheTimeLeftAtEveryMoment_data() {
+    void barTellsTheTimeLeft_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<qint64>("lengthMs");
         QTest::addColumn<bool>("held");
         QTest::newRow("a second") << qint64(1000) << false;
         QTest::newRow("1.23 seconds") << qint64(1230) << false;
         QTest::newRow("held, 2.05 seconds") << qint64(2050) << true;
     }
-    void barSaysTheTimeLeftAtEveryMoment() {
+    void barTellsTheTimeLeft() {
         QFETCH(qint64, lengthMs);
         QFETCH(bool, held);
         FakePlatform platform;
