@@ -10,6 +10,7 @@
 #include <QStyleOptionProgressBar>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -241,12 +242,14 @@ void TimeBar::paintEvent(QPaintEvent* event) {
     if (words.text().isEmpty())
         return;
     // Light over the filled part and dark over the rest, as the style has
-    // them: copied from the words' pictures, or where the end of the bar is
-    // among the words, drawn over it.
+    // them: copied from the words' pictures, or drawn over the bar where its
+    // end is among the words, and on a screen scaled by a fraction, where
+    // the glyphs of a picture would fall on other fractions of a pixel than
+    // those drawn in place.
     const QRect wordsArea = wordsRect() & whole;
     const bool endAmongWords = filled > 0 && shown < kFull && wordsArea.left() <= filled &&
                                wordsArea.right() >= filled - 1;
-    if (!endAmongWords) {
+    if (!endAmongWords && madeAtRatio == std::floor(madeAtRatio)) {
         const Drawn& both = drawnWords(wordsArea);
         const auto copyWords = [&](const QPixmap& picture, const QRect& part) {
             const QRectF from((part.x() - wordsArea.x()) * madeAtRatio,
