@@ -516,12 +516,18 @@ private slots:
             << "";
         QTest::newRow("an expression past the board's right edge")
             << "題\r\n副\r\n123+456+789+1011\r\n2379" << 0 << "１２３＋４５６＋７８９＋１０１１"
-            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+            << "3行目：長すぎて黒板に入らないので、折り返すか小さくして表示します。";
         QTest::newRow("a marked line past its rows")
             << "題\r\n副\r\n&Please read this long sentence aloud in class, slowly and "
                "clearly.\r\nはい"
-            << 1 << "Please read this long"
-            << "3行目：長すぎて、黒板からはみ出したところが表示されません。";
+            // wrapped on into a paragraph of lines no longer than its first,
+            // each filled out with blanks to the widest
+            << 1
+            << "Please read this long"
+               " sentence aloud in   "
+               " class, slowly and   "
+               " clearly.            "
+            << "3行目：長すぎて黒板に入らないので、折り返すか小さくして表示します。";
         QTest::newRow("a character that no face draws")
             << "題\r\n副\r\n\U000F0000\r\n?" << 0 << "\U000F0000"
             << "3行目：フォントにない文字があり、その文字は表示できません。";

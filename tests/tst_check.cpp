@@ -54,8 +54,8 @@ private slots:
                "半角で [1/2] のように書いてください。\n"
                "q.txt:3: full-width ［ ］ ／ ＾ ｒ make no fraction, power or root; write them "
                "half-width, as in [1/2].\n"
-               "q.txt:4: 長すぎて、黒板からはみ出したところが表示されません。\n"
-               "q.txt:4: too long for the board; what runs past its edge is not shown.\n"
+               "q.txt:4: 長すぎて黒板に入らないので、折り返すか小さくして表示します。\n"
+               "q.txt:4: too long for the board; it is shown wrapped or smaller.\n"
             << 1;
         QTest::newRow("two notices on one line, every line of a notice")
             << QByteArray("t\r\ns\r\n\t[1\r\n\r\n\r\nx\r\n")

@@ -160,8 +160,8 @@
         <translation>an empty line; it still counts as a question or an answer line.</translation>
     </message>
     <message>
-        <source>長すぎて、黒板からはみ出したところが表示されません。</source>
-        <translation>too long for the board; what runs past its edge is not shown.</translation>
+        <source>長すぎて黒板に入らないので、折り返すか小さくして表示します。</source>
+        <translation>too long for the board; it is shown wrapped or smaller.</translation>
     </message>
     <message>
         <source>フォントにない文字があり、その文字は表示できません。</source>

@@ -124,6 +124,115 @@ void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const Boa
         parts.endSign->setVisible(picture.ended);
 }
 
+namespace {
+
+// The place of the rows of `set` on the design's board at `scale`.
+BlockPlace fittedPlace(const DesignRowSet& set, qreal scale) {
+    const QPointF shift = set.anchor * scale * (1 - set.factor);
+    const QPoint offset(qRound(shift.x()), qRound(shift.y()));
+    return {scale * set.factor, offset, offset};
+}
+
+// The place that ApplyDesign gives row `index` of a set at `scale`.
+RowLabel::Place designedPlace(bool answer, std::size_t index, qreal scale, const QWidget& widget) {
+    const std::array<Role, 4>& roles = answer ? kAnswerRows : kQuestionRows;
+    const ControlDesign& design = DesignOf(roles[index]);
+    RowLabel::Place row;
+    row.font = ScaledFont(DesignFont(design, widget.font()), design.points, scale);
+    row.geometry = ScaledRect(design.place, scale);
+    row.fitsText = design.sizing == Sizing::FitsText;
+    if (index == RowSet::Upper || index == RowSet::Exponent) {
+        const int main = ScaledRect(DesignOf(roles[RowSet::Main]).place, scale).y();
+        (index == RowSet::Upper ? row.rootRowBelow : row.baseRowBelow) = main - row.geometry.y();
+    }
+    return row;
+}
+
+} // namespace
+
+void DesignCard::draw(const BoardParts& parts, const BoardPicture& picture,
+                      const BoardPicture& before, qreal scale, const QWidget& widget) {
+    BoardPicture fitted = picture;
+    BoardPicture fittedBefore = before;
+    fittedBefore.question = sets[0].rows;
+    fittedBefore.answer = sets[1].rows;
+    sets = {DesignRows(picture.question, false), DesignRows(picture.answer, true)};
+    fitted.question = sets[0].rows;
+    fitted.answer = sets[1].rows;
+    place(parts, scale, widget);
+    DrawPicture(parts, fitted, fittedBefore);
+}
+
+void DesignCard::designApplied(const BoardParts& parts, qreal scale, const QWidget& widget) {
+    moved = {};
+    place(parts, scale, widget);
+}
+
+void DesignCard::place(const BoardParts& parts, qreal scale, const QWidget& widget) {
+    if (!(scale > 0))
+        return;
+    for (const bool answer : {false, true}) {
+        const DesignRowSet& set = sets[answer ? 1 : 0];
+        bool& away = moved[answer ? 1 : 0];
+        const std::array<RowLabel*, 4>& rows = answer ? parts.answerRows : parts.questionRows;
+        const std::array<Role, 4>& roles = answer ? kAnswerRows : kQuestionRows;
+        if (set.asDesigned()) {
+            if (away) {
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const ControlDesign& design = DesignOf(roles[i]);
+                    rows[i]->setFitsText(design.sizing == Sizing::FitsText);
+                    ApplyDesign(*rows[i], design, scale, widget.font());
+                }
+            }
+            away = false;
+            continue;
+        }
+        const BlockPlace at = fittedPlace(set, scale);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const RowLabel::Place row =
+                CardRowPlace(answer, i, set.rows, at, set.upperWrap, widget);
+            if (rows[i]->font() != row.font)
+                rows[i]->setFont(row.font);
+            rows[i]->setFitsText(
+                row.fitsText.value_or(DesignOf(roles[i]).sizing == Sizing::FitsText));
+            rows[i]->setRowGeometry(row.geometry);
+        }
+        away = true;
+    }
+}
+
+void DesignCard::prepare(const BoardParts& parts, const BoardAhead& ahead, qreal scale,
+                         const QWidget& widget) const {
+    if (ahead.header)
+        parts.board->prepare(*ahead.header);
+    for (const bool answer : {false, true}) {
+        const std::optional<RowSet>& rows = answer ? ahead.answer : ahead.question;
+        if (!rows)
+            continue;
+        const DesignRowSet set = DesignRows(*rows, answer);
+        const std::array<RowLabel*, 4>& labels = answer ? parts.answerRows : parts.questionRows;
+        const BlockPlace at = fittedPlace(set, scale);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const QString& caption = set.rows[int(i)];
+            const QList<RowSet::Ruby> readings =
+                answer || ahead.questionReadings ? set.rows.ruby[i] : QList<RowSet::Ruby>();
+            const QColor ink = answer ? ahead.answerInk : QColor();
+            const QColor readingInk = answer ? QColor() : ahead.questionReadingInk;
+            // Rows that stand where the design puts them, and will, are
+            // rendered for the place they have.
+            if (set.asDesigned() && !moved[answer ? 1 : 0]) {
+                labels[i]->prepare(caption, ink, readings, readingInk);
+                continue;
+            }
+            labels[i]->prepare(caption, ink, readings, readingInk,
+                               set.asDesigned()
+                                   ? designedPlace(answer, i, scale, widget)
+                                   : CardRowPlace(answer, i, set.rows, at, set.upperWrap, widget));
+        }
+    }
+    PrepareBoardPictures(*parts.board, ahead);
+}
+
 BoardView::BoardView(qreal preferredScale, QWidget* parent, Fit fit)
     : QWidget(parent), preferredScale(preferredScale), fit(fit) {
     const ControlDesign& boardDesign = DesignOf(Role::Board);
@@ -202,11 +311,12 @@ void BoardView::layOut() {
         factor = s;
         for (auto& [control, design] : placed)
             ApplyDesign(*control, design, s, font());
+        designCard.designApplied(parts, s, *this);
     }
     parts.board->setGeometry(centred);
     // What was rendered ahead at the old scale would never be shown.
     if (rescaled)
-        PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+        designCard.prepare(parts, coming, factor, *this);
 }
 
 void BoardView::applyFace() {
@@ -220,7 +330,8 @@ void BoardView::applyFace() {
         if (design.face == Face::Brush)
             ApplyDesign(*control, design, factor, font());
     }
-    PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+    designCard.designApplied(parts, factor, *this);
+    designCard.prepare(parts, coming, factor, *this);
 }
 
 void BoardView::layOutScreen() {
@@ -337,22 +448,25 @@ BlockPlace BoardView::placeOf(const RowSet& question, const std::optional<RowSet
     return placeOf(CardExtentOf(question, answer, upperWrap));
 }
 
-RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet& captions,
-                                    const BlockPlace& place, int upperWrap) const {
+RowLabel::Place CardRowPlace(bool answer, std::size_t index, const RowSet& captions,
+                             const BlockPlace& place, int upperWrap, const QWidget& widget) {
     const std::array<Role, 4>& roles = answer ? kAnswerRows : kQuestionRows;
     const ControlDesign& design = DesignOf(roles[index]);
     const QString& caption = captions[int(index)];
     const QPoint offset = answer ? place.answer : place.question;
     RowLabel::Place row;
-    row.font = ScaledFont(DesignFont(design, font()), design.points, place.factor);
+    row.font = ScaledFont(DesignFont(design, widget.font()), design.points, place.factor);
     QRect geometry = ScaledRect(design.place, place.factor).translated(offset);
-    const qreal cell = row.font.pointSizeF() * logicalDpiY() / 72.0;
-    if (!answer && index == RowSet::Upper && upperWrap > 0) {
+    const qreal cell = row.font.pointSizeF() * widget.logicalDpiY() / 72.0;
+    if (index == RowSet::Upper && upperWrap > 0) {
         // The lines of a long text line, wrapped at their own width, as
         // many as there are.
         const int lines = (Quarters(caption, false) + upperWrap - 1) / upperWrap;
         geometry.setWidth(qCeil(upperWrap * cell / 4.0));
-        geometry.setHeight(std::max(1, lines) * QFontMetrics(row.font, this).height());
+        geometry.setHeight(std::max(1, lines) * QFontMetrics(row.font, &widget).height());
+        // An answer's upper row, which the design sizes to its text, wraps.
+        if (design.sizing == Sizing::FitsText)
+            row.fitsText = false;
     } else if (design.sizing != Sizing::FitsText) {
         // A fixed row no wider than its caption, where that is narrower
         // than its place: it wraps where the design's row wraps, and a move
@@ -367,11 +481,18 @@ RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet
         geometry.moveTop(-4 * geometry.height());
     row.geometry = geometry;
     if (index == RowSet::Upper || index == RowSet::Exponent) {
-        const RowLabel::Place main = rowPlace(answer, RowSet::Main, captions, place, upperWrap);
+        const RowLabel::Place main =
+            CardRowPlace(answer, RowSet::Main, captions, place, upperWrap, widget);
         (index == RowSet::Upper ? row.rootRowBelow : row.baseRowBelow) =
             main.geometry.y() - geometry.y();
     }
     return row;
+}
+
+RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet& captions,
+                                    const BlockPlace& place, int upperWrap) const {
+    // Only a question is wrapped on for a screen.
+    return CardRowPlace(answer, index, captions, place, answer ? 0 : upperWrap, *this);
 }
 
 void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) {
@@ -409,7 +530,7 @@ CardExtent pictureCard(const BoardPicture& picture, const ScreenRowSet& question
 void BoardView::prepare(const BoardAhead& ahead) {
     coming = ahead;
     if (fit == Fit::Design) {
-        PrepareBoard(*parts.board, parts.questionRows, parts.answerRows, coming);
+        designCard.prepare(parts, coming, factor, *this);
         return;
     }
     if (ahead.header)
@@ -468,7 +589,7 @@ void BoardView::prepare(const BoardAhead& ahead) {
 
 void BoardView::showPicture(const BoardPicture& picture) {
     if (fit == Fit::Design) {
-        DrawPicture(parts, picture, shown);
+        designCard.draw(parts, picture, shown, factor, *this);
         shown = picture;
         return;
     }

@@ -44,6 +44,45 @@ QWidget* MakeBoardControl(const ControlDesign& design, QWidget* board, BoardPart
 /// differs.
 void DrawPicture(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before);
 
+/// The place of row `index` of the question's rows (or the answer's) with
+/// `captions` on a board whose card stands at `place`, its upper row
+/// wrapping at `upperWrap` quarters where that is not 0; fonts and
+/// resolution of `widget`.
+RowLabel::Place CardRowPlace(bool answer, std::size_t index, const RowSet& captions,
+                             const BlockPlace& place, int upperWrap, const QWidget& widget);
+
+/// The rows of a board drawn as the design (the window's board, its full
+/// screen, the teacher's next card), each set fitted to the board as
+/// DesignRows says: a set that stands as designed keeps the places that
+/// the design gives its rows (ApplyDesign), so it draws as it always has;
+/// one that would run past the board's edge is wrapped or shrunk, its rows
+/// moved and scaled where it stands. What comes next is rendered ahead
+/// where its set will stand, so that a deadline lays nothing out. It keeps
+/// which sets it has moved; it knows nothing of the drill.
+class DesignCard {
+public:
+    /// Draws `picture` with `parts` at `scale`, which draw `before` now
+    /// (DrawPicture); fonts and resolution of `widget`.
+    void draw(const BoardParts& parts, const BoardPicture& picture, const BoardPicture& before,
+              qreal scale, const QWidget& widget);
+    /// Places again the rows of the sets shown, after every row was given
+    /// the design's place at `scale` (ApplyDesign).
+    void designApplied(const BoardParts& parts, qreal scale, const QWidget& widget);
+    /// Renders `ahead` where its sets will stand, as PrepareBoard does.
+    void prepare(const BoardParts& parts, const BoardAhead& ahead, qreal scale,
+                 const QWidget& widget) const;
+    /// The question's set and the answer's as drawn now.
+    const DesignRowSet& question() const { return sets[0]; }
+    const DesignRowSet& answer() const { return sets[1]; }
+
+private:
+    std::array<DesignRowSet, 2> sets;
+    /// Whether the rows of each set stand elsewhere than the design's place.
+    std::array<bool, 2> moved{};
+
+    void place(const BoardParts& parts, qreal scale, const QWidget& widget);
+};
+
 /// A board built from the window's design: the same board, banners and rows,
 /// in the same fonts. As the design (Fit::Design) the whole board is scaled
 /// to fill the widget by min(width / 977, height / 505) and centred, the
@@ -124,6 +163,8 @@ private:
     BoardPicture shown;
     BoardAhead coming;
     BoardParts parts;
+    /// The sets of the card as the design's board fits them (Fit::Design).
+    DesignCard designCard;
     /// Each control on the board with the row of the design that places it.
     std::vector<std::pair<QWidget*, ControlDesign>> placed;
 

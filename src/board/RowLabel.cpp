@@ -178,6 +178,14 @@ void RowLabel::setRowGeometry(const QRect& row) {
     fit();
 }
 
+void RowLabel::setFitsText(bool fits) {
+    if (fits == fitsText)
+        return;
+    fitsText = fits;
+    fit();
+    update();
+}
+
 void RowLabel::setRoomInside(bool inside) {
     roomInside = inside;
     fit();
@@ -229,8 +237,8 @@ bool RowLabel::sameLook(const Key& a, const Key& b) const {
            a.style.cellWidth == b.style.cellWidth && a.style.lineHeight == b.style.lineHeight &&
            a.style.rootRowBelow == b.style.rootRowBelow &&
            a.style.exponentBaseBelow == b.style.exponentBaseBelow && a.room == b.room &&
-           a.readingInk == b.readingInk && (fitsText || a.style.box == b.style.box) &&
-           a.ratio == b.ratio && a.back == b.back;
+           a.readingInk == b.readingInk && a.style.wraps == b.style.wraps &&
+           (!a.style.wraps || a.style.box == b.style.box) && a.ratio == b.ratio && a.back == b.back;
 }
 
 void RowLabel::fit() {
@@ -264,12 +272,13 @@ RowLabel::Key RowLabel::keyFor(const QString& caption, const QList<RowSet::Ruby>
         // paint measures no font for it.
         key.room = readings == shownReadings ? room : roomFor(readings);
     }
-    const QSize size = !place     ? sizeFor(caption)
-                       : fitsText ? QSize(qCeil(Quarters(caption, false) * style.cellWidth / 4.0),
-                                          int(style.lineHeight))
-                                  : place->geometry.size();
+    const bool fits = place && place->fitsText ? *place->fitsText : fitsText;
+    const QSize size = !place ? sizeFor(caption)
+                       : fits ? QSize(qCeil(Quarters(caption, false) * style.cellWidth / 4.0),
+                                      int(style.lineHeight))
+                              : place->geometry.size();
     style.box = size;
-    style.wraps = !fitsText;
+    style.wraps = !fits;
     if (!readings.isEmpty())
         key.readingInk = readingInk.isValid() ? readingInk : style.ink;
     if (place && baseRow) {

@@ -81,6 +81,9 @@ public:
         QRect geometry;
         std::optional<qreal> rootRowBelow;
         std::optional<qreal> baseRowBelow;
+        /// Whether the row is then to fit its text (setFitsText); none for
+        /// as it is.
+        std::optional<bool> fitsText;
         bool operator==(const Place&) const = default;
     };
     /// The same as prepare, for the row once it has been given the font and
@@ -94,6 +97,11 @@ public:
     /// its top left). The label lies over it and, with readings, the room
     /// above it.
     void setRowGeometry(const QRect& row);
+    /// Makes the row one that fits its text, on one line, or one that
+    /// wraps in its box: a board drawn as the design gives a paragraph to a
+    /// row that the design sizes to its text.
+    void setFitsText(bool fits);
+    bool fitsItsText() const { return fitsText; }
     /// Whether the room of the readings lies inside the row's place, its
     /// caption moved down by it, rather than above it.
     void setRoomInside(bool inside);

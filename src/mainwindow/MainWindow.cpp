@@ -98,7 +98,7 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     createControls();
     // The window's board draws the lesson's, as every view of it does.
     drawn = lesson->board();
-    DrawPicture(boardParts, drawn, drawn);
+    designCard.draw(boardParts, drawn, drawn, stage->scale(), *this);
     connect(lesson, &Lesson::boardChanged, this, &MainWindow::drawBoard);
     connectCommands();
     connectKeys();
@@ -221,6 +221,7 @@ void MainWindow::applyFace(BoardFace face) {
         if (design.face == Face::Brush)
             ApplyDesign(*stage->control(design.role), design, stage->scale(), font());
     }
+    designCard.designApplied(boardParts, stage->scale(), *this);
     if (classroom) {
         if (BoardWindow* alone = classroom->boardWindow())
             alone->boardView().applyFace();
@@ -423,6 +424,8 @@ void MainWindow::connectCommands() {
     });
     // The rows are drawn at another size now: what was rendered ahead at the
     // old one would never be shown.
+    connect(stage, &Stage::scaled, this,
+            [this] { designCard.designApplied(boardParts, stage->scale(), *this); });
     connect(stage, &Stage::scaled, this, &MainWindow::prepareComing);
     connect(stage, &Stage::scaled, this, &MainWindow::placeNotice);
     // A double-click on a file, or Enter in the list, loads it, as the load
@@ -903,7 +906,7 @@ void MainWindow::prepareComing() {
         ClassBoardAhead(coming, drill.questionCount(), drill.isMarkedRun(), settings->rubyShown(),
                         lesson->board().question, answersOn());
     if (isVisible())
-        PrepareBoard(*board, boardParts.questionRows, boardParts.answerRows, ahead);
+        designCard.prepare(boardParts, ahead, stage->scale(), *this);
     classroom->prepare(ahead, coming);
 }
 
@@ -1060,7 +1063,7 @@ TeacherView* MainWindow::teacherView() const {
 }
 
 void MainWindow::drawBoard() {
-    DrawPicture(boardParts, lesson->board(), drawn);
+    designCard.draw(boardParts, lesson->board(), drawn, stage->scale(), *this);
     drawn = lesson->board();
     updateBoards();
 }

@@ -190,6 +190,8 @@ private:
     /// The window's board, as it draws the lesson's, and what it drew last.
     BoardParts boardParts;
     BoardPicture drawn;
+    /// Its card's sets as they stand on it, none cut at its edge.
+    DesignCard designCard;
     Stage* stage = nullptr;
     TypingGuard* typingGuard = nullptr;
     Classroom* classroom = nullptr;

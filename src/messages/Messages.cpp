@@ -137,9 +137,9 @@ QString LineNoticeText(LineNotice notice, Language language) {
         return words(language, QT_TRANSLATE_NOOP(
                                    "Messages", "空の行です。空の行も問題か答えの一行に数えます。"));
     case LineNotice::CutOff:
-        return words(
-            language,
-            QT_TRANSLATE_NOOP("Messages", "長すぎて、黒板からはみ出したところが表示されません。"));
+        return words(language, QT_TRANSLATE_NOOP(
+                                   "Messages",
+                                   "長すぎて黒板に入らないので、折り返すか小さくして表示します。"));
     case LineNotice::MissingGlyph:
         return words(
             language,

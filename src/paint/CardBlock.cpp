@@ -79,8 +79,10 @@ ScreenRowSet ScreenRows(const RowSet& rows) {
     ScreenRowSet screen{rows, 0};
     const QString& upper = rows[RowSet::Upper];
     const QString& lower = rows[RowSet::Lower];
+    // An answer's main and exponent rows hold the blank column before it.
     const bool textLine = !upper.isEmpty() && lower.startsWith(u' ') &&
-                          Trim(rows[RowSet::Main]).isEmpty() && rows[RowSet::Exponent].isEmpty();
+                          Trim(rows[RowSet::Main]).isEmpty() &&
+                          Trim(rows[RowSet::Exponent]).isEmpty();
     const bool readings =
         std::any_of(rows.ruby.begin(), rows.ruby.end(),
                     [](const QList<RowSet::Ruby>& ruby) { return !ruby.isEmpty(); });
@@ -121,6 +123,58 @@ ScreenRowSet ScreenRows(const RowSet& rows) {
     screen.rows[RowSet::Lower].clear();
     screen.upperWrap = widest;
     return screen;
+}
+
+DesignRowSet DesignRows(const RowSet& rows, bool answer) {
+    DesignRowSet set{rows, 0, 1, {}};
+    const std::array<Role, 4>& roles = answer ? kAnswerRows : kQuestionRows;
+    const QRectF extent = RowSetExtent(rows, roles);
+    if (extent.isEmpty() || rows.picture)
+        return set;
+    // A fixed row that wraps onto a second line runs out of its box, over
+    // the row below it.
+    bool fits = extent.right() <= kBoardWidth;
+    for (int i = 0; i < 4 && fits; ++i) {
+        const ControlDesign& design = DesignOf(roles[std::size_t(i)]);
+        if (design.sizing != Sizing::FitsText)
+            fits = rowExtent(rows[i], design, i == RowSet::Exponent, 0).height() <=
+                   design.points * 4 / 3;
+    }
+    if (fits)
+        return set;
+    const ScreenRowSet wrapped = ScreenRows(rows);
+    set.rows = wrapped.rows;
+    // Rows that no wrapping mends stand on one line each, the upper row as
+    // long as its caption, and shrink together.
+    set.upperWrap =
+        wrapped.upperWrap > 0 ? wrapped.upperWrap : Quarters(set.rows[RowSet::Upper], false);
+    const QRectF drawn = RowSetExtent(set.rows, roles, set.upperWrap);
+    if (drawn.isEmpty())
+        return set;
+    // A question's band ends where the answer's rows begin, less the gap
+    // of a block; an answer's where the design's answer rows end, above the
+    // notices and the paused sign in the board's foot.
+    const qreal foot = answer ? DesignOf(kAnswerRows[RowSet::Lower]).place.bottom() + 1
+                              : DesignOf(kAnswerRows[RowSet::Upper]).place.top() - kBlockGap;
+    set.anchor = drawn.topLeft();
+    // A little room at the edge, for the strokes that reach past their
+    // cells and the rounding of the rows' places at any scale.
+    constexpr qreal kEdge = 4;
+    set.factor = std::min({1.0, (kBoardWidth - kEdge - drawn.left()) / drawn.width(),
+                           (foot - drawn.top()) / drawn.height()});
+    // A line of thousands of characters is no line a class reads: it
+    // shrinks no further than to a sixteenth, 3 points at the design's
+    // size, and runs on past the edge beyond that.
+    set.factor = std::max(set.factor, kLeastDesignFactor);
+    return set;
+}
+
+QRectF DesignExtent(const DesignRowSet& set, bool answer) {
+    const QRectF extent =
+        RowSetExtent(set.rows, answer ? kAnswerRows : kQuestionRows, set.upperWrap);
+    if (extent.isEmpty())
+        return extent;
+    return QRectF(set.map(extent.topLeft()), extent.size() * set.factor);
 }
 
 CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer,

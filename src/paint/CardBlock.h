@@ -59,6 +59,41 @@ struct ScreenRowSet {
 /// rows, and lines with readings, stay as they are.
 ScreenRowSet ScreenRows(const RowSet& rows);
 
+/// The rows of a question or an answer as the design's board shows them
+/// (the window's board, its full screen, a printed or previewed card):
+/// `rows` as they are where every row ends inside the board, so that a
+/// line that fits draws as it always has. A set that would run past the
+/// board's right edge is wrapped by ScreenRows' rule into a paragraph in
+/// its upper row, at `upperWrap` quarters; a set that no wrapping mends
+/// (an expression, a line with readings or split by an ideographic space)
+/// keeps its rows. Such a set is then scaled as one by `factor` (at most 1)
+/// about `anchor`, the top left of its extent, which stays where it was, to
+/// fit the board's width and its own band of it: a question above the
+/// answer's rows, an answer within the design's answer rows. So no row is cut, and a
+/// fraction's columns stay in line.
+struct DesignRowSet {
+    RowSet rows;
+    int upperWrap = 0;
+    qreal factor = 1;
+    QPointF anchor;
+    /// Whether the set stands as the design has it.
+    bool asDesigned() const { return upperWrap == 0 && factor == 1; }
+    /// `point` of the design's board where the set puts it.
+    QPointF map(QPointF point) const { return anchor + (point - anchor) * factor; }
+    bool operator==(const DesignRowSet&) const = default;
+};
+
+/// The least factor of a set on the design's board: a set that needs less
+/// (a line of hundreds of columns) is cut at the edge at that size.
+inline constexpr qreal kLeastDesignFactor = 1.0 / 16;
+
+/// `rows`, the question's rows or else the answer's, fitted to the design's
+/// board as DesignRowSet says.
+DesignRowSet DesignRows(const RowSet& rows, bool answer);
+
+/// The extent (RowSetExtent) of `set` on the design's board.
+QRectF DesignExtent(const DesignRowSet& set, bool answer);
+
 /// The extents of a card's question and answer (RowSetExtent); the
 /// answer's empty for a card shown without its answer.
 struct CardExtent {

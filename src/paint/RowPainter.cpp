@@ -1,5 +1,7 @@
 #include "paint/RowPainter.h"
 
+#include "paint/CardBlock.h"
+
 #include "layout/RowSet.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
@@ -711,12 +713,17 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
         QRectF box;
         bool filled = false;
         bool clipped = false;
+        // The set's fit to the board, none for a set as designed.
+        const DesignRowSet* fit = nullptr;
         // The row's readings, over its box and never clipped to it.
         RowStyle readingStyle;
         QList<RowPiece> readings;
     };
     std::vector<Row> rows;
     QRectF ink;
+    // Each set fitted to the board as the board fits it, so that no row
+    // runs past the card's edge.
+    const std::array<DesignRowSet, 2> fits{DesignRows(question, false), DesignRows(answer, true)};
     // From the back to the front, as the design lists them.
     for (const ControlDesign& design : WindowDesign()) {
         const int questionIndex = indexIn(kQuestionRows, design.role);
@@ -725,8 +732,15 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             continue;
         const bool ofQuestion = questionIndex >= 0;
         const int index = ofQuestion ? questionIndex : answerIndex;
-        const RowSet& set = ofQuestion ? question : answer;
+        const DesignRowSet& fit = fits[ofQuestion ? 0 : 1];
+        const RowSet& set = fit.rows;
         Row row;
+        if (!fit.asDesigned())
+            row.fit = &fit;
+        // A place of the set's own on the card.
+        const auto onCard = [&fit](const QRectF& rect) {
+            return QRectF(fit.map(rect.topLeft()), rect.size() * fit.factor);
+        };
         RowStyle& rowStyle = row.style;
         const RowFace& face = rowFace(design.points, painter.device());
         rowStyle.font = face.font;
@@ -740,6 +754,13 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
                            ? QSizeF(design.place.size())
                            : QSizeF(std::ceil(Quarters(caption, false) * rowStyle.cellWidth / 4),
                                     rowStyle.lineHeight);
+        if (index == RowSet::Upper && fit.upperWrap > 0) {
+            // A paragraph, or a row on one line, as wide as the fit says.
+            const int lines = (Quarters(caption, false) + fit.upperWrap - 1) / fit.upperWrap;
+            rowStyle.wraps = true;
+            rowStyle.box = QSizeF(fit.upperWrap * rowStyle.cellWidth / 4,
+                                  std::max(1, lines) * rowStyle.lineHeight);
+        }
         if (index == RowSet::Upper) {
             const Role main = (ofQuestion ? kQuestionRows : kAnswerRows)[RowSet::Main];
             rowStyle.rootRowBelow = DesignOf(main).place.top() - design.place.top();
@@ -767,18 +788,18 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             rowInk |= piece.ink;
         }
         row.clipped = !rowInk.isEmpty() && !row.box.contains(rowInk);
-        ink |= row.clipped ? (rowInk & row.box) : rowInk;
+        ink |= onCard(row.clipped ? (rowInk & row.box) : rowInk);
         if (!ruby.isEmpty()) {
             row.readingStyle = ReadingStyle(rowStyle, painter.device());
             row.readings = ReadingPieces(caption, ruby, rowStyle, painter.device());
             for (RowPiece& piece : row.readings) {
                 piece.rect.translate(place);
                 piece.ink.translate(place);
-                ink |= piece.ink;
+                ink |= onCard(piece.ink);
             }
         }
         if (row.filled)
-            ink |= row.box;
+            ink |= onCard(row.box);
         rows.push_back(std::move(row));
     }
     if (rows.empty() && !style.paper.isValid() && !question.picture && !answer.picture)
@@ -799,6 +820,13 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
     if (style.paper.isValid())
         painter.fillRect(cardRect, style.paper);
     for (const Row& row : rows) {
+        // A set that is shrunk is drawn in its own scale, about its anchor.
+        if (row.fit) {
+            painter.save();
+            painter.translate(row.fit->anchor);
+            painter.scale(row.fit->factor, row.fit->factor);
+            painter.translate(-row.fit->anchor);
+        }
         if (row.clipped) {
             painter.save();
             painter.setClipRect(row.box, Qt::IntersectClip);
@@ -810,6 +838,8 @@ void PaintCard(QPainter& painter, const QRectF& target, const RowSet& question,
             painter.restore();
         if (!row.readings.isEmpty())
             PaintRowPieces(painter, row.readings, row.readingStyle);
+        if (row.fit)
+            painter.restore();
     }
     // A picture line's picture in its rows' place, as on the board.
     PaintPicture(painter, question, PictureSlot(false), style.questionInk, kPictureCaptionPoints);

@@ -2,6 +2,7 @@
 
 #include "layout/Layout.h"
 #include "layout/Ruby.h"
+#include "paint/CardBlock.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
 #include "paint/Picture.h"
@@ -133,9 +134,25 @@ QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
     // A picture line's part of the card is its picture's.
     if (rows.picture)
         return PictureExtent(rows, !question);
+    // A brush stroke may reach a little past its cell.
+    constexpr qreal kOverhang = 4;
+    QRectF band = tight ? QRectF() : rowsBand(question);
+    // Rows that would run past the board's edge are wrapped or shrunk as
+    // PaintCard draws them (DesignRows): their part is where they stand.
+    if (const DesignRowSet fitted = DesignRows(rows, !question); !fitted.asDesigned()) {
+        const QRectF extent = DesignExtent(fitted, !question);
+        if (extent.isEmpty())
+            return {};
+        const qreal overhang = kOverhang * fitted.factor;
+        QRectF part = extent.adjusted(-overhang, 0, overhang, 0);
+        if (!band.isEmpty()) {
+            part.setTop(std::min(part.top(), fitted.map(band.topLeft()).y()));
+            part.setBottom(std::max(part.bottom(), fitted.map(band.bottomRight()).y()));
+        }
+        return part;
+    }
     const std::array<Role, 4>& roles = question ? kQuestionRows : kAnswerRows;
     const qreal boardWidth = DesignOf(Role::Board).place.width();
-    QRectF band = tight ? QRectF() : rowsBand(question);
     qreal left = std::numeric_limits<qreal>::max();
     qreal right = std::numeric_limits<qreal>::lowest();
     for (int i = 0; i < 4; ++i) {
@@ -173,8 +190,6 @@ QRectF rowsExtent(const RowSet& rows, bool question, bool tight = false) {
         else
             band |= QRectF(design.place).adjusted(0, -reading, 0, 0);
     }
-    // A brush stroke may reach a little past its cell.
-    constexpr qreal kOverhang = 4;
     return QRectF(QPointF(left - kOverhang, band.top()), QPointF(right + kOverhang, band.bottom()));
 }
 
