@@ -249,6 +249,8 @@ void TimeBar::paintEvent(QPaintEvent* event) {
     const QRect wordsArea = wordsRect() & whole;
     const bool endAmongWords = filled > 0 && shown < kFull && wordsArea.left() <= filled &&
                                wordsArea.right() >= filled - 1;
+    if (wordsArea.isEmpty())
+        return;
     if (!endAmongWords && madeAtRatio == std::floor(madeAtRatio)) {
         const Drawn& both = drawnWords(wordsArea);
         const auto copyWords = [&](const QPixmap& picture, const QRect& part) {
