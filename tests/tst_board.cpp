@@ -74,7 +74,7 @@ QImage grabbed(Board& board) {
 class TestBoard : public QObject {
     Q_OBJECT
 private slots:
-    void keptHeaderIsTheHeaderDrawn_data() {
+    void keptHeaderIsTheHeaderDrawn_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<bool>("prepared");
         for (const qreal scale : {1.0, 1.543, 3.086}) {
@@ -169,6 +169,47 @@ private slots:
         QCOMPARE(bar->shownValue(), 0);
         QVERIFY(onLabel.painted.isEmpty());
         QVERIFY(onWindow.painted.isEmpty());
+    }
+
+    // The bar's words say the time left in tenths rounded up at every
+    // moment of a wait, whatever its length: a step comes as the time left
+    // crosses each whole tenth, "0.1" stays to the end and "0.0" never shows.
+    void barTellsTheTimeLeft_data() { // NOLINT(readability-identifier-naming): QtTest's name
+        QTest::addColumn<qint64>("lengthMs");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("a second") << qint64(1000) << false;
+        QTest::newRow("1.23 seconds") << qint64(1230) << false;
+        QTest::newRow("held, 2.05 seconds") << qint64(2050) << true;
+    }
+    void barTellsTheTimeLeft() {
+        QFETCH(qint64, lengthMs);
+        QFETCH(bool, held);
+        FakePlatform platform;
+        platform.setNowMs(500);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* bar = new TimeBar(platform, &window);
+        layout->addWidget(bar);
+        window.resize(600, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qint64 startNs = 500'000'000;
+        bar->showWait(
+            DrillWait{DrillWait::Of::Question, startNs, startNs + lengthMs * 1'000'000, held});
+        for (qint64 ms = 0; ms < lengthMs; ms += 5) {
+            platform.runUntil(500 + ms);
+            const qint64 tenths = (lengthMs - ms + 99) / 100;
+            const QString seconds = QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+            const QString expected =
+                held ? "停止中　あと " + seconds + " 秒" : "あと " + seconds + " 秒";
+            QVERIFY2(bar->text() == expected,
+                     qPrintable(QStringLiteral("at %1 ms: %2").arg(ms).arg(bar->text())));
+        }
+        // Past the deadline, just after the drill's own call there.
+        platform.runUntil(500 + lengthMs + 1);
+        QCOMPARE(bar->text(), held ? QString("停止中：再開すると次へ進みます") : QString());
+        QCOMPARE(bar->shownValue(), 0);
+        QCOMPARE(platform.pending(), 0);
     }
 };
 

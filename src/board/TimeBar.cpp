@@ -10,6 +10,8 @@
 #include <QStyleOptionProgressBar>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <utility>
 
 TimeBar::TimeBar(Platform& platform, QWidget* parent) : QProgressBar(parent), platform(platform) {
@@ -78,14 +80,18 @@ void TimeBar::step(Paint paint) {
     // Nothing moves once the deadline has passed, nor in a bar not shown.
     if (left == 0 || !isVisible())
         return;
-    // The next step, or when it comes sooner the deadline itself, just after
-    // the drill's own call then: that tells a new wait, the question's or
-    // the answer's, which makes this step moot, and it is shown first. A
-    // wait that the pause holds past its deadline is told nothing new, and
-    // the bar empties then.
+    // The next step when the words change, as the time left crosses the
+    // next whole tenth: the end of the bar moves then too. Before that
+    // nothing is worth a wake: at waits of a second the end moves a pixel
+    // every few milliseconds, and ten steps a second are as many as the
+    // words need. The last, at the deadline itself, comes just after the
+    // drill's own call: that tells a new wait, the question's or the
+    // answer's, which makes this step moot, and it is shown first. A wait
+    // that the pause holds past its deadline is told nothing new, and the
+    // bar empties then.
     // The steps before it need no precision, and are not worth the
     // processor time that the drill's deadlines take to be met exactly.
-    const qint64 stepAt = now + kStepMs * 1'000'000;
+    const qint64 nextTenth = (left - 1) / kTenthNs * kTenthNs;
     // A step within the wait paints at once; the one at the deadline, which
     // comes beside the drill's own paint of what follows, with the window.
     const auto next = [this](Paint paint) {
@@ -94,8 +100,8 @@ void TimeBar::step(Paint paint) {
             step(paint);
         };
     };
-    nextStep = stepAt <= *wait->deadlineNs
-                   ? platform.scheduleRelaxed(stepAt, next(Paint::Now))
+    nextStep = nextTenth > 0
+                   ? platform.scheduleRelaxed(*wait->deadlineNs - nextTenth, next(Paint::Now))
                    : platform.schedule(*wait->deadlineNs + 1, next(Paint::Later));
 }
 
@@ -170,6 +176,7 @@ void TimeBar::changeEvent(QEvent* event) {
         event->type() == QEvent::StyleChange) {
         madeFor = QSize();
         kept.clear();
+        drawn.clear();
         words = laidOut(words.text());
         update();
     }
@@ -185,6 +192,7 @@ void TimeBar::makePictures() {
         return;
     madeFor = size();
     madeAtRatio = ratio;
+    drawn.clear();
     edge = palette().color(QPalette::Highlight).darker(140);
     for (QPixmap* picture : {&empty, &full}) {
         QStyleOptionProgressBar option;
@@ -222,18 +230,41 @@ void TimeBar::paintEvent(QPaintEvent* event) {
         copy(empty, unlit);
     if (!lit.isEmpty())
         copy(full, lit);
-    if (filled > 0 && shown < kFull && area.left() <= filled && area.right() >= filled - 1) {
-        painter.setClipRect(area);
-        painter.setPen(edge);
-        painter.drawLine(filled - 1, 1, filled - 1, whole.height() - 2);
-        painter.setPen(QColor(0, 0, 0, 35));
-        painter.drawLine(filled, 1, filled, whole.height() - 2);
+    // Each a column of pixels, filled within the area: no pen, no clip.
+    if (filled > 0 && shown < kFull) {
+        const auto line = [&](int x, const QColor& colour) {
+            if (const QRect column = area & QRect(x, 1, 1, whole.height() - 2); !column.isEmpty())
+                painter.fillRect(column, colour);
+        };
+        line(filled - 1, edge);
+        line(filled, QColor(0, 0, 0, 35));
     }
     if (words.text().isEmpty())
         return;
     // Light over the filled part and dark over the rest, as the style has
-    // them.
-    const QRect wordsArea = wordsRect();
+    // them: copied from the words' pictures, or drawn over the bar where its
+    // end is among the words, and on a screen scaled by a fraction, where
+    // the glyphs of a picture would fall on other fractions of a pixel than
+    // those drawn in place.
+    const QRect wordsArea = wordsRect() & whole;
+    const bool endAmongWords = filled > 0 && shown < kFull && wordsArea.left() <= filled &&
+                               wordsArea.right() >= filled - 1;
+    if (wordsArea.isEmpty())
+        return;
+    if (!endAmongWords && madeAtRatio == std::floor(madeAtRatio)) {
+        const Drawn& both = drawnWords(wordsArea);
+        const auto copyWords = [&](const QPixmap& picture, const QRect& part) {
+            const QRectF from((part.x() - wordsArea.x()) * madeAtRatio,
+                              (part.y() - wordsArea.y()) * madeAtRatio, part.width() * madeAtRatio,
+                              part.height() * madeAtRatio);
+            painter.drawPixmap(QRectF(part), picture, from);
+        };
+        if (const QRect part = wordsArea & lit; !part.isEmpty())
+            copyWords(both.overFull, part);
+        if (const QRect part = wordsArea & unlit; !part.isEmpty())
+            copyWords(both.overEmpty, part);
+        return;
+    }
     painter.setFont(font());
     for (const auto& [part, role] : {std::pair(wordsArea & lit, QPalette::HighlightedText),
                                      std::pair(wordsArea & unlit, QPalette::Text)}) {
@@ -243,4 +274,27 @@ void TimeBar::paintEvent(QPaintEvent* event) {
         painter.setPen(palette().color(role));
         painter.drawStaticText(wordsAt(), words);
     }
+}
+
+// The words shown now, drawn once over each picture of the bar in the
+// rectangle `where` and kept: what the paint would draw there, copied.
+const TimeBar::Drawn& TimeBar::drawnWords(const QRect& where) {
+    if (const auto found = drawn.constFind(words.text()); found != drawn.cend())
+        return *found;
+    if (drawn.size() >= kDrawnTexts)
+        drawn.clear();
+    Drawn made;
+    const QRect pixels(QPointF(where.topLeft() * madeAtRatio).toPoint(),
+                       QSizeF(QSizeF(where.size()) * madeAtRatio).toSize());
+    for (const auto& [picture, from, role] :
+         {std::tuple(&made.overFull, &full, QPalette::HighlightedText),
+          std::tuple(&made.overEmpty, &empty, QPalette::Text)}) {
+        *picture = from->copy(pixels);
+        picture->setDevicePixelRatio(madeAtRatio);
+        QPainter painter(picture);
+        painter.setFont(font());
+        painter.setPen(palette().color(role));
+        painter.drawStaticText(wordsAt() - where.topLeft(), words);
+    }
+    return *drawn.insert(words.text(), made);
 }

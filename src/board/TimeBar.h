@@ -13,26 +13,27 @@
 /// The time left in the wait in progress, for the teacher: a bar that
 /// empties towards the wait's deadline, with a few words on it ("あと 2.4
 /// 秒", "停止中　第 3問から", "PageDown で次へ"). It moves on the platform's
-/// clock, a step every tenth of a second while the wait has time left and
-/// the bar is shown, and schedules nothing otherwise: not while the run is
-/// paused, not for a wait that lasts until the teacher moves on, nor once
-/// the deadline has passed.
+/// clock, a step each time the time left crosses a whole tenth of a second
+/// (when its words change) while the wait has time left and the bar is
+/// shown, and schedules nothing otherwise: not while the run is paused, not
+/// for a wait that lasts until the teacher moves on, nor once the deadline
+/// has passed.
 ///
 /// It paints itself from two pictures of the style's bar, empty and full,
 /// made once for its size and colours, and its words laid out once for each
-/// text and kept: a step repaints, at once, only the one rectangle around
-/// the columns that the bar's end crossed and the words, and nothing behind
-/// the bar (it is opaque). The progress bar's own value follows the wait as
-/// it is shown, not each step, which would repaint it whole; what it draws
-/// and says (text()) follows each step. It does not show a busy bar nor
-/// stand upright.
+/// text and kept, with pictures of them drawn over each of the two: a step
+/// repaints, at once, only the one rectangle around the columns that the
+/// bar's end crossed and the words, and nothing behind the bar (it is
+/// opaque); only where the end crosses the words are they drawn anew. The
+/// progress bar's own value follows the wait as it is shown, not each step,
+/// which would repaint it whole; what it draws and says (text()) follows
+/// each step. It does not show a busy bar nor stand upright.
 class TimeBar : public QProgressBar {
     Q_OBJECT
 public:
     /// The bar's steps: its value runs from kFull at the wait's start to 0
     /// at its deadline.
     static constexpr int kFull = 1000;
-    static constexpr qint64 kStepMs = 100;
 
     TimeBar(Platform& platform, QWidget* parent);
     ~TimeBar() override;
@@ -74,12 +75,23 @@ private:
     // The words of every text shown so far, laid out in the bar's face.
     static constexpr qsizetype kKeptTexts = 1024;
     QHash<QString, QStaticText> kept;
+    // The words drawn over the full bar and over the empty one, cut to the
+    // pixels that they may touch, for the pictures as they are made: the
+    // texts of waits of up to about ten seconds, each repeated at every
+    // wait, a few kilobytes each.
+    struct Drawn {
+        QPixmap overFull;
+        QPixmap overEmpty;
+    };
+    static constexpr qsizetype kDrawnTexts = 100;
+    QHash<QString, Drawn> drawn;
 
     // Whether a change paints at once or with the rest of the window.
     enum class Paint { Now, Later };
     void step(Paint paint = Paint::Later);
     void show(int value, const QString& text, Paint paint);
     void makePictures();
+    const Drawn& drawnWords(const QRect& where);
     QStaticText laidOut(const QString& text);
     int filledWidth(int value) const;
     QPointF wordsAt() const;

@@ -371,7 +371,10 @@ QString TimeLeftText(const DrillWait& wait, qint64 leftNs) {
         // that is over otherwise is followed by the next at once.
         return wait.held ? Messages::tr("停止中：再開すると次へ進みます") : QString();
     }
-    const QString seconds = QString::number(double(leftNs) / 1e9, 'f', 1);
+    // In tenths, rounded up as a countdown is: "0.1" to the last moment,
+    // never "0.0" while time is left.
+    const qint64 tenths = (leftNs + kTenthNs - 1) / kTenthNs;
+    const QString seconds = QString::number(double(tenths) / 10, 'f', 1);
     return wait.held ? Messages::tr("停止中　あと %1 秒").arg(seconds)
                      : Messages::tr("あと %1 秒").arg(seconds);
 }

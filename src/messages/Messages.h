@@ -88,7 +88,10 @@ QString ManualAdvanceText();
 QString ResumeFromText(qint64 questionNo);
 /// The words on the bar of the time left in `wait`, `leftNs` before its
 /// deadline: 「あと 2.4 秒」, held 「停止中　あと 2.4 秒」 and past its deadline
-/// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」.
+/// 「停止中：再開すると次へ進みます」; at speed 0 「PageDown で次へ」. The
+/// seconds are in tenths, rounded up: they change when the time left
+/// crosses a whole tenth (kTenthNs).
+constexpr qint64 kTenthNs = 100'000'000;
 QString TimeLeftText(const DrillWait& wait, qint64 leftNs);
 /// Over the teacher's copy of the class's board; `answerUnseen` while it
 /// shows an answer that the class does not see.

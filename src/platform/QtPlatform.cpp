@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -70,7 +71,10 @@ public:
     explicit Wake(std::function<void()> onWake) : onWake(std::move(onWake)) {
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { this->onWake(); });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            armedAt.reset();
+            this->onWake();
+        });
 #if KARINAM_HAVE_TIMERFD
         fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0)
@@ -81,6 +85,7 @@ public:
             // wakes the event loop over and over.
             quint64 expirations = 0;
             [[maybe_unused]] const auto got = ::read(fd, &expirations, sizeof expirations);
+            armedAt.reset();
             this->onWake();
         });
 #endif
@@ -94,8 +99,10 @@ public:
         if (!handle)
             return;
         notifier = std::make_unique<QWinEventNotifier>(handle);
-        QObject::connect(notifier.get(), &QWinEventNotifier::activated, notifier.get(),
-                         [this] { this->onWake(); });
+        QObject::connect(notifier.get(), &QWinEventNotifier::activated, notifier.get(), [this] {
+            armedAt.reset();
+            this->onWake();
+        });
 #endif
     }
     ~Wake() {
@@ -127,8 +134,47 @@ public:
         return 0;
     }
 
-    /// Arms for `deadlineNs`, ahead of it by the lead where `lead`.
-    void arm(qint64 deadlineNs, [[maybe_unused]] bool lead = true) {
+    /// Arms for `deadlineNs`, ahead of it by the lead where `lead`. Nothing
+    /// when it is armed for that already: a step that schedules the next
+    /// costs one call of the system, not one for each change of the calls.
+    void arm(qint64 deadlineNs, bool lead = true) {
+        const std::pair wanted(deadlineNs, lead);
+        if (armedAt == wanted)
+            return;
+        armedAt = wanted;
+        setTimer(deadlineNs, lead);
+    }
+
+    /// Disarms; nothing to undo once it has woken.
+    void disarm() {
+        if (armedAt) {
+            armedAt.reset();
+            timer.stop();
+#if KARINAM_HAVE_TIMERFD
+            if (fd >= 0) {
+                const itimerspec never{};
+                ::timerfd_settime(fd, 0, &never, nullptr);
+            }
+#endif
+#ifdef Q_OS_WIN
+            if (handle)
+                ::CancelWaitableTimer(handle);
+#endif
+        }
+#ifdef Q_OS_WIN
+        endPeriod();
+#endif
+    }
+
+private:
+    static constexpr qint64 kLeadNs = 200'000;
+    std::function<void()> onWake;
+    QTimer timer;
+    // What the timer is armed for, the deadline and whether ahead of it;
+    // none once it has woken or been disarmed.
+    std::optional<std::pair<qint64, bool>> armedAt;
+
+    void setTimer(qint64 deadlineNs, [[maybe_unused]] bool lead) {
 #if KARINAM_HAVE_TIMERFD
         if (fd >= 0) {
             // A time of 0 would disarm the timerfd; any time past wakes at
@@ -163,26 +209,6 @@ public:
             std::min<qint64>((leftNs + 999'999) / 1'000'000, std::numeric_limits<int>::max());
         timer.start(int(ms));
     }
-
-    void disarm() {
-        timer.stop();
-#if KARINAM_HAVE_TIMERFD
-        if (fd >= 0) {
-            const itimerspec never{};
-            ::timerfd_settime(fd, 0, &never, nullptr);
-        }
-#endif
-#ifdef Q_OS_WIN
-        if (handle)
-            ::CancelWaitableTimer(handle);
-        endPeriod();
-#endif
-    }
-
-private:
-    static constexpr qint64 kLeadNs = 200'000;
-    std::function<void()> onWake;
-    QTimer timer;
 #if KARINAM_HAVE_TIMERFD
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -263,16 +289,20 @@ qint64 QtPlatform::frameShownNs() {
 }
 
 Platform::TimerId QtPlatform::schedule(qint64 deadlineNs, std::function<void()> callback) {
-    const TimerId id = ++lastId;
-    calls.emplace(std::pair(deadlineNs, id), std::move(callback));
-    deadlines.emplace(id, deadlineNs);
-    arm();
-    return id;
+    return add(deadlineNs, std::move(callback), false);
 }
 
 Platform::TimerId QtPlatform::scheduleRelaxed(qint64 deadlineNs, std::function<void()> callback) {
-    const TimerId id = schedule(deadlineNs, std::move(callback));
-    relaxed.insert(id);
+    return add(deadlineNs, std::move(callback), true);
+}
+
+Platform::TimerId QtPlatform::add(qint64 deadlineNs, std::function<void()> callback,
+                                  bool isRelaxed) {
+    const TimerId id = ++lastId;
+    calls.emplace(std::pair(deadlineNs, id), std::move(callback));
+    deadlines.emplace(id, deadlineNs);
+    if (isRelaxed)
+        relaxed.insert(id);
     arm();
     return id;
 }

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<Wake> wake;
 
     void runDue();
+    TimerId add(qint64 deadlineNs, std::function<void()> callback, bool isRelaxed);
     void arm();
     /// Runs `run` on a detached thread counted among the workers, which
     /// `run` leaves when it is done.
