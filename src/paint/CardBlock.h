@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 enum class Role;
@@ -85,6 +86,32 @@ struct DesignRowSet {
     bool operator==(const DesignRowSet&) const = default;
 };
 
+/// How large a paragraph stands: the factor at which it stands, and
+/// whether the room's width binds it rather than its height.
+struct ParagraphFit {
+    qreal factor = 0;
+    bool widthBound = false;
+};
+
+/// The paragraph of `rows` that stands largest as `measure` has it:
+/// ScreenRows' where that stands at `enough` or more, or is bound by the
+/// width; else, where it shrinks for its height, the line wrapped anew by
+/// the same rules into longer lines, as long as lets it stand largest (the
+/// fewest characters a line at which the width binds, found by halves).
+/// Rows that no wrapping mends are ScreenRows' (as they are).
+ScreenRowSet LargestParagraph(const RowSet& rows,
+                              const std::function<ParagraphFit(const ScreenRowSet&)>& measure,
+                              qreal enough);
+
+/// The answer rows `answer` for a board that shows only the card, under
+/// `question` (ScreenRows) in a block in `room` at `fileFactor` (0 for its
+/// own largest, PlaceBlock): a long text line wraps into a paragraph as the
+/// question does, in lines as long as lets the block stand largest
+/// (LargestParagraph), so that the block shrinks only where even that
+/// paragraph does not fit. Any other rows stay as they are.
+ScreenRowSet ScreenAnswer(const ScreenRowSet& question, const RowSet& answer, QSizeF room,
+                          qreal fileFactor);
+
 /// The least factor of a set on the design's board: a set that needs less
 /// (a line of hundreds of columns) is cut at the edge at that size.
 inline constexpr qreal kLeastDesignFactor = 1.0 / 16;
@@ -105,9 +132,10 @@ struct CardExtent {
 };
 
 /// The extent of `question`, its upper row wrapping at `upperWrap`
-/// quarters when not 0, and of `answer` when there is one.
+/// quarters when not 0, and of `answer` when there is one, its upper row
+/// wrapping at `answerWrap`.
 CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer,
-                        int upperWrap = 0);
+                        int upperWrap = 0, int answerWrap = 0);
 
 /// The gap between the question and the answer in a block, in pixels of
 /// the design: an eighth of a line, which with the room that the glyphs
