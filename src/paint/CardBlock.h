@@ -20,7 +20,9 @@ enum class Role;
 /// arrangement of its four rows (fractions, exponents and roots stay in
 /// line, since the block is scaled as a whole); the question and the
 /// answer are each centred across the block, the answer an eighth of a
-/// line under the question.
+/// line under the question. A long text line, of the question or of the
+/// answer, wraps into a paragraph (ScreenRows, ScreenAnswer) rather than
+/// shrinking the block as one long row.
 ///
 /// The size of a file: one factor for all its cards, the largest at which
 /// three quarters of them fit; a card that does not fit at it takes the
@@ -199,5 +201,9 @@ struct FileBlocks {
 
 class QuestionBank;
 
-/// The blocks of every pair of `bank`, laid out as a run lays them out.
+/// The blocks of every pair of `bank`, laid out as a run lays them out, a
+/// long question or answer as a paragraph in the layout's lines
+/// (ScreenRows): the board's room, in which an answer's lines may be
+/// longer (ScreenAnswer), is not known here, and such a block is no
+/// smaller than in those lines.
 FileBlocks MeasureFile(const QuestionBank& bank);
