@@ -364,7 +364,7 @@ private slots:
     // kept, in lines as long as lets the block stand largest, and at least
     // as large as it stood on one long line; an answer that fits, an
     // expression and a line with readings keep their rows.
-    void answerWrapsOnTheScreen_data() {
+    void answerWrapsOnTheScreen_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QSize>("board");
@@ -449,7 +449,7 @@ private slots:
     // its rows rendered ahead where they stand, so that its deadline
     // renders none anew (a run of one card, after whose answer nothing
     // more is rendered ahead).
-    void longAnswerStandsWhole_data() {
+    void longAnswerStandsWhole_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<QSize>("projector");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
@@ -610,7 +610,8 @@ private slots:
     // A card whose answer wraps is rendered ahead where it will stand: its
     // question at the place that makes room for the wrapped answer, then
     // its answer under it, wrapped; neither renders a row anew when shown.
-    void wrappedAnswerIsRenderedAhead_data() {
+    void
+    wrappedAnswerIsRenderedAhead_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");

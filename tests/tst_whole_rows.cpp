@@ -427,7 +427,7 @@ private slots:
     // row renders anew at its deadline, whether it stands as designed,
     // wrapped or shrunk, after a question that does or does not; in a first
     // run and in one after a run that ended on the same card.
-    void firstAnswerShowsByACopy_data() {
+    void firstAnswerShowsByACopy_data() { // NOLINT(readability-identifier-naming): QtTest's name
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
