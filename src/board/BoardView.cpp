@@ -503,7 +503,18 @@ RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet
 }
 
 ScreenRowSet BoardView::screenAnswer(const ScreenRowSet& question, const RowSet& answer) const {
-    return ScreenAnswer(question, answer, screenBoard.room.size(), factorWithAnswers);
+    // The wrap that the prepare found is found again when the card is
+    // shown: kept, so that the deadline does not search for it anew.
+    const QSizeF room = screenBoard.room.size();
+    for (const WrappedAnswer& kept : wrappedAnswers) {
+        if (kept.room == room && kept.fileFactor == factorWithAnswers && kept.answer == answer &&
+            kept.question == question)
+            return kept.wrapped;
+    }
+    ScreenRowSet wrapped = ScreenAnswer(question, answer, room, factorWithAnswers);
+    std::rotate(wrappedAnswers.rbegin(), wrappedAnswers.rbegin() + 1, wrappedAnswers.rend());
+    wrappedAnswers.front() = {question, answer, room, factorWithAnswers, wrapped};
+    return wrapped;
 }
 
 void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) {

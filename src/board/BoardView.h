@@ -179,6 +179,16 @@ private:
                        int answerWrap = 0) const;
     /// The answer rows `answer` under `question` as this board wraps them.
     ScreenRowSet screenAnswer(const ScreenRowSet& question, const RowSet& answer) const;
+    /// The answers wrapped last, the latest first: the next card's room and
+    /// the answer in hand.
+    struct WrappedAnswer {
+        ScreenRowSet question;
+        RowSet answer;
+        QSizeF room;
+        qreal fileFactor = 0;
+        ScreenRowSet wrapped;
+    };
+    mutable std::array<WrappedAnswer, 2> wrappedAnswers;
     /// The place of `card`, which has a picture: at the design's height,
     /// its text centred across.
     BlockPlace designPlace(const CardExtent& card) const;
