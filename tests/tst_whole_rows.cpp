@@ -485,12 +485,15 @@ private slots:
                 all << control<RowLabel>(role)->renderCount();
             return all;
         };
-        // The answer at 1000 ms.
+        // The answer at 1000 ms; what the board shows painted, so that a
+        // row whose rendering is not the one prepared draws it.
         platform->runUntil(start + 500);
         QCOMPARE(shownInk(false), inkOf(LayoutQuestion(line(question))));
+        control<QWidget>(Role::Board)->grab();
         const QList<int> before = counts();
         platform->runUntil(start + 1500);
         QCOMPARE(shownInk(true), inkOf(LayoutAnswer(line(answer))));
+        control<QWidget>(Role::Board)->grab();
         QCOMPARE(counts(), before);
         checkBoard(QStringLiteral("first-answer"));
     }
