@@ -382,6 +382,8 @@ private slots:
             << "海" << kSentence << QSize(1024, 768) << 0.0 << true;
         QTest::newRow("a sentence at a small file factor")
             << "海" << kSentence << hd << 0.5 << true;
+        QTest::newRow("a line of 4,096 characters")
+            << "海" << QString(4096, QChar(0x3042)) << hd << 0.0 << true;
         QTest::newRow("a long sum") << "海"
                                     << "r12345+678901234+5678901234" << hd << 0.0 << false;
         QTest::newRow("a long line with readings")
@@ -459,6 +461,8 @@ private slots:
             QTest::newRow(qPrintable("an English line under a sentence" + at))
                 << size << kSentence << kEnglish;
         }
+        QTest::newRow("a line of 4,096 characters, 1920x1080")
+            << QSize(1920, 1080) << "海" << QString(4096, QChar(0x3042));
     }
     void longAnswerStandsWhole() {
         QFETCH(QSize, projector);

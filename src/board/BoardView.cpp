@@ -416,7 +416,11 @@ QRectF dropped(const QRectF& extent) {
 } // namespace
 
 void BoardView::measureFile() {
-    factorWithAnswers = blocks ? FileFactor(blocks->cards, screenBoard.room.size()) : 0;
+    // A long answer's lines are as long as lets its card stand largest in
+    // this room.
+    factorWithAnswers =
+        blocks ? FileFactor(CardBlocksIn(*blocks, screenBoard.room.size()), screenBoard.room.size())
+               : 0;
     factorAlone = blocks ? FileFactor(blocks->questions, screenBoard.room.size()) : 0;
 }
 

@@ -376,11 +376,24 @@ FileBlocks MeasureFile(const QuestionBank& bank) {
         // The answer as a paragraph in lines as long as the layout's, as
         // the question: the board's room, which may lengthen them
         // (ScreenAnswer), is not known here.
-        const ScreenRowSet answer = ScreenRows(LayoutAnswer(bank.answer(pair)));
+        const RowSet laidOut = LayoutAnswer(bank.answer(pair));
+        const ScreenRowSet answer = ScreenRows(laidOut);
         const CardExtent card =
             CardExtentOf(question.rows, answer.rows, question.upperWrap, answer.upperWrap);
         blocks.questions.append(BlockSize({card.question, {}}));
+        if (answer.upperWrap > 0)
+            blocks.longAnswers.append({blocks.cards.size(), question, laidOut});
         blocks.cards.append(BlockSize(card));
     }
     return blocks;
+}
+
+QList<QSizeF> CardBlocksIn(const FileBlocks& blocks, QSizeF room) {
+    QList<QSizeF> cards = blocks.cards;
+    for (const FileBlocks::LongAnswer& card : blocks.longAnswers) {
+        const ScreenRowSet answer = ScreenAnswer(card.question, card.answer, room, 0);
+        cards[card.card] = BlockSize(CardExtentOf(card.question.rows, answer.rows,
+                                                  card.question.upperWrap, answer.upperWrap));
+    }
+    return cards;
 }

@@ -197,13 +197,26 @@ BlockPlace PlaceBlock(const CardExtent& card, const QRectF& room, qreal fileFact
 struct FileBlocks {
     QList<QSizeF> questions;
     QList<QSizeF> cards;
+    /// The cards whose answer wraps into a paragraph, whose block with it
+    /// depends on the board's room (ScreenAnswer): their place in `cards`
+    /// and their rows.
+    struct LongAnswer {
+        qsizetype card = 0;
+        ScreenRowSet question;
+        RowSet answer;
+    };
+    QList<LongAnswer> longAnswers;
 };
 
 class QuestionBank;
 
 /// The blocks of every pair of `bank`, laid out as a run lays them out, a
 /// long question or answer as a paragraph in the layout's lines
-/// (ScreenRows): the board's room, in which an answer's lines may be
-/// longer (ScreenAnswer), is not known here, and such a block is no
-/// smaller than in those lines.
+/// (ScreenRows); the board's room, in which an answer's lines may be
+/// longer, is not known here (CardBlocksIn).
 FileBlocks MeasureFile(const QuestionBank& bank);
+
+/// The blocks of the cards of `blocks` with their answers in `room`: a
+/// card whose answer wraps with the answer's lines as long as lets it
+/// stand largest there (ScreenAnswer), as the board shows it.
+QList<QSizeF> CardBlocksIn(const FileBlocks& blocks, QSizeF room);
