@@ -13,8 +13,10 @@
 // waits of 4 ms, and the CPU in % of one core: of the program (its window's
 // thread and its workers) and of the loop that churns. Then each kind of
 // event (type and receiver's class) that took the window's thread over 1 ms
-// under churn, how many and the longest. Runs on the offscreen platform
-// unless QT_QPA_PLATFORM says another.
+// under churn, how many and the longest (with its time on the CPU and how
+// often the thread slept meanwhile), and the median, 90th percentile and
+// worst of every paint of a window and every delivery of a listing. Runs on
+// the offscreen platform unless QT_QPA_PLATFORM says another.
 
 #include "files/QuestionFiles.h"
 #include "mainwindow/MainWindow.h"
@@ -43,6 +45,25 @@ namespace {
 
 constexpr qint64 kWaitNs = 4'000'000;
 
+// The window's thread so far: its CPU time and how often it was off the CPU.
+struct Thread {
+    qint64 cpuNs = 0;
+    long waited = 0;
+    long preempted = 0;
+};
+
+Thread ThreadNow() {
+    Thread now;
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    now.cpuNs = qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    now.waited = usage.ru_nvcsw;
+    now.preempted = usage.ru_nivcsw;
+    return now;
+}
+
 // The application, timing each event that the window's thread handles: the
 // longest one under churn says what held the thread, where the machine's
 // own delays do not.
@@ -57,36 +78,57 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        const Thread before = ThreadNow();
         const int type = event->type();
         const char* kind = receiver->metaObject()->className();
         const bool handled = QApplication::notify(receiver, event);
         --depth;
         const qint64 took = timer.nsecsElapsed();
+        const Thread after = ThreadNow();
         if (took > 2'000'000)
             ++overTwoMs;
         if (took > longestNs) {
             longestNs = took;
             longestKind = QByteArray(kind) + " event " + QByteArray::number(type);
         }
+        // Every paint of the window and every delivery of a listing, long
+        // or not: what a change costs the thread as a rule.
+        if (type == QEvent::UpdateRequest || type == QEvent::FutureCallOut)
+            everyOne[QByteArray(kind) + " " +
+                     (type == QEvent::UpdateRequest ? QByteArrayLiteral("UpdateRequest")
+                                                    : QByteArrayLiteral("FutureCallOut"))]
+                .push_back(took);
         if (took > 1'000'000) {
             // Each kind of long event, by its type and receiver's class.
             const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
             Long& kindOf = overOneMs[QByteArray(kind) + " " +
                                      (name ? QByteArray(name) : QByteArray::number(type))];
             ++kindOf.count;
-            kindOf.longestNs = std::max(kindOf.longestNs, took);
+            if (took > kindOf.longestNs) {
+                kindOf.longestNs = took;
+                kindOf.cpuNs = after.cpuNs - before.cpuNs;
+                kindOf.waited = after.waited - before.waited;
+                kindOf.preempted = after.preempted - before.preempted;
+            }
         }
         return handled;
     }
+    // The longest of a kind: its time, the part of it on the CPU, and how
+    // often the thread slept meanwhile, waiting (for a lock, the system) or
+    // put off the CPU by the system for another thread.
     struct Long {
         int count = 0;
         qint64 longestNs = 0;
+        qint64 cpuNs = 0;
+        long waited = 0;
+        long preempted = 0;
     };
     int depth = 0;
     int overTwoMs = 0;
     qint64 longestNs = 0;
     QByteArray longestKind;
     std::map<QByteArray, Long> overOneMs;
+    std::map<QByteArray, std::vector<qint64>> everyOne;
 };
 
 QString NameOf(int i) {
@@ -151,6 +193,7 @@ struct Figures {
     QByteArray longestEvent;
     int eventsOverTwoMs = 0;
     std::map<QByteArray, TimedApplication::Long> overOneMs;
+    std::map<QByteArray, std::vector<qint64>> everyOne;
     int waits = 0;
 };
 
@@ -231,6 +274,7 @@ Figures Measure(int count, double churnSeconds) {
     app->longestNs = 0;
     app->overTwoMs = 0;
     app->overOneMs.clear();
+    app->everyOne.clear();
     const double cpuBefore = CpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -246,6 +290,7 @@ Figures Measure(int count, double churnSeconds) {
     figures.longestEvent = app->longestKind;
     figures.eventsOverTwoMs = app->overTwoMs;
     figures.overOneMs = app->overOneMs;
+    figures.everyOne = app->everyOne;
     figures.waits = int(lateness.size());
     figures.medianMs = Percentile(lateness, 0.5);
     figures.p99Ms = Percentile(lateness, 0.99);
@@ -282,8 +327,14 @@ int main(int argc, char* argv[]) {
                     "%d over 2 ms\n",
                     "", f.longestEventMs, f.longestEvent.constData(), f.eventsOverTwoMs);
         for (const auto& [kind, times] : f.overOneMs)
-            std::printf("%9s   over 1 ms: %d of %s, longest %.3f ms\n", "", times.count,
-                        kind.constData(), double(times.longestNs) / 1e6);
+            std::printf("%9s   over 1 ms: %d of %s, longest %.3f ms (%.3f ms on the CPU, "
+                        "slept %ld times waiting and %ld put off)\n",
+                        "", times.count, kind.constData(), double(times.longestNs) / 1e6,
+                        double(times.cpuNs) / 1e6, times.waited, times.preempted);
+        for (const auto& [kind, times] : f.everyOne)
+            std::printf("%9s   all %d of %s: median / 90 %% / worst %.3f / %.3f / %.3f ms\n", "",
+                        int(times.size()), kind.constData(), Percentile(times, 0.5),
+                        Percentile(times, 0.9), Percentile(times, 1.0));
         std::fflush(stdout);
     }
     return 0;
