@@ -596,13 +596,15 @@ void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
 
 namespace {
 
-// The threads that run the workers' jobs, kept once started: a thread made
-// for each job made the window's thread wait, now and then for
-// milliseconds, in the C library's thread start for a lock that a thread
-// ending held. A job waits for no other: when no thread is idle, one more
-// is started, so that a worker stuck on a share that hangs holds up only
-// itself. The threads are detached and the pool is never freed: nothing
-// waits for them at the program's end.
+// The threads that run the workers' jobs, kept once started. With a thread
+// started for each job, the window's thread, which starts them while it
+// takes a listing, was now and then seen asleep for milliseconds waiting
+// for a lock (the C library's threads and their stacks and arenas share
+// some); with threads kept it starts none once a few run. A job waits for
+// no other: when no thread is idle, one more is started, so that a worker
+// stuck on a share that hangs holds up only itself. The threads are
+// detached and the pool is never freed: nothing waits for them at the
+// program's end.
 struct WorkerThreads {
     std::mutex mutex;
     std::condition_variable work;
