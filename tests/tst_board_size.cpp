@@ -20,6 +20,7 @@
 #include "paint/Fonts.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
+#include "text/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +110,54 @@ QRect cellsOf(const BoardView& view) {
     }
     return cells;
 }
+
+// A question or an answer line as the bank keeps it.
+Line lineOf(const QString& text) {
+    QuestionBank bank;
+    bank.store({QStringLiteral("t"), QStringLiteral("s"), text, QStringLiteral("x")});
+    return bank.question(1);
+}
+
+// The characters of `rows` that are not blank, in the rows' order.
+QString inkOf(const RowSet& rows) {
+    QString ink;
+    for (int i = 0; i < 4; ++i) {
+        for (const QStringView cluster : Clusters(rows[i])) {
+            if (!IsBlankCluster(cluster))
+                ink += cluster;
+        }
+    }
+    return ink;
+}
+
+// The lines of a paragraph in an upper row that wraps at `wrap` quarters,
+// trimmed.
+QStringList paragraphLines(const QString& upper, int wrap) {
+    QStringList lines;
+    QString current;
+    int quarters = 0;
+    for (const QStringView cluster : Clusters(upper)) {
+        const int width = ClusterQuarters(cluster);
+        if (quarters > 0 && quarters + width > wrap) {
+            lines << Trim(current);
+            current.clear();
+            quarters = 0;
+        }
+        current += cluster;
+        quarters += width;
+    }
+    if (!Trim(current).isEmpty())
+        lines << Trim(current);
+    return lines;
+}
+
+// A sentence whose commas and stops fall where no line may begin, and a
+// long English answer.
+const QString kSentence = QStringLiteral(
+    "むかしむかし、あるところに、おじいさんとおばあさんがすんでいました。おじいさんはやまへしば"
+    "かりに、おばあさんはかわへせんたくにいきました。");
+const QString kEnglish = QStringLiteral(
+    "&Once upon a time there lived an old man and an old woman who were kind to everyone");
 
 QString text(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -310,6 +359,179 @@ private slots:
         QCOMPARE(place.answer, answerAt);
     }
 
+    // A long answer on a board that shows only the card wraps into a
+    // paragraph by the wrap rules, as a question does, every character
+    // kept, in lines as long as lets the block stand largest, and at least
+    // as large as it stood on one long line; an answer that fits, an
+    // expression and a line with readings keep their rows.
+    void answerWrapsOnTheScreen_data() { // NOLINT(readability-identifier-naming): QtTest's name
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QSize>("board");
+        QTest::addColumn<qreal>("fileFactor");
+        QTest::addColumn<bool>("wraps");
+        const QSize hd(1920, 1080);
+        QTest::newRow("a kanji") << "海"
+                                 << "うみ" << hd << 0.0 << false;
+        QTest::newRow("a sentence under a kanji") << "海" << kSentence << hd << 0.0 << true;
+        QTest::newRow("a sentence under a sentence") << kSentence << kSentence << hd << 0.0 << true;
+        QTest::newRow("an English line") << "海" << kEnglish << hd << 0.0 << true;
+        QTest::newRow("a sentence at 1366 x 768")
+            << "海" << kSentence << QSize(1366, 768) << 0.0 << true;
+        QTest::newRow("a sentence at 4 : 3")
+            << "海" << kSentence << QSize(1024, 768) << 0.0 << true;
+        QTest::newRow("a sentence at a small file factor")
+            << "海" << kSentence << hd << 0.5 << true;
+        QTest::newRow("a line of 4,096 characters")
+            << "海" << QString(4096, QChar(0x3042)) << hd << 0.0 << true;
+        QTest::newRow("a long sum") << "海"
+                                    << "r12345+678901234+5678901234" << hd << 0.0 << false;
+        QTest::newRow("a long line with readings")
+            << "海"
+            << "昔《むかし》むかし、あるところにおじいさんとおばあさんがすんでいました。" << hd
+            << 0.0 << false;
+    }
+    void answerWrapsOnTheScreen() {
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QFETCH(QSize, board);
+        QFETCH(qreal, fileFactor);
+        QFETCH(bool, wraps);
+        const ScreenRowSet asked = ScreenRows(LayoutQuestion(lineOf(question)));
+        const RowSet laidOut = LayoutRubyAnswer(lineOf(answer));
+        const QSizeF room = ScreenBoardOf(QSizeF(board)).room.size();
+        const ScreenRowSet shown = ScreenAnswer(asked, laidOut, room, fileFactor);
+        QCOMPARE(inkOf(shown.rows), inkOf(laidOut));
+        if (!wraps) {
+            QCOMPARE(shown.rows, laidOut);
+            QCOMPARE(shown.upperWrap, 0);
+            return;
+        }
+        QVERIFY(shown.upperWrap > 0);
+        QVERIFY(shown.rows[RowSet::Lower].isEmpty());
+        const QStringList lines = paragraphLines(shown.rows[RowSet::Upper], shown.upperWrap);
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'|')));
+        const QString noStart =
+            QStringLiteral("、。，．」』）］｝ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョ");
+        const QString noEnd = QStringLiteral("「『（［｛");
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(i == 0 || !noStart.contains(lines[i].front()), qPrintable(lines.join(u'|')));
+            QVERIFY2(i + 1 == lines.size() || !noEnd.contains(lines[i].back()),
+                     qPrintable(lines.join(u'|')));
+        }
+        // English wraps between words: every word of the line is whole in
+        // one of the lines.
+        if (answer.startsWith(u'&')) {
+            const QStringList words = answer.mid(1).split(u' ');
+            QStringList wrapped;
+            for (const QString& part : lines)
+                wrapped << part.split(u' ', Qt::SkipEmptyParts);
+            QCOMPARE(wrapped, words);
+        }
+        // Larger than on one long line, and than in the layout's short
+        // lines where those make the block too high.
+        const auto fit = [&](const RowSet& rows, int wrap) {
+            const qreal own =
+                FitFactor(BlockSize(CardExtentOf(asked.rows, rows, asked.upperWrap, wrap)), room);
+            return fileFactor > 0 ? std::min(own, fileFactor) : own;
+        };
+        const qreal factor = fit(shown.rows, shown.upperWrap);
+        // (At the file's factor, which both reach, alike.)
+        const qreal oneLine = fit(laidOut, 0);
+        QVERIFY2(fileFactor > 0 ? factor >= oneLine : factor > oneLine,
+                 qPrintable(QStringLiteral("%1 against %2").arg(factor).arg(oneLine)));
+        const ScreenRowSet layoutLines = ScreenRows(laidOut);
+        QVERIFY2(factor >= fit(layoutLines.rows, layoutLines.upperWrap) - 1e-12,
+                 qPrintable(QString::number(factor)));
+    }
+
+    // The board alone full screen on a projector with a long answer: the
+    // answer wraps into a paragraph of several lines, every character of it
+    // shown, no ink past the board's margin or in the header's band, and
+    // its rows rendered ahead where they stand, so that its deadline
+    // renders none anew (a run of one card, after whose answer nothing
+    // more is rendered ahead).
+    void longAnswerStandsWhole_data() { // NOLINT(readability-identifier-naming): QtTest's name
+        QTest::addColumn<QSize>("projector");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+            const QString at = QStringLiteral(", %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("a sentence under a kanji" + at)) << size << "海" << kSentence;
+            QTest::newRow(qPrintable("an English line under a sentence" + at))
+                << size << kSentence << kEnglish;
+        }
+        QTest::newRow("a line of 4,096 characters, 1920x1080")
+            << QSize(1920, 1080) << "海" << QString(4096, QChar(0x3042));
+    }
+    void longAnswerStandsWhole() {
+        QFETCH(QSize, projector);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QVERIFY(WriteFile(path(QStringLiteral("long-answer.txt")),
+                          (QStringLiteral("ながい答え\r\nはみださない\r\n") + question +
+                           QStringLiteral("\r\n") + answer + QStringLiteral("\r\n"))
+                              .toUtf8()));
+        openOnTheLaptop(projector, QStringLiteral("long-answer.txt"));
+        control<QComboBox>(Role::SpeedBox)->setEditText(QStringLiteral("0"));
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        press(Qt::Key_F5);
+        const BoardView& view = boardWindow()->boardView();
+        std::array<const RowLabel*, 4> rows{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            rows[i] = view.boardArea()->findChild<RowLabel*>(DesignOf(kAnswerRows[i]).objectName);
+            QVERIFY(rows[i]);
+        }
+        const auto counts = [&rows] {
+            QList<int> all;
+            for (const RowLabel* row : rows)
+                all << row->renderCount();
+            return all;
+        };
+        const QImage asked = boardImage();
+        const QList<int> before = counts();
+        press(Qt::Key_PageDown); // the answer
+        QTRY_VERIFY(rows[RowSet::Upper]->isVisible());
+        const QImage image = boardImage();
+        QCOMPARE(counts(), before);
+        if (qEnvironmentVariableIsSet("KARINAM_BOARD_PICTURES"))
+            image.save(QStringLiteral("%1/long-answer-%2-%3x%4.png")
+                           .arg(qEnvironmentVariable("KARINAM_BOARD_PICTURES"),
+                                QString::fromLatin1(QTest::currentDataTag()).left(12))
+                           .arg(projector.width())
+                           .arg(projector.height()));
+        RowSet shown;
+        for (std::size_t i = 0; i < 4; ++i)
+            shown[int(i)] = rows[i]->text();
+        QCOMPARE(inkOf(shown), inkOf(LayoutAnswer(lineOf(answer))));
+        // A paragraph: the upper row holds the whole line, on several
+        // lines of its box.
+        const RowLabel& upper = *rows[RowSet::Upper];
+        QVERIFY(Trim(shown[RowSet::Lower]).isEmpty());
+        QVERIFY2(upper.height() >= 2 * upper.fontMetrics().height(),
+                 qPrintable(text(upper.geometry())));
+        for (const RowLabel* row : rows) {
+            if (!row->isVisible() || Trim(row->text()).isEmpty())
+                continue;
+            const QRect box(row->mapTo(&view, QPoint()), row->size());
+            QVERIFY2(view.rect().contains(box), qPrintable(row->objectName() + ' ' + text(box)));
+        }
+        const QSize size = image.size();
+        const int band = qCeil(size.height() * 0.08);
+        const QRect ink = inkBelow(image, band);
+        const int margin = qFloor(std::min(size.width(), size.height()) * 0.03);
+        const QRect inside = QRect(QPoint(), size).adjusted(margin, margin, -margin, -margin);
+        QVERIFY2(!ink.isEmpty() && ink.top() > band && inside.contains(ink), qPrintable(text(ink)));
+        // The question stays where it stood, its block wrapped as the
+        // answer comes.
+        const QRect questionInk = inkBelow(asked, band);
+        QVERIFY2(image.copy(questionInk) == asked.copy(questionInk), qPrintable(text(questionInk)));
+        // No smaller than the file's size, which a block of the answer in
+        // its layout's lines has: the paragraph stands at least as large.
+        QVERIFY2(view.scale() >= view.fileFactors().first - 1e-9,
+                 qPrintable(QString::number(view.scale())));
+    }
+
     // The file's factor: the largest at which three quarters of its cards
     // fit, the rest taking their own.
     void factorOfFile_data() {
@@ -387,6 +609,82 @@ private slots:
         for (const RowLabel* row : rows)
             after << row->renderCount();
         QCOMPARE(after, counts);
+    }
+
+    // A card whose answer wraps is rendered ahead where it will stand: its
+    // question at the place that makes room for the wrapped answer, then
+    // its answer under it, wrapped; neither renders a row anew when shown.
+    void
+    wrappedAnswerIsRenderedAhead_data() { // NOLINT(readability-identifier-naming): QtTest's name
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a sentence under a kanji after a kanji") << "海"
+                                                                << "山" << kSentence;
+        QTest::newRow("an English line under a sentence after a kanji")
+            << "海" << kSentence << kEnglish;
+        QTest::newRow("a kanji after a sentence") << kSentence << "山"
+                                                  << "やま";
+    }
+    void wrappedAnswerIsRenderedAhead() {
+        QFETCH(QString, before);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        BoardView view(1, nullptr, BoardView::Fit::Screen);
+        view.resize((QSizeF(1920, 1080) / view.devicePixelRatioF()).toSize());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QuestionBank bank;
+        bank.store({QStringLiteral("t"), QStringLiteral("s"), before, QStringLiteral("x"), question,
+                    answer});
+        BoardPicture picture;
+        picture.bannersShown = false;
+        picture.questionShown = true;
+        picture.question = LayoutQuestion(bank.question(1));
+        picture.answerRoom = LayoutAnswer(bank.answer(1));
+        picture.answer = BlankAnswer();
+        picture.header = HeaderLines(1, 2);
+        picture.fileBlocks = std::make_shared<const FileBlocks>(MeasureFile(bank));
+        view.showPicture(picture);
+        view.grab();
+        const QList<RowLabel*> rows = view.findChildren<RowLabel*>();
+        const auto counts = [&rows] {
+            QList<int> all;
+            for (const RowLabel* row : rows)
+                all << row->renderCount();
+            return all;
+        };
+
+        // The next question, with the room of its answer.
+        BoardAhead ahead;
+        ahead.header = HeaderLines(2, 2);
+        ahead.question = LayoutQuestion(bank.question(2));
+        ahead.answerRoom = LayoutAnswer(bank.answer(2));
+        ahead.answer = BlankAnswer();
+        ahead.answerOfNext = true;
+        view.prepare(ahead);
+        const QList<int> prepared = counts();
+        picture.question = *ahead.question;
+        picture.answerRoom = ahead.answerRoom;
+        picture.header = *ahead.header;
+        view.showPicture(picture);
+        view.grab();
+        QCOMPARE(counts(), prepared);
+        const BlockPlace asked = view.placeShown();
+
+        // Its answer.
+        BoardAhead answerAhead;
+        answerAhead.answer = *ahead.answerRoom;
+        answerAhead.answerInk = kAnswerBlue;
+        view.prepare(answerAhead);
+        const QList<int> answerPrepared = counts();
+        picture.answer = *answerAhead.answer;
+        picture.answerShown = true;
+        picture.answerInk = kAnswerBlue;
+        view.showPicture(picture);
+        view.grab();
+        QCOMPARE(counts(), answerPrepared);
+        QCOMPARE(view.placeShown(), asked);
     }
 
     // In every face a card stands whole and centred in the board's room:

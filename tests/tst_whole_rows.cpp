@@ -363,15 +363,17 @@ private slots:
     // What comes next is rendered ahead where its set will stand, wrapped,
     // shrunk or back where the design puts it: at the deadline of the last
     // question and of the last answer of a run of two, after which nothing
-    // more is rendered ahead, no row renders anew.
+    // more is rendered ahead, no row renders anew; in the window at two
+    // sizes and in full screen (scale 0).
     void fittedRowsShowByACopy_data() {
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QStringList>("pairs");
         const QStringList toLong{QStringLiteral("海"), QStringLiteral("うみ"), kSentence, kEnglish};
         const QStringList toShort{kSum, kSentence, QStringLiteral("海"), QStringLiteral("うみ")};
         const QStringList longToLong{kSentence, kEnglish, kSum, kSentence};
-        for (const qreal scale : {1.0, 1.37}) {
-            const QString at = QStringLiteral(", ") + QString::number(scale);
+        for (const qreal scale : {1.0, 1.37, 0.0}) {
+            const QString at = scale > 0 ? QStringLiteral(", ") + QString::number(scale)
+                                         : QStringLiteral(", full screen");
             QTest::newRow(qPrintable("short to long" + at)) << scale << toLong;
             QTest::newRow(qPrintable("long to short" + at)) << scale << toShort;
             QTest::newRow(qPrintable("long to long" + at)) << scale << longToLong;
@@ -386,7 +388,13 @@ private slots:
                               .toUtf8()));
         openWindow();
         load(QStringLiteral("ahead.txt"));
-        window->resize(qRound(1008 * scale), qRound(700 * scale));
+        if (scale > 0) {
+            window->resize(qRound(1008 * scale), qRound(700 * scale));
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            press(Qt::Key_F11);
+            QTRY_VERIFY(window->isFullScreen());
+        }
         QCoreApplication::processEvents();
         control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
         control<QComboBox>(Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
@@ -412,6 +420,82 @@ private slots:
         QCOMPARE(shownInk(true), inkOf(LayoutAnswer(line(pairs[3]))));
         QCOMPARE(counts(kAnswerRows), answersBefore);
         checkBoard(QStringLiteral("ahead-a"));
+    }
+
+    // A run's first answer is rendered ahead as the others are: in a run
+    // of one, after whose answer nothing more is rendered ahead, no answer
+    // row renders anew at its deadline, whether it stands as designed,
+    // wrapped or shrunk, after a question that does or does not; in a first
+    // run and in one after a run that ended on the same card.
+    void firstAnswerShowsByACopy_data() { // NOLINT(readability-identifier-naming): QtTest's name
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("runs");
+        for (const qreal scale : {1.0, 1.37, 0.0}) {
+            for (const int runs : {1, 2}) {
+                const QString at = (scale > 0 ? QStringLiteral(", ") + QString::number(scale)
+                                              : QStringLiteral(", full screen")) +
+                                   (runs > 1 ? QStringLiteral(", a second run") : QString());
+                QTest::newRow(qPrintable("a kanji" + at))
+                    << scale << QStringLiteral("海") << QStringLiteral("うみ") << runs;
+                QTest::newRow(qPrintable("a sentence" + at))
+                    << scale << QStringLiteral("海") << kSentence << runs;
+                QTest::newRow(qPrintable("an English line" + at))
+                    << scale << kSentence << kEnglish << runs;
+                QTest::newRow(qPrintable("a long sum" + at)) << scale << kEnglish << kSum << runs;
+                QTest::newRow(qPrintable("a kanji after a long line" + at))
+                    << scale << kSentence << QStringLiteral("うみ") << runs;
+            }
+        }
+    }
+    void firstAnswerShowsByACopy() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QFETCH(int, runs);
+        QVERIFY(WriteFile(path(QStringLiteral("first.txt")),
+                          (QStringLiteral("ひとつ\r\nはじめの答え\r\n") + question +
+                           QStringLiteral("\r\n") + answer + QStringLiteral("\r\n"))
+                              .toUtf8()));
+        openWindow();
+        load(QStringLiteral("first.txt"));
+        if (scale > 0) {
+            window->resize(qRound(1008 * scale), qRound(700 * scale));
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            press(Qt::Key_F11);
+            QTRY_VERIFY(window->isFullScreen());
+        }
+        QCoreApplication::processEvents();
+        control<QCheckBox>(Role::AnswersCheck)->setChecked(true);
+        control<QComboBox>(Role::SpeedBox)->setEditText(QStringLiteral("0.25"));
+        for (int run = 1; run < runs; ++run) {
+            button(Role::StartButton)->click();
+            QVERIFY(window->runState().isRunning());
+            platform->runUntil(platform->nowMs() + 2500);
+            QVERIFY(!window->runState().isRunning());
+        }
+        const qint64 start = platform->nowMs();
+        button(Role::StartButton)->click();
+        QVERIFY(window->runState().isRunning());
+        const auto counts = [this] {
+            QList<int> all;
+            for (const Role role : kAnswerRows)
+                all << control<RowLabel>(role)->renderCount();
+            return all;
+        };
+        // The answer at 1000 ms; what the board shows painted, so that a
+        // row whose rendering is not the one prepared draws it.
+        platform->runUntil(start + 500);
+        QCOMPARE(shownInk(false), inkOf(LayoutQuestion(line(question))));
+        control<QWidget>(Role::Board)->grab();
+        const QList<int> before = counts();
+        platform->runUntil(start + 1500);
+        QCOMPARE(shownInk(true), inkOf(LayoutAnswer(line(answer))));
+        control<QWidget>(Role::Board)->grab();
+        QCOMPARE(counts(), before);
+        checkBoard(QStringLiteral("first-answer"));
     }
 
     // A card as the preview draws it (PaintCard) at the design's size: no

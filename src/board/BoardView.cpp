@@ -416,7 +416,11 @@ QRectF dropped(const QRectF& extent) {
 } // namespace
 
 void BoardView::measureFile() {
-    factorWithAnswers = blocks ? FileFactor(blocks->cards, screenBoard.room.size()) : 0;
+    // A long answer's lines are as long as lets its card stand largest in
+    // this room.
+    factorWithAnswers =
+        blocks ? FileFactor(CardBlocksIn(*blocks, screenBoard.room.size()), screenBoard.room.size())
+               : 0;
     factorAlone = blocks ? FileFactor(blocks->questions, screenBoard.room.size()) : 0;
 }
 
@@ -442,10 +446,11 @@ BlockPlace BoardView::designPlace(const CardExtent& card) const {
 }
 
 BlockPlace BoardView::placeOf(const RowSet& question, const std::optional<RowSet>& answer,
-                              int upperWrap) const {
+                              int upperWrap, int answerWrap) const {
+    const CardExtent card = CardExtentOf(question, answer, upperWrap, answerWrap);
     if (question.picture || (answer && answer->picture))
-        return designPlace(CardExtentOf(question, answer, upperWrap));
-    return placeOf(CardExtentOf(question, answer, upperWrap));
+        return designPlace(card);
+    return placeOf(card);
 }
 
 RowLabel::Place CardRowPlace(bool answer, std::size_t index, const RowSet& captions,
@@ -491,8 +496,29 @@ RowLabel::Place CardRowPlace(bool answer, std::size_t index, const RowSet& capti
 
 RowLabel::Place BoardView::rowPlace(bool answer, std::size_t index, const RowSet& captions,
                                     const BlockPlace& place, int upperWrap) const {
-    // Only a question is wrapped on for a screen.
-    return CardRowPlace(answer, index, captions, place, answer ? 0 : upperWrap, *this);
+    RowLabel::Place row = CardRowPlace(answer, index, captions, place, upperWrap, *this);
+    // An answer's upper row wraps for one card and fits its text for the
+    // next.
+    if (!row.fitsText) {
+        const ControlDesign& design = DesignOf((answer ? kAnswerRows : kQuestionRows)[index]);
+        row.fitsText = design.sizing == Sizing::FitsText;
+    }
+    return row;
+}
+
+ScreenRowSet BoardView::screenAnswer(const ScreenRowSet& question, const RowSet& answer) const {
+    // The wrap that the prepare found is found again when the card is
+    // shown: kept, so that the deadline does not search for it anew.
+    const QSizeF room = screenBoard.room.size();
+    for (const WrappedAnswer& kept : wrappedAnswers) {
+        if (kept.room == room && kept.fileFactor == factorWithAnswers && kept.answer == answer &&
+            kept.question == question)
+            return kept.wrapped;
+    }
+    ScreenRowSet wrapped = ScreenAnswer(question, answer, room, factorWithAnswers);
+    std::rotate(wrappedAnswers.rbegin(), wrappedAnswers.rbegin() + 1, wrappedAnswers.rend());
+    wrappedAnswers.front() = {question, answer, room, factorWithAnswers, wrapped};
+    return wrapped;
 }
 
 void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) {
@@ -501,9 +527,11 @@ void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) 
         const RowSet& captions = answer ? picture.answer : picture.question;
         for (std::size_t i = 0; i < 4; ++i) {
             RowLabel& row = *rows[i];
-            const RowLabel::Place at = rowPlace(answer, i, captions, place, shownWrap);
+            const RowLabel::Place at =
+                rowPlace(answer, i, captions, place, answer ? shownAnswerWrap : shownWrap);
             if (row.font() != at.font)
                 row.setFont(at.font);
+            row.setFitsText(at.fitsText.value_or(row.fitsItsText()));
             // The row's own box: the label takes the room of its readings
             // besides.
             row.setRowGeometry(at.geometry);
@@ -514,15 +542,15 @@ void BoardView::placeRows(const BlockPlace& place, const BoardPicture& picture) 
 namespace {
 
 // The card of `picture` on a board for a screen, its question's rows
-// `question` (ScreenRows): the question, and the answer it makes room for
-// or shows.
-CardExtent pictureCard(const BoardPicture& picture, const ScreenRowSet& question) {
+// `question` (ScreenRows): the question, and the answer `answer` it makes
+// room for or shows (ScreenAnswer).
+CardExtent pictureCard(const BoardPicture& picture, const ScreenRowSet& question,
+                       const std::optional<ScreenRowSet>& answer) {
     if (!picture.questionShown)
         return {};
-    std::optional<RowSet> answer = picture.answerRoom;
-    if (!answer && picture.answerShown)
-        answer = picture.answer;
-    return CardExtentOf(question.rows, answer, question.upperWrap);
+    if (!answer)
+        return CardExtentOf(question.rows, std::nullopt, question.upperWrap);
+    return CardExtentOf(question.rows, answer->rows, question.upperWrap, answer->upperWrap);
 }
 
 } // namespace
@@ -545,16 +573,30 @@ void BoardView::prepare(const BoardAhead& ahead) {
         if (!room && ahead.answerOfNext && ahead.answer &&
             !RowSetExtent(*ahead.answer, kAnswerRows).isEmpty())
             room = ahead.answer;
-        next = placeOf(nextQuestion->rows, room, nextQuestion->upperWrap);
+        if (room) {
+            const ScreenRowSet wrapped = screenAnswer(*nextQuestion, *room);
+            next = placeOf(nextQuestion->rows, wrapped.rows, nextQuestion->upperWrap,
+                           wrapped.upperWrap);
+        } else {
+            next = placeOf(nextQuestion->rows, std::nullopt, nextQuestion->upperWrap);
+        }
+    }
+    // The answer wrapped as the card it stands in has it.
+    std::optional<ScreenRowSet> answer;
+    if (ahead.answer) {
+        answer = ahead.answerOfNext && nextQuestion
+                     ? screenAnswer(*nextQuestion, *ahead.answer)
+                     : screenAnswer(ScreenRowSet{shown.question, shownWrap}, *ahead.answer);
     }
     // The answer of the card in hand, where its card had no room for it
     // (answers switched on during its question): the card takes its place
     // with the answer when that comes, its question first of all.
     std::optional<BlockPlace> moved;
-    if (ahead.answer && !ahead.answerOfNext && shown.questionShown) {
-        const CardExtent card = CardExtentOf(shown.question, *ahead.answer, shownWrap);
+    if (answer && !ahead.answerOfNext && shown.questionShown) {
+        const CardExtent card =
+            CardExtentOf(shown.question, answer->rows, shownWrap, answer->upperWrap);
         if (card != cardExtent && !card.answer.isEmpty())
-            moved = placeOf(shown.question, *ahead.answer, shownWrap);
+            moved = placeOf(shown.question, answer->rows, shownWrap, answer->upperWrap);
     }
     if (moved && moved->factor > 0) {
         next.reset();
@@ -573,15 +615,15 @@ void BoardView::prepare(const BoardAhead& ahead) {
                 ahead.questionReadingInk,
                 rowPlace(false, i, nextQuestion->rows, *next, nextQuestion->upperWrap));
         }
-        if (!ahead.answer)
+        if (!answer)
             continue;
         const BlockPlace& at = ahead.answerOfNext ? (next ? *next : cardPlace)
                                : moved            ? *moved
                                                   : cardPlace;
         if (at.factor > 0) {
-            parts.answerRows[i]->prepare((*ahead.answer)[int(i)], ahead.answerInk,
-                                         ahead.answer->ruby[i], QColor(),
-                                         rowPlace(true, i, *ahead.answer, at));
+            parts.answerRows[i]->prepare(answer->rows[int(i)], ahead.answerInk,
+                                         answer->rows.ruby[i], QColor(),
+                                         rowPlace(true, i, answer->rows, at, answer->upperWrap));
         }
     }
     PrepareBoardPictures(*parts.board, coming);
@@ -597,21 +639,26 @@ void BoardView::showPicture(const BoardPicture& picture) {
         blocks = picture.fileBlocks;
         measureFile();
     }
-    // The question as this board lays it out: a long text line wrapped on.
+    // The question and the answer as this board lays them out: a long text
+    // line wrapped on.
     BoardPicture drawn = picture;
     const ScreenRowSet question = ScreenRows(picture.question);
     drawn.question = question.rows;
-    cardExtent = pictureCard(picture, question);
+    const ScreenRowSet answerDrawn = screenAnswer(question, picture.answer);
+    drawn.answer = answerDrawn.rows;
     // A card with a picture stands as the design's board puts it, the
     // picture in its slot.
     const std::optional<RowSet> answer =
         picture.answerRoom ? picture.answerRoom
                            : (picture.answerShown ? std::optional(picture.answer) : std::nullopt);
+    cardExtent = pictureCard(
+        picture, question, answer ? std::optional(screenAnswer(question, *answer)) : std::nullopt);
     shownPictures = picture.questionShown && (question.rows.picture || (answer && answer->picture));
     const BlockPlace place = shownPictures ? designPlace(cardExtent) : placeOf(cardExtent);
     if (place.factor > 0) {
         cardPlace = place;
         shownWrap = question.upperWrap;
+        shownAnswerWrap = answerDrawn.upperWrap;
         placeRows(place, drawn);
     }
     DrawPicture(parts, drawn, shown);

@@ -156,8 +156,10 @@ private:
     /// The picture's card, and the place of the card that the last prepare
     /// rendered ahead as the next one.
     CardExtent cardExtent;
-    /// The width at which the shown question's upper row wraps (ScreenRows).
+    /// The width at which the shown question's upper row wraps (ScreenRows),
+    /// and the shown answer's (ScreenAnswer).
     int shownWrap = 0;
+    int shownAnswerWrap = 0;
     /// Whether the shown card has a picture, and so stands as in the design.
     bool shownPictures = false;
     BoardPicture shown;
@@ -173,8 +175,20 @@ private:
     void measureFile();
     BlockPlace placeOf(const CardExtent& card) const;
     /// The place of a card, as the design's board puts one with a picture.
-    BlockPlace placeOf(const RowSet& question, const std::optional<RowSet>& answer,
-                       int upperWrap) const;
+    BlockPlace placeOf(const RowSet& question, const std::optional<RowSet>& answer, int upperWrap,
+                       int answerWrap = 0) const;
+    /// The answer rows `answer` under `question` as this board wraps them.
+    ScreenRowSet screenAnswer(const ScreenRowSet& question, const RowSet& answer) const;
+    /// The answers wrapped last, the latest first: the next card's room and
+    /// the answer in hand.
+    struct WrappedAnswer {
+        ScreenRowSet question;
+        RowSet answer;
+        QSizeF room;
+        qreal fileFactor = 0;
+        ScreenRowSet wrapped;
+    };
+    mutable std::array<WrappedAnswer, 2> wrappedAnswers;
     /// The place of `card`, which has a picture: at the design's height,
     /// its text centred across.
     BlockPlace designPlace(const CardExtent& card) const;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -217,10 +218,24 @@ DesignRowSet DesignRows(const RowSet& rows, bool answer) {
         candidate.factor = std::max(std::min({1.0, across, down}), kLeastDesignFactor);
         return fit;
     };
-    Fit best = fitted(ScreenRows(rows));
+    return fitted(LargestParagraph(
+                      rows,
+                      [&](const ScreenRowSet& wrapped) {
+                          const Fit fit = fitted(wrapped);
+                          return ParagraphFit{fit.set.factor, fit.widthBound};
+                      },
+                      1))
+        .set;
+}
+
+ScreenRowSet LargestParagraph(const RowSet& rows,
+                              const std::function<ParagraphFit(const ScreenRowSet&)>& measure,
+                              qreal enough) {
+    ScreenRowSet best = ScreenRows(rows);
+    ParagraphFit bestFit = measure(best);
     const std::optional<WrappedLine> line = wrappedLine(rows);
-    if (!line || best.widthBound || best.set.factor >= 1)
-        return best.set;
+    if (!line || bestFit.widthBound || bestFit.factor >= enough)
+        return best;
     // A paragraph that shrinks for its height reads larger in fewer, longer
     // lines, up to where its width binds: a sentence of 68 characters in
     // lines of 14 shrinks to 0.6, in lines of 19 only to 0.77. The fewest
@@ -229,9 +244,12 @@ DesignRowSet DesignRows(const RowSet& rows, bool answer) {
     qsizetype low = line->perLine;
     qsizetype high = Clusters(line->upper).size() + Clusters(line->rest).size();
     const auto tryWrap = [&](qsizetype perLine) {
-        const Fit fit = fitted(widerParagraph(rows, *line, perLine));
-        if (fit.set.factor > best.set.factor)
-            best = fit;
+        ScreenRowSet wrapped = widerParagraph(rows, *line, perLine);
+        const ParagraphFit fit = measure(wrapped);
+        if (fit.factor > bestFit.factor) {
+            best = std::move(wrapped);
+            bestFit = fit;
+        }
         return fit.widthBound;
     };
     while (high - low > 1) {
@@ -239,7 +257,25 @@ DesignRowSet DesignRows(const RowSet& rows, bool answer) {
         (tryWrap(middle) ? high : low) = middle;
     }
     tryWrap(high);
-    return best.set;
+    return best;
+}
+
+ScreenRowSet ScreenAnswer(const ScreenRowSet& question, const RowSet& answer, QSizeF room,
+                          qreal fileFactor) {
+    const auto measure = [&](const ScreenRowSet& wrapped) {
+        const QSizeF block = BlockSize(
+            CardExtentOf(question.rows, wrapped.rows, question.upperWrap, wrapped.upperWrap));
+        if (block.isEmpty() || room.isEmpty())
+            return ParagraphFit{0, true};
+        const qreal across = room.width() / block.width();
+        const qreal down = room.height() / block.height();
+        const qreal fit = std::min(across, down);
+        // No card stands larger than the file's size, so lines longer than
+        // those at which it stands there gain nothing.
+        return ParagraphFit{fileFactor > 0 ? std::min(fit, fileFactor) : fit, across <= down};
+    };
+    return LargestParagraph(answer, measure,
+                            fileFactor > 0 ? fileFactor : std::numeric_limits<qreal>::infinity());
 }
 
 QRectF DesignExtent(const DesignRowSet& set, bool answer) {
@@ -250,12 +286,12 @@ QRectF DesignExtent(const DesignRowSet& set, bool answer) {
     return QRectF(set.map(extent.topLeft()), extent.size() * set.factor);
 }
 
-CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer,
-                        int upperWrap) {
+CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer, int upperWrap,
+                        int answerWrap) {
     CardExtent card;
     card.question = RowSetExtent(question, kQuestionRows, upperWrap);
     if (answer)
-        card.answer = RowSetExtent(*answer, kAnswerRows);
+        card.answer = RowSetExtent(*answer, kAnswerRows, answerWrap);
     return card;
 }
 
@@ -337,10 +373,27 @@ FileBlocks MeasureFile(const QuestionBank& bank) {
     blocks.cards.reserve(pairs);
     for (int pair = 1; pair <= pairs; ++pair) {
         const ScreenRowSet question = ScreenRows(LayoutQuestion(bank.question(pair)));
+        // The answer as a paragraph in lines as long as the layout's, as
+        // the question: the board's room, which may lengthen them
+        // (ScreenAnswer), is not known here.
+        const RowSet laidOut = LayoutAnswer(bank.answer(pair));
+        const ScreenRowSet answer = ScreenRows(laidOut);
         const CardExtent card =
-            CardExtentOf(question.rows, LayoutAnswer(bank.answer(pair)), question.upperWrap);
+            CardExtentOf(question.rows, answer.rows, question.upperWrap, answer.upperWrap);
         blocks.questions.append(BlockSize({card.question, {}}));
+        if (answer.upperWrap > 0)
+            blocks.longAnswers.append({blocks.cards.size(), question, laidOut});
         blocks.cards.append(BlockSize(card));
     }
     return blocks;
+}
+
+QList<QSizeF> CardBlocksIn(const FileBlocks& blocks, QSizeF room) {
+    QList<QSizeF> cards = blocks.cards;
+    for (const FileBlocks::LongAnswer& card : blocks.longAnswers) {
+        const ScreenRowSet answer = ScreenAnswer(card.question, card.answer, room, 0);
+        cards[card.card] = BlockSize(CardExtentOf(card.question.rows, answer.rows,
+                                                  card.question.upperWrap, answer.upperWrap));
+    }
+    return cards;
 }

@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 enum class Role;
@@ -19,7 +20,9 @@ enum class Role;
 /// arrangement of its four rows (fractions, exponents and roots stay in
 /// line, since the block is scaled as a whole); the question and the
 /// answer are each centred across the block, the answer an eighth of a
-/// line under the question.
+/// line under the question. A long text line, of the question or of the
+/// answer, wraps into a paragraph (ScreenRows, ScreenAnswer) rather than
+/// shrinking the block as one long row.
 ///
 /// The size of a file: one factor for all its cards, the largest at which
 /// three quarters of them fit; a card that does not fit at it takes the
@@ -85,6 +88,32 @@ struct DesignRowSet {
     bool operator==(const DesignRowSet&) const = default;
 };
 
+/// How large a paragraph stands: the factor at which it stands, and
+/// whether the room's width binds it rather than its height.
+struct ParagraphFit {
+    qreal factor = 0;
+    bool widthBound = false;
+};
+
+/// The paragraph of `rows` that stands largest as `measure` has it:
+/// ScreenRows' where that stands at `enough` or more, or is bound by the
+/// width; else, where it shrinks for its height, the line wrapped anew by
+/// the same rules into longer lines, as long as lets it stand largest (the
+/// fewest characters a line at which the width binds, found by halves).
+/// Rows that no wrapping mends are ScreenRows' (as they are).
+ScreenRowSet LargestParagraph(const RowSet& rows,
+                              const std::function<ParagraphFit(const ScreenRowSet&)>& measure,
+                              qreal enough);
+
+/// The answer rows `answer` for a board that shows only the card, under
+/// `question` (ScreenRows) in a block in `room` at `fileFactor` (0 for its
+/// own largest, PlaceBlock): a long text line wraps into a paragraph as the
+/// question does, in lines as long as lets the block stand largest
+/// (LargestParagraph), so that the block shrinks only where even that
+/// paragraph does not fit. Any other rows stay as they are.
+ScreenRowSet ScreenAnswer(const ScreenRowSet& question, const RowSet& answer, QSizeF room,
+                          qreal fileFactor);
+
 /// The least factor of a set on the design's board: a set that needs less
 /// (a line of hundreds of columns) is cut at the edge at that size.
 inline constexpr qreal kLeastDesignFactor = 1.0 / 16;
@@ -105,9 +134,10 @@ struct CardExtent {
 };
 
 /// The extent of `question`, its upper row wrapping at `upperWrap`
-/// quarters when not 0, and of `answer` when there is one.
+/// quarters when not 0, and of `answer` when there is one, its upper row
+/// wrapping at `answerWrap`.
 CardExtent CardExtentOf(const RowSet& question, const std::optional<RowSet>& answer,
-                        int upperWrap = 0);
+                        int upperWrap = 0, int answerWrap = 0);
 
 /// The gap between the question and the answer in a block, in pixels of
 /// the design: an eighth of a line, which with the room that the glyphs
@@ -167,9 +197,26 @@ BlockPlace PlaceBlock(const CardExtent& card, const QRectF& room, qreal fileFact
 struct FileBlocks {
     QList<QSizeF> questions;
     QList<QSizeF> cards;
+    /// The cards whose answer wraps into a paragraph, whose block with it
+    /// depends on the board's room (ScreenAnswer): their place in `cards`
+    /// and their rows.
+    struct LongAnswer {
+        qsizetype card = 0;
+        ScreenRowSet question;
+        RowSet answer;
+    };
+    QList<LongAnswer> longAnswers;
 };
 
 class QuestionBank;
 
-/// The blocks of every pair of `bank`, laid out as a run lays them out.
+/// The blocks of every pair of `bank`, laid out as a run lays them out, a
+/// long question or answer as a paragraph in the layout's lines
+/// (ScreenRows); the board's room, in which an answer's lines may be
+/// longer, is not known here (CardBlocksIn).
 FileBlocks MeasureFile(const QuestionBank& bank);
+
+/// The blocks of the cards of `blocks` with their answers in `room`: a
+/// card whose answer wraps with the answer's lines as long as lets it
+/// stand largest there (ScreenAnswer), as the board shows it.
+QList<QSizeF> CardBlocksIn(const FileBlocks& blocks, QSizeF room);
