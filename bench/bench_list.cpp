@@ -13,8 +13,10 @@
 // waits of 4 ms, and the CPU in % of one core: of the program (its window's
 // thread and its workers) and of the loop that churns. Then each kind of
 // event (type and receiver's class) that took the window's thread over 1 ms
-// under churn, how many and the longest. Runs on the offscreen platform
-// unless QT_QPA_PLATFORM says another.
+// under churn, how many and the longest (with its time on the CPU and how
+// often the thread slept meanwhile), and the median, 90th percentile and
+// worst of every paint of a window and every delivery of a listing. Runs on
+// the offscreen platform unless QT_QPA_PLATFORM says another.
 
 #include "files/QuestionFiles.h"
 #include "mainwindow/MainWindow.h"
@@ -43,6 +45,25 @@ namespace {
 
 constexpr qint64 kWaitNs = 4'000'000;
 
+// The window's thread so far: its CPU time and how often it was off the CPU.
+struct Thread {
+    qint64 cpuNs = 0;
+    long waited = 0;
+    long preempted = 0;
+};
+
+Thread threadNow() {
+    Thread now;
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    now.cpuNs = qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    now.waited = usage.ru_nvcsw;
+    now.preempted = usage.ru_nivcsw;
+    return now;
+}
+
 // The application, timing each event that the window's thread handles: the
 // longest one under churn says what held the thread, where the machine's
 // own delays do not.
@@ -57,52 +78,73 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        const Thread before = threadNow();
         const int type = event->type();
         const char* kind = receiver->metaObject()->className();
         const bool handled = QApplication::notify(receiver, event);
         --depth;
         const qint64 took = timer.nsecsElapsed();
+        const Thread after = threadNow();
         if (took > 2'000'000)
             ++overTwoMs;
         if (took > longestNs) {
             longestNs = took;
             longestKind = QByteArray(kind) + " event " + QByteArray::number(type);
         }
+        // Every paint of the window and every delivery of a listing, long
+        // or not: what a change costs the thread as a rule.
+        if (type == QEvent::UpdateRequest || type == QEvent::FutureCallOut)
+            everyOne[QByteArray(kind) + " " +
+                     (type == QEvent::UpdateRequest ? QByteArrayLiteral("UpdateRequest")
+                                                    : QByteArrayLiteral("FutureCallOut"))]
+                .push_back(took);
         if (took > 1'000'000) {
             // Each kind of long event, by its type and receiver's class.
             const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
             Long& kindOf = overOneMs[QByteArray(kind) + " " +
                                      (name ? QByteArray(name) : QByteArray::number(type))];
             ++kindOf.count;
-            kindOf.longestNs = std::max(kindOf.longestNs, took);
+            if (took > kindOf.longestNs) {
+                kindOf.longestNs = took;
+                kindOf.cpuNs = after.cpuNs - before.cpuNs;
+                kindOf.waited = after.waited - before.waited;
+                kindOf.preempted = after.preempted - before.preempted;
+            }
         }
         return handled;
     }
+    // The longest of a kind: its time, the part of it on the CPU, and how
+    // often the thread slept meanwhile, waiting (for a lock, the system) or
+    // put off the CPU by the system for another thread.
     struct Long {
         int count = 0;
         qint64 longestNs = 0;
+        qint64 cpuNs = 0;
+        long waited = 0;
+        long preempted = 0;
     };
     int depth = 0;
     int overTwoMs = 0;
     qint64 longestNs = 0;
     QByteArray longestKind;
     std::map<QByteArray, Long> overOneMs;
+    std::map<QByteArray, std::vector<qint64>> everyOne;
 };
 
-QString NameOf(int i) {
+QString nameOf(int i) {
     return QStringLiteral("ドリル-%1.txt").arg(i, 6, 10, QLatin1Char('0'));
 }
 
-bool MakeFolder(const QString& path, int count) {
+bool makeFolder(const QString& path, int count) {
     for (int i = 0; i < count; ++i) {
-        QFile file(QDir(path).filePath(NameOf(i)));
+        QFile file(QDir(path).filePath(nameOf(i)));
         if (!file.open(QIODevice::WriteOnly))
             return false;
     }
     return true;
 }
 
-double CpuSeconds() {
+double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -111,12 +153,12 @@ double CpuSeconds() {
 
 // Runs the event loop until `done` holds, waiting for events between: the
 // loop itself is to cost nothing that the program does not.
-template <typename Done> void RunUntil(Done done) {
+template <typename Done> void runUntil(Done done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double Percentile(std::vector<qint64> values, double share) {
+double percentile(std::vector<qint64> values, double share) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -126,7 +168,7 @@ double Percentile(std::vector<qint64> values, double share) {
 
 // The plain QListWidget of the same size, filled with the names at once and
 // laid out: the reference of a fill.
-double PlainFillMs(const QStringList& names) {
+double plainFillMs(const QStringList& names) {
     QListWidget plain;
     plain.resize(257, 102);
     plain.show();
@@ -151,13 +193,14 @@ struct Figures {
     QByteArray longestEvent;
     int eventsOverTwoMs = 0;
     std::map<QByteArray, TimedApplication::Long> overOneMs;
+    std::map<QByteArray, std::vector<qint64>> everyOne;
     int waits = 0;
 };
 
-Figures Measure(int count, double churnSeconds) {
+Figures measure(int count, double churnSeconds) {
     Figures figures;
     QTemporaryDir folder;
-    if (!folder.isValid() || !MakeFolder(folder.path(), count)) {
+    if (!folder.isValid() || !makeFolder(folder.path(), count)) {
         std::fprintf(stderr, "cannot make the folder of %d files\n", count);
         return figures;
     }
@@ -187,11 +230,11 @@ Figures Measure(int count, double churnSeconds) {
         filled = true;
     });
     window.show();
-    RunUntil([&] { return filled; });
+    runUntil([&] { return filled; });
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names << NameOf(i);
-    figures.plainMs = PlainFillMs(names);
+        names << nameOf(i);
+    figures.plainMs = plainFillMs(names);
 
     // The churn: a bounded loop that creates a file and removes the one
     // before, every millisecond, while the drill's waits run on the window's
@@ -231,25 +274,27 @@ Figures Measure(int count, double churnSeconds) {
     app->longestNs = 0;
     app->overTwoMs = 0;
     app->overOneMs.clear();
-    const double cpuBefore = CpuSeconds();
+    app->everyOne.clear();
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     deadline = platform.monotonicNs() + kWaitNs;
     platform.schedule(deadline, wait);
-    RunUntil([&] { return !churning.load(); });
+    runUntil([&] { return !churning.load(); });
     churn.join();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     // The program's CPU: the process's but for the loop that makes the churn.
     figures.churnCpuPercent = 100.0 * churnCpu / seconds;
-    figures.cpuPercent = 100.0 * (CpuSeconds() - cpuBefore - churnCpu) / seconds;
+    figures.cpuPercent = 100.0 * (cpuSeconds() - cpuBefore - churnCpu) / seconds;
     figures.longestEventMs = double(app->longestNs) / 1e6;
     figures.longestEvent = app->longestKind;
     figures.eventsOverTwoMs = app->overTwoMs;
     figures.overOneMs = app->overOneMs;
+    figures.everyOne = app->everyOne;
     figures.waits = int(lateness.size());
-    figures.medianMs = Percentile(lateness, 0.5);
-    figures.p99Ms = Percentile(lateness, 0.99);
-    figures.worstMs = Percentile(lateness, 1.0);
+    figures.medianMs = percentile(lateness, 0.5);
+    figures.p99Ms = percentile(lateness, 0.99);
+    figures.worstMs = percentile(lateness, 1.0);
     return figures;
 }
 
@@ -268,12 +313,12 @@ int main(int argc, char* argv[]) {
         counts = {100, 10'000, 100'000};
     // A first window, not counted: the fonts and styles that the first one
     // loads.
-    Measure(100, 0.1);
+    measure(100, 0.1);
     std::printf("%9s %10s %10s %8s | %s\n", "files", "fill ms", "plain ms", "ratio",
                 "waits of 4 ms under churn: median / p99 / worst ms late; CPU % of a core, "
                 "the program's and the churn loop's");
     for (const int count : counts) {
-        const Figures f = Measure(count, churnSeconds);
+        const Figures f = measure(count, churnSeconds);
         std::printf(
             "%9d %10.2f %10.2f %8.2f | %d waits: %.3f / %.3f / %.3f; CPU %.1f %% + %.1f %%\n",
             count, f.fillMs, f.plainMs, f.plainMs > 0 ? f.fillMs / f.plainMs : 0.0, f.waits,
@@ -282,8 +327,14 @@ int main(int argc, char* argv[]) {
                     "%d over 2 ms\n",
                     "", f.longestEventMs, f.longestEvent.constData(), f.eventsOverTwoMs);
         for (const auto& [kind, times] : f.overOneMs)
-            std::printf("%9s   over 1 ms: %d of %s, longest %.3f ms\n", "", times.count,
-                        kind.constData(), double(times.longestNs) / 1e6);
+            std::printf("%9s   over 1 ms: %d of %s, longest %.3f ms (%.3f ms on the CPU, "
+                        "slept %ld times waiting and %ld put off)\n",
+                        "", times.count, kind.constData(), double(times.longestNs) / 1e6,
+                        double(times.cpuNs) / 1e6, times.waited, times.preempted);
+        for (const auto& [kind, times] : f.everyOne)
+            std::printf("%9s   all %d of %s: median / 90 %% / worst %.3f / %.3f / %.3f ms\n", "",
+                        int(times.size()), kind.constData(), percentile(times, 0.5),
+                        percentile(times, 0.9), percentile(times, 1.0));
         std::fflush(stdout);
     }
     return 0;

@@ -15,8 +15,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -592,16 +594,79 @@ void QtPlatform::runOffThread(QObject* context, std::function<void()> work,
     startWorker([job] { job->run(); });
 }
 
+namespace {
+
+// The threads that run the workers' jobs, kept once started. With a thread
+// started for each job, the window's thread, which starts them while it
+// takes a listing, was now and then seen asleep for milliseconds waiting
+// for a lock (the C library's threads and their stacks and arenas share
+// some); with threads kept it starts none once a few run. A job waits for
+// no other: when no thread is idle, one more is started, so that a worker
+// stuck on a share that hangs holds up only itself. The threads are
+// detached and the pool is never freed: nothing waits for them at the
+// program's end.
+struct WorkerThreads {
+    std::mutex mutex;
+    std::condition_variable work;
+    std::deque<std::function<void()>> jobs;
+    int idle = 0;
+
+    void serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            ++idle;
+            work.wait(lock, [this] { return !jobs.empty(); });
+            --idle;
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            job();
+            // What the job holds is let go of here, on this thread.
+            job = nullptr;
+            lock.lock();
+        }
+    }
+
+    // False when there is no thread to be had and no thread took the job:
+    // the caller runs it then.
+    bool start(const std::function<void()>& run) {
+        // Run once, by a thread or, when none can be started, by the caller.
+        auto taken = std::make_shared<std::atomic<bool>>(false);
+        std::unique_lock lock(mutex);
+        jobs.emplace_back([taken, run] {
+            if (!taken->exchange(true))
+                run();
+        });
+        const bool waiting = idle >= static_cast<qsizetype>(jobs.size());
+        lock.unlock();
+        if (waiting) {
+            work.notify_one();
+            return true;
+        }
+        try {
+            std::thread([this] { serve(); }).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return taken->exchange(true);
+        }
+    }
+};
+
+WorkerThreads& workerThreads() {
+    static auto* threads = new WorkerThreads; // NOLINT(cppcoreguidelines-owning-memory)
+    return *threads;
+}
+
+} // namespace
+
 void QtPlatform::startWorker(const std::function<void()>& run) {
     {
         const std::lock_guard lock(workers->mutex);
         ++workers->running;
     }
-    // Detached: nothing waits for a worker but the platform's end, for a
-    // moment, and a stuck one must not hold the program's end up.
-    try {
-        std::thread(run).detach();
-    } catch (const std::system_error&) {
+    // Nothing waits for a worker but the platform's end, for a moment, and
+    // a stuck one must not hold the program's end up.
+    if (!workerThreads().start(run)) {
         // No thread to be had (a process at its limit of threads): the work
         // runs here, and the window waits for it.
         run();

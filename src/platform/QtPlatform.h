@@ -95,7 +95,7 @@ private:
     void runDue();
     TimerId add(qint64 deadlineNs, std::function<void()> callback, bool isRelaxed);
     void arm();
-    /// Runs `run` on a detached thread counted among the workers, which
+    /// Runs `run` on a worker thread counted among the workers, which
     /// `run` leaves when it is done.
     void startWorker(const std::function<void()>& run);
     /// Frees `value` on a worker: a listing of 100,000 names takes
