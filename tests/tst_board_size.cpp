@@ -18,6 +18,7 @@
 #include "paint/CardBlock.h"
 #include "paint/Design.h"
 #include "paint/Fonts.h"
+#include "support/Paragraphs.h"
 #include "support/Screens.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
@@ -116,39 +117,6 @@ Line lineOf(const QString& text) {
     QuestionBank bank;
     bank.store({QStringLiteral("t"), QStringLiteral("s"), text, QStringLiteral("x")});
     return bank.question(1);
-}
-
-// The characters of `rows` that are not blank, in the rows' order.
-QString inkOf(const RowSet& rows) {
-    QString ink;
-    for (int i = 0; i < 4; ++i) {
-        for (const QStringView cluster : Clusters(rows[i])) {
-            if (!IsBlankCluster(cluster))
-                ink += cluster;
-        }
-    }
-    return ink;
-}
-
-// The lines of a paragraph in an upper row that wraps at `wrap` quarters,
-// trimmed.
-QStringList paragraphLines(const QString& upper, int wrap) {
-    QStringList lines;
-    QString current;
-    int quarters = 0;
-    for (const QStringView cluster : Clusters(upper)) {
-        const int width = ClusterQuarters(cluster);
-        if (quarters > 0 && quarters + width > wrap) {
-            lines << Trim(current);
-            current.clear();
-            quarters = 0;
-        }
-        current += cluster;
-        quarters += width;
-    }
-    if (!Trim(current).isEmpty())
-        lines << Trim(current);
-    return lines;
 }
 
 // A sentence whose commas and stops fall where no line may begin, and a

@@ -14,6 +14,7 @@
 #include "paint/RowPainter.h"
 #include "print/PrintLayout.h"
 #include "support/Files.h"
+#include "support/Paragraphs.h"
 #include "support/WindowDriver.h"
 #include "text/TextHelpers.h"
 
@@ -55,39 +56,6 @@ Line line(const QString& text) {
 constexpr qreal kBoardWidth = 977;
 qreal footOf(bool answer) {
     return answer ? 442 : 308;
-}
-
-// The characters of `rows` that are not blank, in the order of the rows'
-// text: the main row's, then the upper's, the lower's and the exponent's.
-QString inkOf(const RowSet& rows, const std::array<int, 4>& order = {0, 1, 2, 3}) {
-    QString ink;
-    for (const int i : order) {
-        for (const QStringView cluster : Clusters(rows[i])) {
-            if (!IsBlankCluster(cluster))
-                ink += cluster;
-        }
-    }
-    return ink;
-}
-
-// The lines of a paragraph in the upper row, `wrap` quarters each, trimmed.
-QStringList paragraph(const QString& upper, int wrap) {
-    QStringList lines;
-    QString current;
-    int quarters = 0;
-    for (const QStringView cluster : Clusters(upper)) {
-        const int width = ClusterQuarters(cluster);
-        if (quarters > 0 && quarters + width > wrap) {
-            lines << Trim(current);
-            current.clear();
-            quarters = 0;
-        }
-        current += cluster;
-        quarters += width;
-    }
-    if (!Trim(current).isEmpty())
-        lines << Trim(current);
-    return lines;
 }
 
 // Runs one of poppler's tools and gives its standard output.
@@ -312,7 +280,7 @@ private slots:
             return;
         }
         QVERIFY(fit.rows[RowSet::Lower].isEmpty());
-        QCOMPARE(paragraph(fit.rows[RowSet::Upper], upperWrap), lines);
+        QCOMPARE(paragraphLines(fit.rows[RowSet::Upper], upperWrap), lines);
         QCOMPARE(inkOf(fit.rows), inkOf(rows));
     }
 
