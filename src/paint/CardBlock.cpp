@@ -237,8 +237,8 @@ ScreenRowSet LargestParagraph(const RowSet& rows,
     if (!line || bestFit.widthBound || bestFit.factor >= enough)
         return best;
     // A paragraph that shrinks for its height reads larger in fewer, longer
-    // lines, up to where its width binds: a sentence of 68 characters in
-    // lines of 14 shrinks to 0.6, in lines of 19 only to 0.77. The fewest
+    // lines, up to where its width binds: a sentence of 69 characters in
+    // lines of 14 shrinks to 0.6, in lines of 17 or 18 only to 0.75. The fewest
     // characters a line that binds by its width holds is found by halves,
     // a dozen wraps even for a line of thousands.
     qsizetype low = line->perLine;
